@@ -1,0 +1,25 @@
+#pragma once
+// The tuning engine's arithmetic, free of widgets and radios.
+
+#include <QString>
+#include <cstdint>
+
+// What the operator tunes and what the engine computes; stored as 0..3.
+enum TStage : uint8_t { tsBeacon = 0, tsUplink = 1, tsDownlink = 2, tsSatellite = 3 };
+
+// Speed of light as the tracking program's range rate expects it, m/s.
+constexpr double SpeedOfLight = 3.0e8;
+
+// Doppler shift of f (Hz) at rangeRate (m/s, positive while the distance grows):
+// f * rangeRate / 3e8 in extended precision, rounded to double, truncated toward zero.
+int32_t CalcDoppler(uint32_t f, double rangeRate);
+// Nearest multiple of 10 Hz, halfway going up: floor((x + 5) / 10) * 10.
+int64_t RoundFreq(int64_t x);
+// Whole number with the user's thousands separator: 435,850,000 or -1,230.
+QString FormatFreq(int64_t value);
+// Midpoint of two edges, rounded down, without overflow.
+int64_t Midpoint(uint32_t a, uint32_t b);
+// Position 0..50 of the passband scale; 25 when unit is 0.
+int ScalePosition(int64_t value, int64_t scaleMin, int64_t scaleUnit);
+// Frequencies outside 0..4294967295 Hz cannot be sent to a radio.
+bool IsRadioFrequency(int64_t hz);

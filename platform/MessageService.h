@@ -1,0 +1,29 @@
+#pragma once
+// Modal message boxes for code that has no widgets of its own (the tracking link, the
+// transceivers, the error report). The executable installs a QMessageBox-backed service;
+// tests install a recorder and assert the exact text, icon and button.
+
+#include <QString>
+
+enum class MsgIcon { None, Information, Warning, Error };
+enum class MsgButton { Ok, Yes };
+
+struct MessageRequest {
+    QString Text;
+    MsgIcon Icon = MsgIcon::None;
+    MsgButton Button = MsgButton::Ok;
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows the message and returns when the operator has closed it.
+    virtual void Show(const MessageRequest& request) = 0;
+};
+
+// Installs the service used from now on (not owned). nullptr restores the fallback, which
+// writes the message to standard error.
+void SetMessageService(MessageService* service);
+MessageService* CurrentMessageService();
+
+void ShowMessage(const QString& text, MsgIcon icon, MsgButton button);

@@ -1,0 +1,88 @@
+#pragma once
+// The link to the tracking program: polls the satellite name and range rate that CALSAT32
+// publishes in the registry, and loads the tracked satellite's frequency plan from the
+// satellite catalogue "Satellite.xml" whenever the name changes.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class RegistryKey;
+class TXMLFile;
+class TXMLIniFile;
+
+// Sense of a linear transponder.
+enum THeterodyne { thInvert = 0, thNonInvert = 1 };
+
+struct TBeacon {
+    uint32_t Frequency = 0; // Hz; 0 when the catalogue gives none
+    QString Mode;
+};
+
+struct TTransPonder {
+    uint32_t UplinkFreq1 = 0;   // lower uplink edge, Hz
+    uint32_t UplinkFreq2 = 0;   // upper uplink edge, Hz
+    uint32_t DownlinkFreq1 = 0; // downlink frequency matching UplinkFreq1, Hz
+    uint32_t DownlinkFreq2 = 0; // downlink frequency matching UplinkFreq2, Hz
+    QString Mode;               // mode list text, e.g. "LSB/USB,CW/CW"
+    THeterodyne Heterodyne = thInvert;
+    double PlTone = 0;       // uplink CTCSS tone, Hz; 0 = none
+    double ActivateTone = 0; // activation tone, Hz; 0 = none
+};
+
+using TChangeSatelliteEvent = std::function<void(QObject* Sender, const QString& Satellite)>;
+using TErrorSatelliteEvent =
+    std::function<void(QObject* Sender, const QString& Satellite, int Error)>;
+
+class TCalsat32 : public QObject {
+    Q_OBJECT
+public:
+    // Constructs the catalogue store on "Satellite.xml" beside the executable (created empty
+    // when missing); throws XmlError when the catalogue is not well-formed.
+    explicit TCalsat32(QObject* AOwner);
+    ~TCalsat32() override;
+
+    // Reads "/App", opens the tracking program's key and starts polling.
+    void Open();
+    // Stops polling; Satellite becomes empty and RangeRate 0.
+    void Close();
+
+    bool Active() const { return FActive; }
+    QString Satellite() const { return FSatellite; }
+    double RangeRate() const { return FRangeRate; }
+    const TBeacon& Beacon() const { return FBeacon; }
+    const TTransPonder& Transponder() const { return FTransponder; }
+    int32_t Interval() const { return FInterval; }
+    void SetInterval(int32_t value);
+
+    TChangeSatelliteEvent OnChangeSatellite;
+    TErrorSatelliteEvent OnErrorSatellite;
+
+    // One poll, as the timer runs it (exposed for tests that drive the link by hand).
+    void Timer1Timer();
+
+protected:
+    virtual void DoChangeSatellite(const QString& Satellite);
+
+private:
+    int LoadSatellite();
+    void ClearPlan();
+
+    QString XmlIniFile;
+    std::unique_ptr<TXMLFile> XSatellite;
+    QString ParentApp;
+    QString ParentInifile;
+    std::unique_ptr<RegistryKey> Reg;
+    QString RegKey;
+    QTimer* Timer1 = nullptr;
+    QString XMLSatellite;
+    bool FActive = false;
+    QString FSatellite;
+    double FRangeRate = 0;
+    TBeacon FBeacon;
+    TTransPonder FTransponder;
+    int32_t FInterval = 1000;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// One or two CAT-controlled transceivers presented as the two sides of a satellite contact:
+// the downlink (received) and the uplink (transmitted). Creates the matching driver for each
+// transceiver when opened, puts the first one into satellite mode and routes every operation
+// to the right radio and channel.
+
+#include "uTransceiver.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+// The connection settings of one transceiver, as read from the settings file.
+class TSatTransceiverSub : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QString DataBit;
+    QString BaudRate;
+    QString Model;
+    QString Parity;
+    QString Port;
+    QString Delimite;
+    bool Enable = false;
+    QString StopBit;
+    QString Address;
+    QString FlowControl;
+};
+
+class TSatTransceiver : public QObject {
+    Q_OBJECT
+public:
+    explicit TSatTransceiver(QObject* AOwner);
+    ~TSatTransceiver() override;
+
+    void Open();
+    void Close();
+    bool Active() const { return FActive; }
+
+    TSatTransceiverSub* MainTransceiver() const { return FMainTransceiver; }
+    TSatTransceiverSub* SubTransceiver() const { return FSubTransceiver; }
+    TTransceiver* MainTrcv() const { return FMainTrcv; }
+    void SetMainTrcv(TTransceiver* value) { FMainTrcv = value; }
+    TTransceiver* SubTrcv() const { return FSubTrcv; }
+    void SetSubTrcv(TTransceiver* value) { FSubTrcv = value; }
+
+    void SetDownlinkFreq(uint32_t Freq);
+    void SetDownlinkMode(const QString& Mode);
+    void GetDownLinkInfo(uint32_t& Freq, QString& Mode);
+    void SetUplinkFreq(uint32_t Freq);
+    void SetUplinkMode(const QString& Mode);
+    void SetUplinkTone(double Tone);
+    void GetUpLinkInfo(uint32_t& Freq, QString& Mode);
+    void SetPtt(TPtt Ptt);
+
+private:
+    TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
+
+    TTransceiver* FMainTrcv = nullptr;
+    TTransceiver* FSubTrcv = nullptr;
+    bool FActive = false;
+    TSatTransceiverSub* FMainTransceiver = nullptr;
+    TSatTransceiverSub* FSubTransceiver = nullptr;
+};

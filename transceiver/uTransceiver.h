@@ -1,0 +1,111 @@
+#pragma once
+// The abstract CAT-controlled transceiver: owns its serial link, passes the textual line
+// settings through, holds the mode and tone code tables, and declares the ten operations each
+// driver provides. Also the shared types and the hex/BCD conversions of byte-frame protocols.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TCPortX;
+
+enum TPtt { ttPttOn, ttPttOff };
+enum TSatelliteMode { tsOff, tsSatellite, tsSprit };
+
+struct TInformation {
+    bool isValid = false;
+    int64_t RecvFreq = 0;
+    int64_t SendFreq = 0;
+    bool Split = false;
+    QString Mode;
+};
+
+class TCustomTransceiver : public QObject {
+    Q_OBJECT
+public:
+    explicit TCustomTransceiver(QObject* AOwner);
+    ~TCustomTransceiver() override;
+
+    // Opens the serial link. On failure shows "Comm Port ---- Open ERROR " and throws
+    // SilentAbort, abandoning the caller's operation.
+    virtual void Open();
+    virtual void Close();
+    // Discards both buffers of the serial link.
+    void ClearBuffer();
+
+    virtual void GetMainInfo(uint32_t& Freq, QString& Mode) = 0;
+    virtual void GetSubInfo(uint32_t& Freq, QString& Mode) = 0;
+    virtual void SetMainFreq(uint32_t Freq) = 0;
+    virtual void SetMainMode(const QString& Mode) = 0;
+    virtual void SetMainTone(double Tone) = 0;
+    virtual void SetSubFreq(uint32_t Freq) = 0;
+    virtual void SetSubMode(const QString& Mode) = 0;
+    virtual void SetSubTone(double Tone) = 0;
+    virtual void SetPtt(TPtt Ptt) = 0;
+    virtual void SetSatelliteMode(TSatelliteMode SatelliteMode) = 0;
+
+    bool Active() const { return FActive; }
+    QString Model() const { return FModel; }
+    void SetModel(const QString& value) { FModel = value; }
+    QString ModeText() const { return FModeText; }
+    void SetModeText(const QString& value);
+    QString ToneText() const { return FToneText; }
+    void SetToneText(const QString& value);
+    double MainTone() const { return FMainTone; }
+    double SubTone() const { return FSubTone; }
+    TSatelliteMode SatelliteMode() const { return FSatelliteMode; }
+    // Two upper-case hex digits; writing more than two characters shows a message and keeps
+    // the address.
+    QString Address() const;
+    void SetAddress(const QString& value);
+
+    QString Port() const;
+    void SetPort(const QString& value);
+    QString BaudRate() const;
+    void SetBaudRate(const QString& value);
+    QString StopBit() const;
+    void SetStopBit(const QString& value);
+    QString DataBit() const;
+    void SetDataBit(const QString& value);
+    QString Parity() const;
+    void SetParity(const QString& value);
+    QString FlowControl() const;
+    void SetFlowControl(const QString& value);
+    void SetDelimite(const QString& value);
+    const TInformation& Information() const { return FInformation; }
+
+    TCPortX* ComPort() const { return FComPort; }
+    const QStringList& TypicalModeList() const { return FTypicalModeList; }
+    const QStringList& Mode_CodeList() const { return FMode_CodeList; }
+    const QStringList& Code_ModeList() const { return FCode_ModeList; }
+    const QStringList& ToneList() const { return FToneList; }
+
+protected:
+    TCPortX* FComPort = nullptr;
+    QStringList FTypicalModeList;
+    QStringList FMode_CodeList;
+    QStringList FCode_ModeList;
+    QStringList FToneList;
+    TSatelliteMode FSatelliteMode = tsOff;
+    TInformation FInformation;
+    bool FActive = false;
+    uint8_t FAddress = 0;
+    QString FToneText;
+    QString FModeText;
+    double FMainTone = 0;
+    double FSubTone = 0;
+    QString FModel;
+};
+
+// The type by which the transceiver pair holds its drivers.
+class TTransceiver : public TCustomTransceiver {
+    Q_OBJECT
+public:
+    using TCustomTransceiver::TCustomTransceiver;
+};
+
+// Hexadecimal and BCD conversions of byte frames; malformed input throws ConvertError.
+uint8_t HexPairToByte(const QString& text);
+QByteArray HexStrToBytes(const QString& text);
+uint32_t BcdToInt(const QByteArray& bytes);

@@ -1,0 +1,61 @@
+#pragma once
+// The libxml2 document behind both stores: loading and creating the file, location paths,
+// the current section, node operations, key text access, the layout of added elements and the
+// atomic write of UpdateFile. Parsed without network access, DTD loading or external
+// entities; element names are checked before anything is added.
+
+#include <libxml/tree.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// A node of the loaded document; nullptr means "no node" (and, as a ParentNode argument,
+// "the current section").
+using TXMLNode = xmlNodePtr;
+
+class XmlTree {
+public:
+    explicit XmlTree(const QString& fileName);
+    ~XmlTree();
+    XmlTree(const XmlTree&) = delete;
+    XmlTree& operator=(const XmlTree&) = delete;
+
+    xmlDocPtr Document() const { return FDoc; }
+    TXMLNode RootNode() const { return FRootNode; }
+    QString RootNodeName() const;
+    TXMLNode CurrentNode() const { return FCurrentNode; }
+    QString CurrentLocationPath() const { return FCurrentLocationPath; }
+
+    bool OpenNode(const QString& locationPath, bool canCreate);
+    bool NodeExists(const QString& locationPath) const;
+    void UpdateFile();
+    bool Modified() const { return FModified; }
+
+    bool CreateNode(const QString& tagName, TXMLNode parent);
+    bool DeleteNode(const QString& tagName, TXMLNode parent);
+    void GetNodeNames(QStringList& strings, TXMLNode parent) const;
+    bool HasChildNodes(TXMLNode parent) const;
+    int ChildNodesCount(TXMLNode parent) const;
+    TXMLNode ChildNodes(int index, TXMLNode parent) const;
+    TXMLNode ChildNodeByName(const QString& tagName, TXMLNode parent) const;
+
+    // The first child element named tagName, or nullptr.
+    TXMLNode FindKey(const QString& tagName, TXMLNode parent) const;
+    // The key's text; throws XmlError when the element holds child elements.
+    QString KeyText(TXMLNode key) const;
+    // Finds or appends the key and replaces its text; returns the key element.
+    TXMLNode WriteKeyText(const QString& tagName, const QString& text, TXMLNode parent);
+    QString Attribute(TXMLNode node, const char* name) const;
+    void SetAttribute(TXMLNode node, const char* name, const QString& value);
+
+private:
+    TXMLNode Parent(TXMLNode parent) const { return parent ? parent : FCurrentNode; }
+
+    QString FFileName;
+    xmlDocPtr FDoc = nullptr;
+    TXMLNode FRootNode = nullptr;
+    TXMLNode FCurrentNode = nullptr;
+    QString FCurrentLocationPath = QStringLiteral("/");
+    bool FModified = false;
+};
