@@ -1,0 +1,36 @@
+#pragma once
+// Yaesu FT-2000 CAT driver. Commands are ASCII texts ended by ";"; only the status reads
+// ("IF;" for main, "OI;" for sub) are answered, with 27 characters. Main is VFO-A, sub is
+// VFO-B; commands that address one of them carry the selector "0" (main) or "1" (sub). The
+// radio is worked without a satellite mode.
+
+#include "uTransceiver.h"
+
+class TFt2000 : public TTransceiver {
+    Q_OBJECT
+public:
+    explicit TFt2000(QObject* AOwner);
+
+    // Opens the link, then switches the radio's automatic information off ("AI0;").
+    void Open() override;
+
+    // Freq from characters 6 to 13 of the reply; left unchanged when the reply is not the
+    // command's or holds fewer than those eight digits. Mode is never changed.
+    void GetMainInfo(uint32_t& Freq, QString& Mode) override;
+    void GetSubInfo(uint32_t& Freq, QString& Mode) override;
+    void SetMainFreq(uint32_t Freq) override;
+    void SetMainMode(const QString& Mode) override;
+    void SetMainTone(double Tone) override;
+    void SetSubFreq(uint32_t Freq) override;
+    void SetSubMode(const QString& Mode) override;
+    void SetSubTone(double Tone) override;
+    void SetPtt(TPtt Ptt) override;
+    // Sends nothing and records nothing.
+    void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
+
+private:
+    void Send(const QString& command);
+    void ReadInformation(const QString& command, uint32_t& Freq);
+    void SendMode(const QString& selector, const QString& Mode);
+    void SendTone(const QString& selector, double Tone);
+};

@@ -1,0 +1,171 @@
+#include "Ft847.h"
+
+#include "CPortX.h"
+#include "CommaText.h"
+
+namespace {
+
+// Opcodes of the commands that concern the whole radio.
+enum RadioOpcode : uint8_t {
+    kCatOn = 0x00,        // CAT on: the radio ignores every other frame until it has this
+    kCatOff = 0x80,       // CAT off: the front panel takes over again
+    kPttOn = 0x08,        // transmit
+    kPttOff = 0x88,       // receive
+    kSatelliteOn = 0x4E,  // satellite mode: receive and transmit VFOs worked together
+    kSatelliteOff = 0x8E, // back to the normal VFO
+};
+
+// Opcodes of one VFO. They come in three groups of one layout: 0x the normal VFO, 1x the
+// satellite receive VFO, 2x the satellite transmit VFO.
+struct VfoOpcodes {
+    uint8_t SetFreq;    // P1-P4: the frequency, eight BCD digits of 10 Hz units
+    uint8_t SetMode;    // P1: mode byte (mode table)
+    uint8_t ToneSwitch; // P1: 4A CTCSS encoder on, 8A off
+    uint8_t ToneFreq;   // P1: tone byte (tone table)
+    uint8_t ReadStatus; // answered with the frequency (four bytes as above) and the mode byte
+};
+const VfoOpcodes kNormalVfo = {0x01, 0x07, 0x0A, 0x0B, 0x03};
+const VfoOpcodes kSatRxVfo = {0x11, 0x17, 0x1A, 0x1B, 0x13};
+const VfoOpcodes kSatTxVfo = {0x21, 0x27, 0x2A, 0x2B, 0x23};
+
+// P1 of the tone switch command.
+const char kToneEncoderOn[] = "4A";
+const char kToneOff[] = "8A";
+
+// Unused parameter bytes are 00.
+const char kNoParameters[] = "00000000";
+const char kNoFurtherParameters[] = "000000";
+
+const int kStatusLength = 5;
+
+QString OpcodeText(uint8_t opcode) {
+    return QStringLiteral("%1").arg(opcode, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+TFt847::TFt847(QObject* AOwner) : TTransceiver(AOwner) {
+    SetModeText(QStringLiteral(
+        "LSB=00,USB=01,CW=02,CW-R=03,AM=04,FM=08,CW(N)=82,CW(N)-R=83,AM(N)=84,FM(N)=88"));
+    SetToneText(QStringLiteral(
+        "67.0=3F,69.3=39,71.9=1F,74.4=3E,77.0=0F,79.7=3D,82.5=1E,85.4=3C,88.5=0E,91.5=3B"));
+}
+
+void TFt847::Open() {
+    TTransceiver::Open();
+    SendCommand(kCatOn);
+}
+
+void TFt847::Close() {
+    // A port that is not open has no radio to release: skip CAT off rather than fail.
+    if (FComPort->Connected())
+        SendCommand(kCatOff);
+    TTransceiver::Close();
+}
+
+void TFt847::SendFrame(const QString& hexText) {
+    const QByteArray frame = HexStrToBytes(hexText);
+    FComPort->Write(frame.constData(), int(frame.size()));
+}
+
+void TFt847::SendCommand(uint8_t opcode) {
+    SendFrame(QLatin1String(kNoParameters) + OpcodeText(opcode));
+}
+
+void TFt847::SendFrequency(uint32_t Freq, uint8_t opcode) {
+    // The eight digits ending before the 1 Hz digit: the frequency truncated to 10 Hz, and at
+    // 1 GHz or more the leading digit lost. As hexadecimal text the digits are BCD bytes.
+    const QString digits = QStringLiteral("00000000") + QString::number(Freq);
+    SendFrame(digits.mid(digits.size() - 9, 8) + OpcodeText(opcode));
+}
+
+void TFt847::SendMode(const QString& Mode, uint8_t opcode) {
+    const QString code = ValueByName(FMode_CodeList, Mode);
+    if (code.size() != 2)
+        return;
+    SendFrame(code + QLatin1String(kNoFurtherParameters) + OpcodeText(opcode));
+}
+
+void TFt847::SendTone(double Tone, uint8_t switchOpcode, uint8_t toneOpcode) {
+    SendFrame(QLatin1String(Tone != 0 ? kToneEncoderOn : kToneOff) +
+              QLatin1String(kNoFurtherParameters) + OpcodeText(switchOpcode));
+    if (Tone == 0)
+        return;
+    // The table holds the tones below 100 Hz only, keyed "00.0"; any other tone leaves the
+    // encoder on at the radio's own tone.
+    const QString key = FormatTone(Tone);
+    if (key.size() != 4)
+        return;
+    const QString code = ValueByName(FToneList, key);
+    if (code.isEmpty())
+        return;
+    SendFrame(code + QLatin1String(kNoFurtherParameters) + OpcodeText(toneOpcode));
+}
+
+void TFt847::ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode) {
+    Freq = 0;
+    Mode.clear();
+    // Drop whatever an earlier, late answer left behind, so that it is not taken for this one.
+    FComPort->Clear(true, false);
+    SendCommand(opcode);
+    QByteArray reply(kStatusLength, '\0');
+    if (FComPort->Read(reply.data(), kStatusLength) < kStatusLength)
+        return;
+    const uint32_t tensOfHz = BcdToInt(reply.left(4));
+    Mode = ValueByName(FCode_ModeList, OpcodeText(uint8_t(reply[4])));
+    Freq = tensOfHz * 10;
+}
+
+void TFt847::GetMainInfo(uint32_t& Freq, QString& Mode) {
+    ReadStatus(FSatelliteMode == tsSatellite ? kSatRxVfo.ReadStatus : kNormalVfo.ReadStatus, Freq,
+               Mode);
+}
+
+void TFt847::GetSubInfo(uint32_t& Freq, QString& Mode) {
+    if (FSatelliteMode != tsSatellite) {
+        Freq = 0;
+        Mode.clear();
+        return;
+    }
+    ReadStatus(kSatTxVfo.ReadStatus, Freq, Mode);
+}
+
+void TFt847::SetMainFreq(uint32_t Freq) {
+    SendFrequency(Freq, FSatelliteMode == tsSatellite ? kSatRxVfo.SetFreq : kNormalVfo.SetFreq);
+}
+
+void TFt847::SetMainMode(const QString& Mode) {
+    SendMode(Mode, FSatelliteMode == tsSatellite ? kSatRxVfo.SetMode : kNormalVfo.SetMode);
+}
+
+void TFt847::SetMainTone(double Tone) {
+    FMainTone = Tone;
+    const VfoOpcodes& vfo = FSatelliteMode == tsSatellite ? kSatRxVfo : kNormalVfo;
+    SendTone(Tone, vfo.ToneSwitch, vfo.ToneFreq);
+}
+
+void TFt847::SetSubFreq(uint32_t Freq) {
+    if (FSatelliteMode == tsSatellite)
+        SendFrequency(Freq, kSatTxVfo.SetFreq);
+}
+
+void TFt847::SetSubMode(const QString& Mode) {
+    if (FSatelliteMode == tsSatellite)
+        SendMode(Mode, kSatTxVfo.SetMode);
+}
+
+void TFt847::SetSubTone(double Tone) {
+    FSubTone = Tone;
+    if (FSatelliteMode == tsSatellite)
+        SendTone(Tone, kSatTxVfo.ToneSwitch, kSatTxVfo.ToneFreq);
+}
+
+void TFt847::SetPtt(TPtt Ptt) {
+    SendCommand(Ptt == ttPttOn ? kPttOn : kPttOff);
+}
+
+void TFt847::SetSatelliteMode(TSatelliteMode SatelliteMode) {
+    SendCommand(SatelliteMode == tsSatellite ? kSatelliteOn : kSatelliteOff);
+    // tsSprit is kept as asked although the radio got "satellite off".
+    FSatelliteMode = SatelliteMode;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Yaesu FT-847 CAT driver. Every command is a five-byte frame (P1 P2 P3 P4 opcode), sent
+// unacknowledged; the status reads are answered with five bytes (frequency, mode byte).
+//
+// Main is the normal VFO, or the satellite receive VFO once the driver has put the radio into
+// satellite mode; sub is the satellite transmit VFO and exists only in satellite mode (sub
+// operations send nothing outside it).
+
+#include "uTransceiver.h"
+
+class TFt847 : public TTransceiver {
+    Q_OBJECT
+public:
+    explicit TFt847(QObject* AOwner);
+
+    // Opens the link, then sends CAT on.
+    void Open() override;
+    // Sends CAT off (when the link is open), then closes the link.
+    void Close() override;
+
+    // Freq 0 and an empty Mode unless all five reply bytes arrive; a reply that is not BCD
+    // throws ConvertError.
+    void GetMainInfo(uint32_t& Freq, QString& Mode) override;
+    void GetSubInfo(uint32_t& Freq, QString& Mode) override;
+    void SetMainFreq(uint32_t Freq) override;
+    void SetMainMode(const QString& Mode) override;
+    void SetMainTone(double Tone) override;
+    void SetSubFreq(uint32_t Freq) override;
+    void SetSubMode(const QString& Mode) override;
+    void SetSubTone(double Tone) override;
+    void SetPtt(TPtt Ptt) override;
+    void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
+
+private:
+    void SendFrame(const QString& hexText);
+    void SendCommand(uint8_t opcode);
+    void SendFrequency(uint32_t Freq, uint8_t opcode);
+    void SendMode(const QString& Mode, uint8_t opcode);
+    void SendTone(double Tone, uint8_t switchOpcode, uint8_t toneOpcode);
+    void ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode);
+};

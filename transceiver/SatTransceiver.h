@@ -55,7 +55,11 @@ public:
     void SetPtt(TPtt Ptt);
 
 private:
+    // Creates, sets up and opens the driver the holder's model names. An unknown model shows
+    // its message and throws SilentAbort; a driver that fails to open is deleted at once.
     TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
+    // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
+    bool TwoTransceivers() const;
 
     TTransceiver* FMainTrcv = nullptr;
     TTransceiver* FSubTrcv = nullptr;

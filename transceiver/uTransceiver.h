@@ -109,3 +109,7 @@ public:
 uint8_t HexPairToByte(const QString& text);
 QByteArray HexStrToBytes(const QString& text);
 uint32_t BcdToInt(const QByteArray& bytes);
+
+// A CTCSS tone (Hz) in the form "00.0": at least two integer digits, one decimal digit,
+// rounded half away from zero, always with a decimal point whatever the user's locale.
+QString FormatTone(double Tone);

@@ -1,0 +1,271 @@
+// The FT-847 driver against a simulated FT-847 on a pseudo-terminal: the frames each
+// operation puts on the wire, and how status answers (good, short, silent, late, malformed)
+// are decoded.
+
+#include "Ft847.h"
+#include "Errors.h"
+#include "MessageRecorder.h"
+#include "QtPrinters.h"
+#include "SimulatedRadio.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using radiosim::ReplyBehaviour;
+using radiosim::Vfo;
+
+namespace {
+
+class Ft847Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        trx.SetPort(radio.Path());
+        trx.Open();
+        ASSERT_EQ(radio.TakeCommands(1), QStringList{"00 00 00 00 00"});
+    }
+
+    void SetSatellite(bool on) {
+        trx.SetSatelliteMode(on ? tsSatellite : tsOff);
+        radio.TakeCommands(1);
+    }
+
+    MessageRecorder messages;
+    SimulatedRadio radio{radiosim::Model::Ft847};
+    TFt847 trx{nullptr};
+};
+
+TEST_F(Ft847Test, SatelliteModeRoutesSubToTheTransmitVfoAndTheRadioFollowsTheDial) {
+    SetSatellite(true);
+    trx.SetSubFreq(435795009);
+    EXPECT_EQ(radio.TakeCommands(1), QStringList{"43 57 95 00 21"});
+    EXPECT_EQ(radio->State().SatTx.Freq, 435795000u);
+
+    radio->SetDial(Vfo::SatRx, 145950000);
+    radio->SetPanelMode(Vfo::SatRx, QStringLiteral("CW(N)"));
+    uint32_t freq = 1;
+    QString mode = QStringLiteral("x");
+    trx.GetMainInfo(freq, mode);
+    EXPECT_EQ(freq, 145950000u);
+    EXPECT_EQ(mode, QStringLiteral("CW(N)"));
+    EXPECT_EQ(radio.TakeCommands(1), QStringList{"00 00 00 00 13"});
+}
+
+struct FrameCase {
+    const char* Name;
+    bool Satellite;
+    std::function<void(TFt847&)> Operation;
+    QStringList Frames;
+};
+
+TEST_F(Ft847Test, EachOperationSendsItsFrames) {
+    const FrameCase cases[] = {
+        {"main freq, normal",
+         false,
+         [](TFt847& t) { t.SetMainFreq(145800000); },
+         {"14 58 00 00 01"}},
+        {"main freq, satellite",
+         true,
+         [](TFt847& t) { t.SetMainFreq(145800000); },
+         {"14 58 00 00 11"}},
+        {"1 Hz digit dropped, not rounded",
+         true,
+         [](TFt847& t) { t.SetSubFreq(435795009); },
+         {"43 57 95 00 21"}},
+        {"small frequency padded",
+         false,
+         [](TFt847& t) { t.SetMainFreq(7074000); },
+         {"00 70 74 00 01"}},
+        {"zero", false, [](TFt847& t) { t.SetMainFreq(0); }, {"00 00 00 00 01"}},
+        {"1 GHz and more loses its leading digit",
+         false,
+         [](TFt847& t) { t.SetMainFreq(1296123450); },
+         {"29 61 23 45 01"}},
+        {"sub freq outside satellite mode", false, [](TFt847& t) { t.SetSubFreq(435795000); }, {}},
+        {"main mode, normal", false, [](TFt847& t) { t.SetMainMode("USB"); }, {"01 00 00 00 07"}},
+        {"main mode, satellite", true, [](TFt847& t) { t.SetMainMode("FM"); }, {"08 00 00 00 17"}},
+        {"sub mode, satellite", true, [](TFt847& t) { t.SetSubMode("CW(N)"); }, {"82 00 00 00 27"}},
+        {"mode name in lower case",
+         false,
+         [](TFt847& t) { t.SetMainMode("cw(n)-r"); },
+         {"83 00 00 00 07"}},
+        {"mode not in the table", false, [](TFt847& t) { t.SetMainMode("WFM"); }, {}},
+        {"sub mode outside satellite mode", false, [](TFt847& t) { t.SetSubMode("USB"); }, {}},
+        {"main tone, normal",
+         false,
+         [](TFt847& t) { t.SetMainTone(67.0); },
+         {"4A 00 00 00 0A", "3F 00 00 00 0B"}},
+        {"main tone, satellite",
+         true,
+         [](TFt847& t) { t.SetMainTone(88.5); },
+         {"4A 00 00 00 1A", "0E 00 00 00 1B"}},
+        {"sub tone, satellite",
+         true,
+         [](TFt847& t) { t.SetSubTone(91.5); },
+         {"4A 00 00 00 2A", "3B 00 00 00 2B"}},
+        {"tone rounded to its table entry",
+         false,
+         [](TFt847& t) { t.SetMainTone(67.04); },
+         {"4A 00 00 00 0A", "3F 00 00 00 0B"}},
+        {"tone off", false, [](TFt847& t) { t.SetMainTone(0); }, {"8A 00 00 00 0A"}},
+        {"tone not in the table",
+         false,
+         [](TFt847& t) { t.SetMainTone(94.8); },
+         {"4A 00 00 00 0A"}},
+        {"tone of 100 Hz or more",
+         false,
+         [](TFt847& t) { t.SetMainTone(100.0); },
+         {"4A 00 00 00 0A"}},
+        {"sub tone outside satellite mode", false, [](TFt847& t) { t.SetSubTone(67.0); }, {}},
+        {"PTT on", false, [](TFt847& t) { t.SetPtt(ttPttOn); }, {"00 00 00 00 08"}},
+        {"PTT off", true, [](TFt847& t) { t.SetPtt(ttPttOff); }, {"00 00 00 00 88"}},
+        {"satellite on",
+         false,
+         [](TFt847& t) { t.SetSatelliteMode(tsSatellite); },
+         {"00 00 00 00 4E"}},
+        {"satellite off", true, [](TFt847& t) { t.SetSatelliteMode(tsOff); }, {"00 00 00 00 8E"}},
+        {"sprit goes out as satellite off",
+         true,
+         [](TFt847& t) { t.SetSatelliteMode(tsSprit); },
+         {"00 00 00 00 8E"}},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetSatellite(c.Satellite);
+        c.Operation(trx);
+        EXPECT_EQ(radio.TakeCommands(c.Frames.size()), c.Frames);
+    }
+}
+
+TEST_F(Ft847Test, TonesAreRecordedEvenWhenNothingIsSent) {
+    trx.SetSubTone(77.0); // outside satellite mode: nothing on the wire
+    trx.SetMainTone(0);
+    EXPECT_EQ(trx.SubTone(), 77.0);
+    EXPECT_EQ(trx.MainTone(), 0.0);
+}
+
+TEST_F(Ft847Test, SpritIsRecordedButMainUsesTheNormalVfo) {
+    SetSatellite(true);
+    trx.SetSatelliteMode(tsSprit);
+    EXPECT_EQ(trx.SatelliteMode(), tsSprit);
+    trx.SetMainFreq(145800000);
+    EXPECT_EQ(radio.TakeCommands(2), (QStringList{"00 00 00 00 8E", "14 58 00 00 01"}));
+}
+
+struct StatusCase {
+    const char* Name;
+    Vfo Where;
+    uint32_t Dial;
+    int ModeCode;
+    uint32_t Freq;
+    const char* Mode;
+};
+
+TEST_F(Ft847Test, StatusAnswersAreDecoded) {
+    const StatusCase cases[] = {
+        {"USB", Vfo::Main, 145800000, 0x01, 145800000, "USB"},
+        {"narrow CW", Vfo::Main, 7030000, 0x82, 7030000, "CW(N)"},
+        {"FM(N), highest BCD digits", Vfo::Main, 999999990, 0x88, 999999990, "FM(N)"},
+        {"mode byte without a name", Vfo::Main, 50100000, 0x0A, 50100000, ""},
+        {"zero", Vfo::Main, 0, 0x00, 0, "LSB"},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        radio->SetDial(c.Where, c.Dial);
+        radio->SetPanelModeCode(c.Where, c.ModeCode);
+        uint32_t freq = 12345;
+        QString mode = QStringLiteral("previous");
+        trx.GetMainInfo(freq, mode);
+        EXPECT_EQ(freq, c.Freq);
+        EXPECT_EQ(mode, QString::fromLatin1(c.Mode));
+        EXPECT_EQ(radio.TakeCommands(1), QStringList{"00 00 00 00 03"});
+    }
+}
+
+TEST_F(Ft847Test, SubStatusReadsTheTransmitVfoOnlyInSatelliteMode) {
+    radio->SetDial(Vfo::SatTx, 435795000);
+    uint32_t freq = 12345;
+    QString mode = QStringLiteral("previous");
+    trx.GetSubInfo(freq, mode);
+    EXPECT_EQ(freq, 0u);
+    EXPECT_EQ(mode, QString());
+    EXPECT_EQ(radio.TakeCommands(), QStringList());
+
+    SetSatellite(true);
+    trx.GetSubInfo(freq, mode);
+    EXPECT_EQ(freq, 435795000u);
+    EXPECT_EQ(radio.TakeCommands(1), QStringList{"00 00 00 00 23"});
+}
+
+TEST_F(Ft847Test, ShortOrMissingAnswerGivesZeroAndNoMode) {
+    for (int length : {0, 4}) {
+        SCOPED_TRACE(length);
+        radio->SetReplyBehaviour(length == 0 ? ReplyBehaviour::Silent : ReplyBehaviour::Short,
+                                 length);
+        uint32_t freq = 12345;
+        QString mode = QStringLiteral("previous");
+        QElapsedTimer clock;
+        clock.start();
+        trx.GetMainInfo(freq, mode);
+        EXPECT_EQ(freq, 0u);
+        EXPECT_EQ(mode, QString());
+        // Bounded by the read time-outs: 10 ms per byte + 500 ms in all.
+        EXPECT_GE(clock.elapsed(), 450);
+        EXPECT_LT(clock.elapsed(), 3000);
+    }
+}
+
+TEST_F(Ft847Test, ALateAnswerIsNotTakenForTheNextOne) {
+    radio->SetDial(Vfo::Main, 145800000);
+    radio->SetReplyDelay(800); // after the driver has given up
+    uint32_t freq = 1;
+    QString mode;
+    trx.GetMainInfo(freq, mode);
+    EXPECT_EQ(freq, 0u);
+
+    radio->SetReplyDelay(0);
+    radio->SetDial(Vfo::Main, 145900000);
+    radio.TakeCommands(1);
+    radio->WaitUntilIdle(3000); // the late answer is now waiting in the port
+    trx.GetMainInfo(freq, mode);
+    EXPECT_EQ(freq, 145900000u);
+}
+
+TEST_F(Ft847Test, MalformedBcdIsAConversionError) {
+    radio->SetReplyBehaviour(ReplyBehaviour::Malformed);
+    uint32_t freq = 0;
+    QString mode;
+    EXPECT_THROW(trx.GetMainInfo(freq, mode), ConvertError);
+}
+
+TEST_F(Ft847Test, CloseSendsCatOffAndReleasesThePort) {
+    trx.Close();
+    EXPECT_FALSE(trx.Active());
+    EXPECT_EQ(radio.TakeCommands(1), QStringList{"00 00 00 00 80"});
+    EXPECT_FALSE(radio->State().CatOn);
+    trx.Close(); // nothing left to switch off
+    EXPECT_EQ(radio.TakeCommands(), QStringList());
+    EXPECT_THROW(trx.SetMainFreq(145800000), SerialPortError);
+}
+
+TEST_F(Ft847Test, ReopeningStartsOutOfSatelliteMode) {
+    SetSatellite(true);
+    trx.Close();
+    trx.Open();
+    EXPECT_EQ(trx.SatelliteMode(), tsOff);
+    trx.SetMainFreq(145800000);
+    EXPECT_EQ(radio.TakeCommands(3),
+              (QStringList{"00 00 00 00 80", "00 00 00 00 00", "14 58 00 00 01"}));
+}
+
+TEST(Ft847OpenTest, AFailedOpenSendsNothingAndAbandonsTheCaller) {
+    MessageRecorder messages;
+    TFt847 trx(nullptr);
+    trx.SetPort(QStringLiteral("/dev/velmora-no-such-port"));
+    EXPECT_THROW(trx.Open(), SilentAbort);
+    EXPECT_FALSE(trx.Active());
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].Text, QStringLiteral("Comm Port ---- Open ERROR "));
+}
+
+} // namespace

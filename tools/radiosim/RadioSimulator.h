@@ -1,0 +1,168 @@
+#pragma once
+// A simulated CAT transceiver on a pseudo-terminal. The program under test opens the slave
+// device (DevicePath()) like any serial port; the simulator answers on the master side from a
+// thread of its own, so a caller that blocks in a synchronous read still gets its reply.
+//
+// It keeps the radio's VFO state, answers the status reads from it, logs every command with
+// its arrival time, can turn its own dial as an operator would, can misbehave on request
+// (silent, short, malformed or late replies) and can take the wire time of a baud rate.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "PseudoTerminal.h"
+
+namespace radiosim {
+
+enum class Model { Ft847, Ft2000 };
+
+// "FT-847" or "FT-2000", letter case ignored; false for anything else.
+bool ParseModel(const QString& text, Model& model);
+QString ModelName(Model model);
+
+// The VFOs whose frequency, mode and tone the simulator keeps.
+// FT-847: Main is the normal VFO, SatRx and SatTx the satellite-mode receive and transmit
+// VFOs; Sub is taken as SatTx.
+// FT-2000: Main is VFO-A (FA, IF), Sub is VFO-B (FB, OI); SatRx is taken as Main and SatTx
+// as Sub, so that one dial script serves both models.
+enum class Vfo { Main, SatRx, SatTx, Sub };
+
+// "main", "sub", "satrx", "sattx" (any case); false for anything else.
+bool ParseVfo(const QString& text, Vfo& vfo);
+
+enum class ReplyBehaviour {
+    Normal,    // every status read is answered in full
+    Silent,    // commands are logged and acted on, status reads get no answer
+    Short,     // a status read gets only the first ShortLength bytes of its answer
+    Malformed, // FT-847: a BCD half-byte above 9; FT-2000: a letter among the frequency digits
+};
+
+struct LoggedCommand {
+    QDateTime Time;   // when its last byte was read from the line
+    QByteArray Bytes; // as received, the FT-2000's ";" included
+    QString Text;     // FT-847: hex bytes "43 57 95 00 21"; FT-2000: the text "FA14200000;"
+};
+
+struct VfoState {
+    uint32_t Freq = 0; // Hz
+    // The radio's own mode code (FT-847: the mode byte; FT-2000: the character of "MD"),
+    // and its name ("USB", "CW(N)"), empty for a code the radio has no name for.
+    int ModeCode = 0;
+    QString Mode;
+    bool ToneOn = false;
+    QString Tone; // CTCSS tone as the radio holds it: "67.0" (FT-847), "00".."49" (FT-2000)
+};
+
+struct RadioState {
+    bool CatOn = false;         // FT-847: CAT on received (the radio ignores all else before)
+    bool SatelliteMode = false; // FT-847 only
+    bool Ptt = false;
+    bool AutoInformation = true; // FT-2000: "AI1;"/"AI0;"
+    VfoState Main, SatRx, SatTx, Sub;
+};
+
+class RadioSimulator {
+public:
+    // A simulator of the model, already running on a fresh pseudo-terminal. Throws
+    // std::runtime_error when no pseudo-terminal can be had.
+    static std::unique_ptr<RadioSimulator> Create(Model model);
+    virtual ~RadioSimulator();
+
+    RadioSimulator(const RadioSimulator&) = delete;
+    RadioSimulator& operator=(const RadioSimulator&) = delete;
+
+    Model RadioModel() const { return FModel; }
+    // The slave device the program opens ("/dev/pts/7").
+    QString DevicePath() const;
+    // The line settings the program has set on the device.
+    LineSettings Line() const;
+
+    // Command log, oldest first.
+    QList<LoggedCommand> Commands() const;
+    QStringList CommandTexts() const;
+    void ClearCommands();
+    // Waits until at least `count` commands are logged; false when the time runs out first.
+    bool WaitForCommands(int count, int timeoutMs) const;
+    // Waits until everything written to the device so far has been read and handled and every
+    // answer has been sent; false when the time runs out first.
+    bool WaitUntilIdle(int timeoutMs) const;
+
+    RadioState State() const;
+    // Turns the dial of one VFO, as the operator would (Hz).
+    void SetDial(Vfo vfo, uint32_t freq);
+    // Selects a mode on the radio's panel by name ("USB"); false for a name the radio lacks.
+    bool SetPanelMode(Vfo vfo, const QString& mode);
+    // Puts a raw mode code in the VFO, even one the radio has no name for.
+    void SetPanelModeCode(Vfo vfo, int code);
+
+    void SetReplyBehaviour(ReplyBehaviour behaviour, int shortLength = 3);
+    // Every answer leaves this long after its request has arrived (on top of any wire time).
+    void SetReplyDelay(int ms);
+    // Takes the wire time of this rate for every byte received and sent; 0 answers at once.
+    // bitsPerCharacter counts start, data, parity and stop bits (10 for 8N1, 11 for 8N2).
+    void SetBaudRate(int baud, int bitsPerCharacter = 10);
+
+    // Called on the simulator's thread for each command right after it is logged.
+    void SetCommandObserver(std::function<void(const LoggedCommand&)> observer);
+
+    // Stops the thread and closes the pseudo-terminal; DevicePath() then no longer opens.
+    void Stop();
+
+protected:
+    explicit RadioSimulator(Model model);
+
+    // The following run on the simulator's thread with the lock held.
+    // True when the bytes received since the last command make a whole command.
+    virtual bool EndsCommand(const QByteArray& pending) const = 0;
+    // Acts on one command and returns the answer to send (empty for none).
+    virtual QByteArray Execute(const QByteArray& command) = 0;
+    virtual QString CommandText(const QByteArray& command) const = 0;
+    // The answer spoilt for ReplyBehaviour::Malformed.
+    virtual QByteArray Malform(const QByteArray& answer) const = 0;
+    // Where SetDial/SetPanelMode of `vfo` lands.
+    virtual VfoState& VfoOf(Vfo vfo) = 0;
+    // The radio's mode table: the name of a code (empty when none), the code of a name (-1).
+    virtual QString ModeName(int code) const = 0;
+    virtual int ModeCode(const QString& name) const = 0;
+    // Sets a VFO's mode code and the name that goes with it.
+    void SetModeCode(VfoState& vfo, int code) const;
+
+    void Start();
+
+    // Guarded by FMutex.
+    RadioState FState;
+
+private:
+    void Run();
+    void Answer(const QByteArray& answer);
+    void SleepUntil(const std::chrono::steady_clock::time_point& when) const;
+    std::chrono::nanoseconds ByteTime() const;
+
+    Model FModel;
+    std::unique_ptr<PseudoTerminal> FPty;
+    std::thread FThread;
+    int FWakeFd = -1;
+    bool FStopping = false;
+
+    mutable std::mutex FMutex;
+    mutable std::condition_variable FChanged;
+    QList<LoggedCommand> FLog;
+    std::function<void(const LoggedCommand&)> FObserver;
+    ReplyBehaviour FBehaviour = ReplyBehaviour::Normal;
+    int FShortLength = 3;
+    int FReplyDelayMs = 0;
+    int FBaud = 0;
+    int FBitsPerCharacter = 10;
+    bool FBusy = false;
+};
+
+} // namespace radiosim
