@@ -1,0 +1,266 @@
+#include "UOptions.h"
+
+#include "CollectedErrors.h"
+#include "ComboBoxItems.h"
+#include "ExecutableFile.h"
+#include "Guarded.h"
+#include "XMLInifile.h"
+#include "uFrmTrcv.h"
+#include "ui_UOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <exception>
+
+namespace {
+
+const QString OptionsSection = QStringLiteral("/Options");
+
+} // namespace
+
+TOptions::TOptions(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui::TOptions>()) {
+    // Constructs both frames; each loads the catalogue and may throw.
+    ui->setupUi(this);
+    // A title bar without buttons, and a fixed size.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont smallFont = font();
+    smallFont.setPixelSize(12);
+    setFont(smallFont);
+    setFixedSize(533, 333);
+
+    ui->FrmTrcv1->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 1"));
+    ui->FrmTrcv2->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 2"));
+    BindFrameEvents();
+
+    connect(ui->btnSave, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnSaveClick(ui->btnSave); }); });
+    connect(ui->btnOk, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnOkClick(ui->btnOk); }); });
+    connect(ui->btnCancel, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnCancelClick(ui->btnCancel); }); });
+
+    FormCreate(this);
+}
+
+TOptions::~TOptions() {
+    // QDialog hides the window on destruction; the focus leaving a box then can reach a
+    // forwarding handler, which uses `ui`, already gone by that time.
+    ui->FrmTrcv1->ClearEventBindings();
+    ui->FrmTrcv2->ClearEventBindings();
+}
+
+TfrmTrcv* TOptions::FrmTrcv1() const {
+    return ui->FrmTrcv1;
+}
+TfrmTrcv* TOptions::FrmTrcv2() const {
+    return ui->FrmTrcv2;
+}
+
+void TOptions::BindFrameEvents() {
+    for (TfrmTrcv* frame : {ui->FrmTrcv1, ui->FrmTrcv2}) {
+        // Inside the dialog the address is checked as it is edited, not when the box is left.
+        frame->OnAddressExit = nullptr;
+    }
+    TfrmTrcv* one = ui->FrmTrcv1;
+    one->OnMakerChange = [this](QObject* Sender) { FrmTrcv1cmbTRCVMakerChange(Sender); };
+    one->OnMakerEnter = [this](QObject* Sender) { FrmTrcv1cmbTRCVMakerEnter(Sender); };
+    one->OnModelChange = [this](QObject* Sender) { FrmTrcv1cmbTRCVModelChange(Sender); };
+    one->OnModelEnter = [this](QObject* Sender) { FrmTrcv1cmbTRCVModelEnter(Sender); };
+    // Transceiver 2 takes a maker when it is picked from the list, not while it is typed.
+    TfrmTrcv* two = ui->FrmTrcv2;
+    two->OnMakerChange = nullptr;
+    two->OnMakerClick = [this](QObject* Sender) { FrmTrcv2cmbTRCVMakerChange(Sender); };
+    two->OnMakerEnter = [this](QObject* Sender) { FrmTrcv2cmbTRCVMakerEnter(Sender); };
+    two->OnModelChange = [this](QObject* Sender) { FrmTrcv2cmbTRCVModelChange(Sender); };
+    two->OnModelEnter = [this](QObject* Sender) { FrmTrcv2cmbTRCVModelEnter(Sender); };
+}
+
+void TOptions::FrmTrcv1cmbTRCVMakerChange(QObject* Sender) {
+    ui->FrmTrcv1->cmbMakerChange(Sender);
+}
+void TOptions::FrmTrcv1cmbTRCVMakerEnter(QObject* Sender) {
+    ui->FrmTrcv1->cmbMakerEnter(Sender);
+}
+void TOptions::FrmTrcv1cmbTRCVModelChange(QObject* Sender) {
+    ui->FrmTrcv1->cmbModelChange(Sender);
+}
+void TOptions::FrmTrcv1cmbTRCVModelEnter(QObject* Sender) {
+    ui->FrmTrcv1->cmbModelEnter(Sender);
+}
+void TOptions::FrmTrcv2cmbTRCVMakerChange(QObject* Sender) {
+    ui->FrmTrcv2->cmbMakerChange(Sender);
+}
+void TOptions::FrmTrcv2cmbTRCVMakerEnter(QObject* Sender) {
+    ui->FrmTrcv2->cmbMakerEnter(Sender);
+}
+void TOptions::FrmTrcv2cmbTRCVModelChange(QObject* Sender) {
+    ui->FrmTrcv2->cmbModelChange(Sender);
+}
+void TOptions::FrmTrcv2cmbTRCVModelEnter(QObject* Sender) {
+    ui->FrmTrcv2->cmbModelEnter(Sender);
+}
+
+void TOptions::FormCreate(QObject*) {
+    XmlIniFileName = SettingsFileName();
+    // Each step reads its own section: a value that cannot be read in one of them does not keep
+    // the others from loading (a frame left empty would be stored empty on closing).
+    CollectedErrors errors;
+    int top = -1;
+    int left = -1;
+    errors.Run([&] { LoadOptionsPosition(top, left); });
+    // Centred when the stored place is unknown or cannot be read.
+    PlaceInWorkArea(top, left);
+    LoadTransceiverFrames(errors);
+    errors.Report();
+}
+
+void TOptions::LoadOptionsPosition(int& Top, int& Left) {
+    TXMLIniFile store(XmlIniFileName);
+    store.OpenNode(OptionsSection, true);
+    Top = store.ReadInteger(QStringLiteral("Top"), -1);
+    Left = store.ReadInteger(QStringLiteral("Left"), -1);
+}
+
+void TOptions::PlaceInWorkArea(int Top, int Left) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    // The outer size once the window has a frame; the client size before it is first shown.
+    const QSize size = frameGeometry().size();
+    const bool fits = Top >= 0 && Top + size.height() <= work.height() && Left >= 0 &&
+                      Left + size.width() <= work.width();
+    if (!fits) {
+        // Only the work area's size enters, not its origin.
+        Top = (work.height() - size.height()) / 2;
+        Left = (work.width() - size.width()) / 2;
+    }
+    move(Left, Top);
+}
+
+void TOptions::SaveOptionsPosition() {
+    TXMLIniFile store(XmlIniFileName);
+    store.OpenNode(OptionsSection, true);
+    store.WriteInteger(QStringLiteral("Top"), y());
+    store.WriteInteger(QStringLiteral("Left"), x());
+    store.WriteInteger(QStringLiteral("Page"), ui->PageControlOptions->currentIndex());
+    store.CloseNode();
+    store.UpdateFile();
+}
+
+QString TOptions::SectionOf(const TfrmTrcv* Frame) {
+    return QStringLiteral("/Transceiver/Transceiver") + Frame->objectName().right(1);
+}
+
+void TOptions::LoadTransceiverFrames(CollectedErrors& errors) {
+    for (TfrmTrcv* frame : {ui->FrmTrcv1, ui->FrmTrcv2})
+        errors.Run([&] { LoadTransceiverFrame(frame, errors); });
+}
+
+void TOptions::LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors) {
+    {
+        TXMLIniFile store(XmlIniFileName);
+        store.OpenNode(SectionOf(Frame), true);
+        // An unreadable "Enable" leaves the transceiver disabled; its other settings still load,
+        // so that closing does not store them empty.
+        errors.Run([&] {
+            Frame->cbxEnable()->setChecked(store.ReadBool(QStringLiteral("Enable"), false));
+        });
+        // Texts set here raise no change events.
+        SetComboText(Frame->cmbMaker(), store.ReadString(QStringLiteral("Maker"), QString()));
+        SetComboText(Frame->cmbModel(), store.ReadString(QStringLiteral("Model"), QString()));
+        SetComboText(Frame->cmbAddress(), store.ReadString(QStringLiteral("Address"), QString()));
+        SetComboText(Frame->cmbPort(), store.ReadString(QStringLiteral("Port"), QString()));
+        SetComboText(Frame->cmbBaudRate(), store.ReadString(QStringLiteral("BaudRate"), QString()));
+        Frame->edtModelName()->setText(store.ReadString(QStringLiteral("ModelName"), QString()));
+    }
+    // The parameter values are not stored for loading: they are worked out afresh from the
+    // catalogue. The remembered focus texts are still empty, so a known maker and model apply
+    // in full.
+    Frame->cbxEnableClick(Frame->cbxEnable());
+    Frame->cmbMakerChange(Frame->cmbMaker());
+    Frame->cmbModelChange(Frame->cmbModel());
+}
+
+void TOptions::SaveTransceiverFrames(CollectedErrors& errors) {
+    for (TfrmTrcv* frame : {ui->FrmTrcv1, ui->FrmTrcv2})
+        errors.Run([&] { SaveTransceiverFrame(frame); });
+}
+
+void TOptions::SaveTransceiverFrame(TfrmTrcv* Frame) {
+    TXMLIniFile store(XmlIniFileName);
+    store.OpenNode(SectionOf(Frame), true);
+    // What was written before a failing write is still stored.
+    std::exception_ptr failure;
+    try {
+        store.WriteBool(QStringLiteral("Enable"), Frame->cbxEnable()->isChecked());
+        store.WriteString(QStringLiteral("Maker"), Frame->cmbMaker()->currentText());
+        store.WriteString(QStringLiteral("Model"), Frame->cmbModel()->currentText());
+        store.WriteString(QStringLiteral("Address"), Frame->cmbAddress()->currentText());
+        store.WriteString(QStringLiteral("Port"), Frame->cmbPort()->currentText());
+        store.WriteString(QStringLiteral("BaudRate"), Frame->cmbBaudRate()->currentText());
+        store.WriteString(QStringLiteral("ModelName"), Frame->edtModelName()->text());
+        store.WriteString(QStringLiteral("Command"), Frame->lblCommand()->text());
+        store.WriteString(QStringLiteral("DataSize"), Frame->lblDataBit()->text());
+        store.WriteString(QStringLiteral("Parity"), Frame->lblParity()->text());
+        store.WriteString(QStringLiteral("StopBit"), Frame->lblStopBit()->text());
+        store.WriteString(QStringLiteral("FlowControl"), Frame->lblFlowControl()->text());
+        store.WriteString(QStringLiteral("Delimiter"), Frame->lblDelimiter()->text());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    store.CloseNode();
+    store.UpdateFile();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TOptions::btnSaveClick(QObject*) {
+    CollectedErrors errors;
+    SaveTransceiverFrames(errors);
+    errors.Report();
+}
+
+void TOptions::btnOkClick(QObject*) {
+    CollectedErrors errors;
+    SaveTransceiverFrames(errors);
+    // A failed save keeps the dialog open, with the operator's entries, after the report.
+    if (!errors.Empty()) {
+        errors.Report();
+        return;
+    }
+    accept();
+}
+
+void TOptions::btnCancelClick(QObject*) {
+    reject();
+}
+
+void TOptions::FormClose(QObject*) {
+    // Stored on every close, 取消し included; each part on its own, so that one failing does not
+    // lose the others. The dialog closes in any case: an operator must never be held in it by a
+    // settings file that cannot be written.
+    CollectedErrors errors;
+    errors.Run([this] { SaveOptionsPosition(); });
+    SaveTransceiverFrames(errors);
+    errors.Report();
+}
+
+void TOptions::done(int r) {
+    Guarded([this] { FormClose(this); });
+    QDialog::done(r);
+}
+
+void TOptions::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,304 @@
+#include "uFrmTrcv.h"
+
+#include "ComboBoxItems.h"
+#include "ComboBoxWatcher.h"
+#include "CommaText.h"
+#include "ExecutableFile.h"
+#include "Guarded.h"
+#include "MessageService.h"
+#include "SerialPortNames.h"
+#include "ValueSyntax.h"
+#include "ui_uFrmTrcv.h"
+
+namespace {
+
+// Makers whose names change which boxes apply: an ICOM radio is reached by its CI-V address; a
+// Quorvane unit is set up without address, port or baud rate.
+const QString MakerIcom = QStringLiteral("ICOM");
+const QString MakerQuorvane = QStringLiteral("Quorvane");
+
+const QString AddressMessage = QStringLiteral(u"アドレスは、2桁の16進数で入力してください");
+
+bool IsHexDigit(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// A CAT bus address: exactly two upper-case hexadecimal digits.
+bool IsAddress(const QString& text) {
+    return text.size() == 2 && IsHexDigit(text.at(0)) && IsHexDigit(text.at(1));
+}
+
+void Fire(const TfrmTrcv::TNotifyEvent& event, QObject* sender) {
+    if (event) {
+        const TfrmTrcv::TNotifyEvent handler = event; // the handler may rebind the event
+        handler(sender);
+    }
+}
+
+} // namespace
+
+TfrmTrcv::TfrmTrcv(QWidget* AOwner) : QWidget(AOwner), ui(std::make_unique<Ui::TfrmTrcv>()) {
+    ui->setupUi(this);
+    // The controls are laid out for a 12-pixel user-interface font.
+    QFont smallFont = font();
+    smallFont.setPixelSize(12);
+    setFont(smallFont);
+    WatchOperatorActions();
+
+    ui->gbxTransceiver->move(2, 2);
+    resize(ui->gbxTransceiver->width() + 4, ui->gbxTransceiver->height() + 4);
+
+    XmlTrcvName = FileBesideExecutable(QStringLiteral("Transceiver.xml"));
+
+    // Captions take the room their text needs, whatever the font.
+    for (QLabel* caption : {ui->lblModeName, ui->lblMaker, ui->lblModel, ui->lblAddress,
+                            ui->lblPort, ui->lblBaudRate})
+        caption->resize(caption->size().expandedTo(caption->sizeHint()));
+
+    ui->edtModelName->clear();
+    for (QLabel* value : {ui->lblDataBit, ui->lblCommand, ui->lblFlowControl, ui->lblParity,
+                          ui->lblStopBit, ui->lblDelimiter})
+        value->hide();
+    // A read-only comment area on the dialog face, like a label.
+    QPalette face = ui->memComment->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Window));
+    ui->memComment->setPalette(face);
+
+    ListMakers();
+    ListSerialPorts();
+    BindOwnHandlers();
+}
+
+TfrmTrcv::~TfrmTrcv() {
+    // A box losing the focus while the window is torn down must not reach the handlers, which
+    // use `ui`.
+    delete FMakerWatcher;
+    delete FModelWatcher;
+    delete FAddressWatcher;
+}
+
+QGroupBox* TfrmTrcv::gbxTransceiver() const {
+    return ui->gbxTransceiver;
+}
+QCheckBox* TfrmTrcv::cbxEnable() const {
+    return ui->cbxEnable;
+}
+QLineEdit* TfrmTrcv::edtModelName() const {
+    return ui->edtModelName;
+}
+QComboBox* TfrmTrcv::cmbMaker() const {
+    return ui->cmbMaker;
+}
+QComboBox* TfrmTrcv::cmbModel() const {
+    return ui->cmbModel;
+}
+QComboBox* TfrmTrcv::cmbAddress() const {
+    return ui->cmbAddress;
+}
+QComboBox* TfrmTrcv::cmbPort() const {
+    return ui->cmbPort;
+}
+QComboBox* TfrmTrcv::cmbBaudRate() const {
+    return ui->cmbBaudRate;
+}
+QPlainTextEdit* TfrmTrcv::memComment() const {
+    return ui->memComment;
+}
+QLabel* TfrmTrcv::lblDataBit() const {
+    return ui->lblDataBit;
+}
+QLabel* TfrmTrcv::lblParity() const {
+    return ui->lblParity;
+}
+QLabel* TfrmTrcv::lblStopBit() const {
+    return ui->lblStopBit;
+}
+QLabel* TfrmTrcv::lblFlowControl() const {
+    return ui->lblFlowControl;
+}
+QLabel* TfrmTrcv::lblCommand() const {
+    return ui->lblCommand;
+}
+QLabel* TfrmTrcv::lblDelimiter() const {
+    return ui->lblDelimiter;
+}
+
+void TfrmTrcv::ListMakers() {
+    XmlTrcv = LoadTransceiverCatalogue(XmlTrcvName);
+    ClearComboItems(ui->cmbMaker);
+    SetComboText(ui->cmbMaker, QString());
+    for (int i = 0; i < XmlTrcv->Count(); ++i)
+        AddComboItem(ui->cmbMaker, XmlTrcv->Maker(i)->Id(), true);
+}
+
+void TfrmTrcv::ListSerialPorts() {
+    for (const QString& port : SerialPortNames())
+        AddComboItem(ui->cmbPort, port, true);
+}
+
+void TfrmTrcv::BindOwnHandlers() {
+    OnEnableClick = [this](QObject* Sender) { cbxEnableClick(Sender); };
+    OnMakerChange = [this](QObject* Sender) { cmbMakerChange(Sender); };
+    OnMakerEnter = [this](QObject* Sender) { cmbMakerEnter(Sender); };
+    OnModelChange = [this](QObject* Sender) { cmbModelChange(Sender); };
+    OnModelEnter = [this](QObject* Sender) { cmbModelEnter(Sender); };
+    OnAddressChange = [this](QObject* Sender) { cmbAddressExit(Sender); };
+    OnAddressExit = [this](QObject* Sender) { cmbAddressExit(Sender); };
+}
+
+void TfrmTrcv::ClearEventBindings() {
+    for (TNotifyEvent* event : {&OnEnableClick, &OnMakerChange, &OnMakerClick, &OnMakerEnter,
+                                &OnModelChange, &OnModelEnter, &OnAddressChange, &OnAddressExit})
+        *event = nullptr;
+}
+
+void TfrmTrcv::WatchOperatorActions() {
+    // clicked() comes from the operator (or click()), never from setChecked().
+    connect(ui->cbxEnable, &QCheckBox::clicked, this,
+            [this] { Guarded([this] { Fire(OnEnableClick, ui->cbxEnable); }); });
+
+    FMakerWatcher = new ComboBoxWatcher(ui->cmbMaker);
+    FMakerWatcher->Changed = [this] { Fire(OnMakerChange, ui->cmbMaker); };
+    FMakerWatcher->Picked = [this] { Fire(OnMakerClick, ui->cmbMaker); };
+    FMakerWatcher->Entered = [this] { Fire(OnMakerEnter, ui->cmbMaker); };
+
+    FModelWatcher = new ComboBoxWatcher(ui->cmbModel);
+    FModelWatcher->Changed = [this] { Fire(OnModelChange, ui->cmbModel); };
+    FModelWatcher->Entered = [this] { Fire(OnModelEnter, ui->cmbModel); };
+
+    FAddressWatcher = new ComboBoxWatcher(ui->cmbAddress);
+    FAddressWatcher->Changed = [this] { Fire(OnAddressChange, ui->cmbAddress); };
+    FAddressWatcher->Left = [this] { Fire(OnAddressExit, ui->cmbAddress); };
+}
+
+void TfrmTrcv::cbxEnableClick(QObject* Sender) {
+    auto* box = qobject_cast<QAbstractButton*>(Sender);
+    const bool enabled = (box ? box : ui->cbxEnable)->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             ui->edtModelName, ui->cmbMaker, ui->cmbModel, ui->cmbPort, ui->cmbBaudRate})
+        control->setEnabled(enabled);
+    ui->cmbAddress->setEnabled(enabled && ui->cmbMaker->currentText() == MakerIcom);
+}
+
+void TfrmTrcv::cmbMakerEnter(QObject*) {
+    BeforeMaker = ui->cmbMaker->currentText();
+}
+
+void TfrmTrcv::cmbModelEnter(QObject*) {
+    BeforeModel = ui->cmbModel->currentText();
+}
+
+void TfrmTrcv::cmbMakerChange(QObject*) {
+    const QString name = TrimBlanks(ui->cmbMaker->currentText());
+    if (name.isEmpty() || name == BeforeMaker)
+        return;
+    std::shared_ptr<IXMLMakerType> found;
+    for (int i = 0; i < XmlTrcv->Count() && !found; ++i) {
+        auto maker = XmlTrcv->Maker(i);
+        if (maker->Id() == name)
+            found = maker;
+    }
+    if (!found)
+        return;
+    XmlMaker = found;
+
+    if (name == MakerQuorvane) {
+        ui->cmbAddress->setEnabled(false);
+        ui->cmbPort->setEnabled(false);
+        ui->cmbBaudRate->setEnabled(false);
+    } else {
+        // An ICOM radio needs its address even while the transceiver is not enabled: the owner
+        // applies stored values to disabled transceivers too.
+        ui->cmbAddress->setEnabled(name == MakerIcom);
+    }
+
+    TakeMakerValues();
+
+    ClearComboItems(ui->cmbModel);
+    const auto models = XmlMaker->Model();
+    for (int i = 0; i < models->Count(); ++i)
+        AddComboItem(ui->cmbModel, models->Items(i)->Id(), true);
+}
+
+void TfrmTrcv::cmbModelChange(QObject*) {
+    const QString name = TrimBlanks(ui->cmbModel->currentText());
+    if (name.isEmpty() || name == BeforeModel || !XmlMaker)
+        return;
+    std::shared_ptr<IXMLModelType> found;
+    const auto models = XmlMaker->Model();
+    for (int i = 0; i < models->Count() && !found; ++i) {
+        auto model = models->Items(i);
+        if (model->Id() == name)
+            found = model;
+    }
+    if (!found)
+        return;
+    XmlModel = found;
+    XmlBaudRates = XmlModel->BaudRateS();
+
+    ClearComboItems(ui->cmbBaudRate);
+    for (int i = 0; i < XmlBaudRates->Count(); ++i)
+        AddComboItem(ui->cmbBaudRate, XmlBaudRates->BaudRate(i), false);
+
+    // Addresses offered by earlier models stay in the list.
+    const QString address = XmlModel->Address();
+    if (!address.isEmpty())
+        AddComboItem(ui->cmbAddress, address, true);
+
+    TakeMakerValues();
+    TakeModelValues();
+    ShowComment();
+}
+
+// The maker's values stand until one of its models is chosen; the delimiter is the model's only.
+void TfrmTrcv::TakeMakerValues() {
+    ui->lblDataBit->setText(XmlMaker->DataBit());
+    ui->lblParity->setText(XmlMaker->Parity());
+    ui->lblCommand->setText(XmlMaker->Command());
+    ui->lblStopBit->setText(XmlMaker->StopBit());
+    ui->lblFlowControl->setText(XmlMaker->FlowControl());
+}
+
+// The model's values replace the maker's, empty ones included: a model never inherits.
+void TfrmTrcv::TakeModelValues() {
+    ui->lblDataBit->setText(XmlModel->DataBit());
+    ui->lblParity->setText(XmlModel->Parity());
+    ui->lblCommand->setText(XmlModel->Command());
+    ui->lblStopBit->setText(XmlModel->StopBit());
+    ui->lblFlowControl->setText(XmlModel->FlowControl());
+    ui->lblDelimiter->setText(XmlModel->Delimiter());
+}
+
+void TfrmTrcv::ShowComment() {
+    ui->memComment->clear();
+    const QString makerComment = XmlMaker->Comment();
+    if (!makerComment.isEmpty())
+        ui->memComment->appendPlainText(makerComment);
+    const QString modelComment = XmlModel->Comment();
+    if (!modelComment.isEmpty())
+        ui->memComment->appendPlainText(modelComment);
+    // One pass over the format, so a value holding "%1" is shown as it stands.
+    ui->memComment->appendPlainText(
+        QStringLiteral("DataSize=%1, Parity=%2, StopBit=%3, FlowControle=%4, Command=%5, "
+                       "Delimiter=%6")
+            .arg(ui->lblDataBit->text(), ui->lblParity->text(), ui->lblStopBit->text(),
+                 ui->lblFlowControl->text(), ui->lblCommand->text(), ui->lblDelimiter->text()));
+    // Read from the first line (appending scrolls to the last).
+    ui->memComment->moveCursor(QTextCursor::Start);
+}
+
+void TfrmTrcv::cmbAddressExit(QObject*) {
+    QComboBox* box = ui->cmbAddress;
+    const QString typed = box->currentText();
+    const QString address = AsciiUpper(typed);
+    if (address != typed) {
+        const int cursor = box->lineEdit()->cursorPosition();
+        SetComboText(box, address);
+        box->lineEdit()->setCursorPosition(cursor);
+    }
+    if (!IsAddress(address)) {
+        ShowMessage(AddressMessage, MsgIcon::Error, MsgButton::Yes);
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}

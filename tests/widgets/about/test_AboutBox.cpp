@@ -1,0 +1,81 @@
+// The version box fills its five value labels from the executable's version resource.
+
+#include "ExecutableFile.h"
+#include "MessageRecorder.h"
+#include "TempFolder.h"
+#include "VersionResource.h"
+#include "uABOUT.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AboutBoxTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetVersionResourceProvider(nullptr); }
+    // The executable's resource is `resource`; no other file has one.
+    void Provide(std::optional<VersionResource> resource) {
+        SetVersionResourceProvider([resource](const QString& file) {
+            return file == ExecutableFile() ? resource : std::nullopt;
+        });
+    }
+    static QStringList Shown(const TAboutBox& box) {
+        QStringList texts;
+        for (const char* name :
+             {"lblProductName", "lblVersion", "lblCopyRight", "lblComment", "lblCompanyName"})
+            texts << box.findChild<QLabel*>(name)->text();
+        return texts;
+    }
+    TempFolder Folder;
+    MessageRecorder Messages;
+};
+
+TEST_F(AboutBoxTest, ShowsTheFiveValuesEachInItsPlace) {
+    VersionResource resource;
+    resource.Translations << 0x04B00411u;
+    const QString block = QStringLiteral("\\StringFileInfo\\041104B0\\");
+    resource.Strings.insert(block + "ProductName", "Velmora");
+    resource.Strings.insert(block + "FileVersion", "1.2.3");
+    resource.Strings.insert(block + "ProductVersion", "9.9");
+    resource.Strings.insert(block + "LegalCopyright", "(C) JA1XYZ");
+    resource.Strings.insert(block + "Comments", "Doppler tuning");
+    resource.Strings.insert(block + "CompanyName", "JA1XYZ");
+    resource.Strings.insert(block + "FileDescription", "not shown");
+    Provide(resource);
+    TAboutBox box;
+    EXPECT_EQ(Shown(box),
+              QStringList({"Velmora", "1.2.3", "(C) JA1XYZ", "Doppler tuning", "JA1XYZ"}));
+    EXPECT_TRUE(Messages.Messages().isEmpty());
+}
+
+// What the operator sees: the program's own name, version, copyright, comment and author.
+TEST_F(AboutBoxTest, ShowsWhatTheProgramWasBuiltWith) {
+    TAboutBox box;
+    EXPECT_EQ(Shown(box), QStringList({EXPECTED_PRODUCT_NAME, EXPECTED_VERSION, EXPECTED_COPYRIGHT,
+                                       EXPECTED_COMMENTS, EXPECTED_COMPANY}));
+    // The icon comes from a resource compiled into a static library.
+    EXPECT_FALSE(box.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
+}
+
+TEST_F(AboutBoxTest, ResourceWithoutTranslationIsReportedAndTheBoxStillOpens) {
+    VersionResource resource;
+    resource.Strings.insert("\\StringFileInfo\\041104B0\\ProductName", "Velmora");
+    Provide(resource);
+    TAboutBox box;
+    ASSERT_EQ(Messages.Messages().size(), 1);
+    EXPECT_EQ(Messages.Messages()[0].Text, QStringLiteral(u"情報の取得に失敗しました"));
+    EXPECT_EQ(Messages.Messages()[0].Icon, MsgIcon::Error);
+    EXPECT_EQ(Shown(box), QStringList({"", "", "", "", ""}));
+    box.show();
+    EXPECT_TRUE(box.isVisible());
+}
+
+TEST_F(AboutBoxTest, NoResourceLeavesTheValuesEmpty) {
+    Provide(std::nullopt);
+    TAboutBox box;
+    EXPECT_EQ(Shown(box), QStringList({"", "", "", "", ""}));
+    EXPECT_TRUE(Messages.Messages().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// The options dialog: loading and storing both transceivers and its own position.
+
+#include "ConfigFixture.h"
+#include "Errors.h"
+#include "ExecutableFile.h"
+#include "UOptions.h"
+#include "XMLInifile.h"
+#include "uFrmTrcv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+const QString Section1 = QStringLiteral("/Transceiver/Transceiver1");
+const QString Section2 = QStringLiteral("/Transceiver/Transceiver2");
+
+const QStringList ThirteenKeys = {"Enable",   "Maker",       "Model",    "Address",  "Port",
+                                  "BaudRate", "ModelName",   "Command",  "DataSize", "Parity",
+                                  "StopBit",  "FlowControl", "Delimiter"};
+
+class OptionsTest : public ConfigFixture {
+protected:
+    // Writes string keys (and "Enable" as a boolean) to a section, as an earlier session did.
+    void Store(const QString& section, const QList<QPair<QString, QString>>& keys) {
+        TXMLIniFile store(SettingsFileName());
+        store.OpenNode(section, true);
+        for (const auto& [key, value] : keys) {
+            if (key == "Enable")
+                store.WriteBool(key, value == "true");
+            else
+                store.WriteString(key, value);
+        }
+        store.UpdateFile();
+    }
+    void StorePosition(int top, int left) {
+        TXMLIniFile store(SettingsFileName());
+        store.OpenNode("/Options", true);
+        store.WriteInteger("Top", top);
+        store.WriteInteger("Left", left);
+        store.UpdateFile();
+    }
+    QString Read(const QString& section, const QString& key) {
+        TXMLIniFile store(SettingsFileName());
+        if (!store.OpenNode(section, false))
+            return "<no section>";
+        return store.ReadString(key, "<absent>");
+    }
+    // The element names of a stored section, in file order.
+    QStringList KeysOf(const QString& section) {
+        TXMLIniFile store(SettingsFileName());
+        QStringList names;
+        if (!store.OpenNode(section, false))
+            return names;
+        for (xmlNode* child = store.CurrentNode()->children; child; child = child->next)
+            if (child->type == XML_ELEMENT_NODE)
+                names << QString::fromUtf8(reinterpret_cast<const char*>(child->name));
+        return names;
+    }
+    static QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    static QPoint Centred() {
+        return QPoint((WorkArea().width() - 533) / 2, (WorkArea().height() - 333) / 2);
+    }
+    static void Click(TOptions& dialog, const char* button) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+};
+
+TEST_F(OptionsTest, FirstOpeningCentresAndStoresEverythingOnClose) {
+    ASSERT_FALSE(Folder.Exists("velmora.xml"));
+    TOptions dialog;
+    EXPECT_EQ(dialog.pos(), Centred());
+    for (TfrmTrcv* frame : {dialog.FrmTrcv1(), dialog.FrmTrcv2()}) {
+        EXPECT_FALSE(frame->cbxEnable()->isChecked());
+        EXPECT_FALSE(frame->cmbMaker()->isEnabled());
+        EXPECT_FALSE(frame->cmbAddress()->isEnabled());
+        EXPECT_EQ(frame->cmbMaker()->currentText(), "");
+        EXPECT_EQ(frame->cmbBaudRate()->currentText(), "");
+    }
+    ShowActive(&dialog);
+    // Escape is no way out: the dialog has no cancel button.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    ASSERT_TRUE(dialog.isVisible());
+
+    Click(dialog, "btnCancel");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    for (const QString& section : {Section1, Section2}) {
+        SCOPED_TRACE(section.toStdString());
+        EXPECT_EQ(KeysOf(section), ThirteenKeys);
+        EXPECT_EQ(Read(section, "Enable"), "0");
+        EXPECT_EQ(Read(section, "Maker"), "");
+        EXPECT_EQ(Read(section, "Delimiter"), "");
+    }
+    EXPECT_EQ(KeysOf("/Options"), QStringList({"Top", "Left", "Page"}));
+    EXPECT_EQ(Read("/Options", "Top").toInt(), dialog.y());
+    EXPECT_EQ(Read("/Options", "Left").toInt(), dialog.x());
+    EXPECT_EQ(Read("/Options", "Page"), "0");
+    EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
+}
+
+TEST_F(OptionsTest, StoredPositionIsKeptOnlyWhenTheDialogFitsTheWorkArea) {
+    const int h = WorkArea().height();
+    const int w = WorkArea().width();
+    struct Case {
+        int Top, Left;
+        bool Kept;
+    } cases[] = {
+        {0, 0, true},         {h - 333, w - 533, true}, {-1, 10, false}, {10, -1, false},
+        {h - 332, 10, false}, {10, w - 532, false},     {10, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "top " << c.Top << " left " << c.Left);
+        StorePosition(c.Top, c.Left);
+        TOptions dialog;
+        EXPECT_EQ(dialog.pos(), c.Kept ? QPoint(c.Left, c.Top) : Centred());
+    }
+}
+
+// Option, YAESU FT-847 for transceiver 1, a port and 57600, then OK, with the catalogue the
+// program ships.
+TEST_F(OptionsTest, ChoosingFt847AndOkStoresTheThirteenKeys) {
+    QFile::remove(Folder.File("Transceiver.xml"));
+    ASSERT_TRUE(QFile::copy(VELMORA_SHIPPED_CATALOGUE, Folder.File("Transceiver.xml")));
+    TOptions dialog;
+    ShowActive(&dialog);
+    TfrmTrcv* frame = dialog.FrmTrcv1();
+    QTest::mouseClick(frame->cbxEnable(), Qt::LeftButton);
+    Pick(frame->cmbMaker(), "YAESU");
+    Pick(frame->cmbModel(), "FT-847");
+    TypeInto(frame->cmbPort(), "/dev/ttyUSB0");
+    Pick(frame->cmbBaudRate(), "57600");
+    QTest::keyClicks(frame->edtModelName(), "Uplink rig");
+
+    Click(dialog, "btnOk");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(KeysOf(Section1), ThirteenKeys);
+    const QStringList expected = {"-1",    "YAESU",      "FT-847", "",  "/dev/ttyUSB0",
+                                  "57600", "Uplink rig", "CAT",    "8", "None",
+                                  "2",     "None",       ""};
+    for (int i = 0; i < ThirteenKeys.size(); ++i)
+        EXPECT_EQ(Read(Section1, ThirteenKeys[i]), expected[i]) << ThirteenKeys[i].toStdString();
+    EXPECT_EQ(Read(Section2, "Enable"), "0");
+    EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
+}
+
+TEST_F(OptionsTest, CancelStillStoresTheFramesAsShown) {
+    Store(Section2, {{"Enable", "true"}, {"Maker", "ICOM"}, {"Port", "COM3"}});
+    TOptions dialog;
+    ShowActive(&dialog);
+    TfrmTrcv* frame = dialog.FrmTrcv1();
+    QTest::mouseClick(frame->cbxEnable(), Qt::LeftButton);
+    TypeInto(frame->cmbMaker(), "YAESU");
+    Pick(frame->cmbModel(), "FT-2000");
+    Click(dialog, "btnSave");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Read(Section1, "Model"), "FT-2000");
+
+    frame->cmbPort()->setEditText("COM7");
+    Click(dialog, "btnCancel");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Read(Section1, "Port"), "COM7");
+    EXPECT_EQ(Read(Section1, "Delimiter"), ";");
+    EXPECT_EQ(Read(Section2, "Enable"), "-1");
+    EXPECT_EQ(Read(Section2, "Maker"), "ICOM");
+    EXPECT_EQ(Read(Section2, "Port"), "COM3");
+}
+
+TEST_F(OptionsTest, StoredChoicesAreAppliedFromTheCatalogue) {
+    // A disabled ICOM: the stored address in the box, the model's in the list, the address box
+    // enabled; the values worked out afresh, whatever was stored.
+    Store(Section1, {{"Enable", "false"},
+                     {"Maker", "ICOM"},
+                     {"Model", "IC-M3"},
+                     {"Address", "7F"},
+                     {"DataSize", "5"},
+                     {"Delimiter", "old"}});
+    // A maker the catalogue lacks, and a known maker with a model it lacks.
+    Store(Section2, {{"Enable", "true"}, {"Maker", "KENWOOD"}, {"Model", "TS-2000"}});
+    {
+        TOptions dialog;
+        TfrmTrcv* one = dialog.FrmTrcv1();
+        EXPECT_EQ(one->cmbAddress()->currentText(), "7F");
+        EXPECT_EQ(Items(one->cmbAddress()), QStringList({"5C"}));
+        EXPECT_TRUE(one->cmbAddress()->isEnabled());
+        EXPECT_FALSE(one->cmbPort()->isEnabled());
+        EXPECT_EQ(one->lblDataBit()->text(), "8");
+        EXPECT_EQ(one->lblDelimiter()->text(), "FD");
+        TfrmTrcv* two = dialog.FrmTrcv2();
+        EXPECT_EQ(two->cmbMaker()->currentText(), "KENWOOD");
+        EXPECT_TRUE(two->cmbModel()->isEnabled());
+        EXPECT_TRUE(Items(two->cmbModel()).isEmpty());
+        EXPECT_EQ(two->lblParity()->text(), "");
+        dialog.reject();
+    }
+    EXPECT_EQ(Read(Section1, "DataSize"), "8");
+    EXPECT_EQ(Read(Section2, "Maker"), "KENWOOD");
+    EXPECT_EQ(Read(Section2, "Model"), "TS-2000");
+
+    Store(Section2, {{"Maker", "YAESU"}, {"Model", "FT-1000"}});
+    TOptions dialog;
+    EXPECT_EQ(dialog.FrmTrcv2()->lblParity()->text(), "Even");
+    EXPECT_EQ(dialog.FrmTrcv2()->lblDelimiter()->text(), "");
+}
+
+TEST_F(OptionsTest, SecondMakerAppliesOnAPickOnly) {
+    TOptions dialog;
+    ShowActive(&dialog);
+    for (TfrmTrcv* frame : {dialog.FrmTrcv1(), dialog.FrmTrcv2()})
+        QTest::mouseClick(frame->cbxEnable(), Qt::LeftButton);
+
+    TypeInto(dialog.FrmTrcv1()->cmbMaker(), "YAESU");
+    EXPECT_EQ(Items(dialog.FrmTrcv1()->cmbModel()).size(), 2);
+
+    TfrmTrcv* two = dialog.FrmTrcv2();
+    TypeInto(two->cmbMaker(), "ICOM");
+    EXPECT_TRUE(Items(two->cmbModel()).isEmpty());
+    // Nor does leaving the box, where Qt matches the typed text to the list.
+    QTest::keyClick(two->cmbMaker(), Qt::Key_Tab);
+    EXPECT_TRUE(Items(two->cmbModel()).isEmpty());
+    Pick(two->cmbMaker(), "YAESU");
+    EXPECT_EQ(Items(two->cmbModel()), QStringList({"FT-2000", "FT-847"}));
+    // Its model still applies as typed.
+    TypeInto(two->cmbModel(), "FT-847");
+    EXPECT_EQ(two->lblCommand()->text(), "C847");
+}
+
+TEST_F(OptionsTest, AddressIsCheckedOnEditsOnly) {
+    TOptions dialog;
+    ShowActive(&dialog);
+    TfrmTrcv* frame = dialog.FrmTrcv1();
+    QTest::mouseClick(frame->cbxEnable(), Qt::LeftButton);
+    Pick(frame->cmbMaker(), "ICOM");
+    TypeInto(frame->cmbAddress(), "g");
+    EXPECT_EQ(frame->cmbAddress()->currentText(), "G");
+    ASSERT_EQ(Messages.Messages().size(), 1);
+    EXPECT_EQ(Messages.Messages()[0].Button, MsgButton::Yes);
+    Messages.Clear();
+    QTest::keyClick(frame->cmbAddress(), Qt::Key_Tab);
+    EXPECT_TRUE(Messages.Messages().isEmpty());
+    EXPECT_NE(QApplication::focusWidget(), frame->cmbAddress());
+}
+
+TEST_F(OptionsTest, UnreadableValueIsReportedAndTheRestStillLoads) {
+    Store(Section1, {{"Maker", "YAESU"}, {"Model", "FT-847"}, {"Port", "COM4"}});
+    Store(Section2, {{"Maker", "ICOM"}});
+    {
+        TXMLIniFile store(SettingsFileName());
+        store.OpenNode(Section1, true);
+        store.WriteString("Enable", "yes");
+        store.OpenNode("/Options", true);
+        store.WriteString("Top", "abc");
+        store.UpdateFile();
+    }
+    TOptions dialog;
+    EXPECT_EQ(Messages.Messages().size(), 2) << Messages.Texts().join('\n').toStdString();
+    EXPECT_EQ(dialog.pos(), Centred());
+    EXPECT_EQ(dialog.FrmTrcv1()->cmbPort()->currentText(), "COM4");
+    EXPECT_EQ(dialog.FrmTrcv1()->lblCommand()->text(), "C847");
+    EXPECT_EQ(dialog.FrmTrcv2()->cmbMaker()->currentText(), "ICOM");
+}
+
+TEST_F(OptionsTest, BrokenSettingsFileIsReportedOnceAndNeverHoldsTheDialog) {
+    Folder.Write("velmora.xml", "<root><Options>");
+    TOptions dialog;
+    EXPECT_EQ(Messages.Messages().size(), 1) << Messages.Texts().join('\n').toStdString();
+    EXPECT_EQ(dialog.pos(), Centred());
+    ShowActive(&dialog);
+
+    Messages.Clear();
+    Click(dialog, "btnOk");
+    EXPECT_EQ(Messages.Messages().size(), 1);
+    EXPECT_TRUE(dialog.isVisible()) << "OK did not save: the entries stay on screen";
+
+    Messages.Clear();
+    Click(dialog, "btnCancel");
+    EXPECT_EQ(Messages.Messages().size(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Folder.Read("velmora.xml"), "<root><Options>");
+}
+
+TEST_F(OptionsTest, WithoutCatalogueThereIsNoDialog) {
+    QFile::remove(Folder.File("Transceiver.xml"));
+    EXPECT_THROW(TOptions(), FileError);
+}
+
+} // namespace
