@@ -1,0 +1,121 @@
+#include "Calsat32.h"
+
+#include "Errors.h"
+#include "ExecutableFile.h"
+#include "Guarded.h"
+#include "MessageService.h"
+#include "RegistryKey.h"
+#include "SatelliteCatalogue.h"
+#include "ValueSyntax.h"
+#include "XMLInifile.h"
+#include "uXMLRoutine.h"
+
+#include <cmath>
+
+TCalsat32::TCalsat32(QObject* AOwner) : QObject(AOwner) {
+    ClearPlan();
+    XSatellite = std::make_unique<TXMLFile>(FileBesideExecutable(QStringLiteral("Satellite.xml")));
+    Timer1 = new QTimer(this);
+    Timer1->setTimerType(Qt::CoarseTimer);
+    Timer1->setInterval(FInterval);
+    // Queued: Qt does not fire a timer again while its own timeout is still being handled, and
+    // a handler that shows a modal box must let the polls go on inside the box. A registry value
+    // of the wrong type fails every poll; the error report shows it and the next poll tries
+    // again.
+    connect(
+        Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); },
+        Qt::QueuedConnection);
+}
+
+TCalsat32::~TCalsat32() = default;
+
+void TCalsat32::Open() {
+    XmlIniFile = SettingsFileName();
+    {
+        // Read only: the "/App" section that OpenNode adds to a file without one is not
+        // written back (no UpdateFile).
+        TXMLIniFile XMlIni(XmlIniFile);
+        XMlIni.OpenNode(QStringLiteral("/App"), true);
+        ParentApp = XMlIni.ReadString(QStringLiteral("App"), QStringLiteral("CALSAT32"));
+        ParentInifile = XMlIni.ReadString(QStringLiteral("Inifile"), QString());
+        RegKey = XMlIni.ReadString(QStringLiteral("RegKey"), QString());
+    }
+
+    // A second Open replaces the first one's key; if the registry cannot be read at all the
+    // RegistryError leaves the link as it was.
+    auto reg = std::make_unique<RegistryKey>();
+    const bool opened = reg->OpenKey(RegKey);
+    Reg = std::move(reg);
+    FActive = opened;
+    FPolling = opened;
+    UpdateTimer();
+    if (!opened)
+        ShowMessage(QStringLiteral("Calsat32のレギストﾘが読めません"), MsgIcon::Error,
+                    MsgButton::Ok);
+}
+
+void TCalsat32::Close() {
+    FPolling = false;
+    UpdateTimer();
+    FSatellite.clear();
+    FRangeRate = 0;
+}
+
+void TCalsat32::SetInterval(int32_t value) {
+    FInterval = value;
+    UpdateTimer();
+}
+
+void TCalsat32::UpdateTimer() {
+    // A period of 0 or less stops the polls instead of polling as fast as the loop spins.
+    if (!FPolling || FInterval <= 0) {
+        Timer1->stop();
+        return;
+    }
+    if (Timer1->interval() != FInterval || !Timer1->isActive())
+        Timer1->start(FInterval);
+}
+
+void TCalsat32::Timer1Timer() {
+    if (!FActive || !FPolling)
+        return;
+    // The name comes first: while a change event runs, RangeRate still holds the previous
+    // poll's value.
+    const QString satellite = Reg->ReadString(QStringLiteral("Satellite"));
+    if (satellite != FSatellite) {
+        // Updated before the event: polls that run inside a handler's message box see no
+        // change for the same name.
+        FSatellite = satellite;
+        DoChangeSatellite(satellite);
+        if (!FPolling)
+            return; // a handler closed the link
+    }
+    double rangeRate = 0;
+    const QString text = Reg->ReadString(QStringLiteral("RangeRate"));
+    // Metres per second, positive while the distance grows; not a number reads as 0.
+    FRangeRate = TryStrToFloat(text, rangeRate) && std::isfinite(rangeRate) ? rangeRate : 0;
+}
+
+void TCalsat32::DoChangeSatellite(const QString& Satellite) {
+    ClearPlan();
+    const int result = LoadSatellite();
+    // Copies: a handler may replace the event while it runs.
+    if (result != lsLoaded) {
+        const TErrorSatelliteEvent handler = OnErrorSatellite;
+        if (handler)
+            handler(this, FSatellite, result);
+    } else {
+        const TChangeSatelliteEvent handler = OnChangeSatellite;
+        if (handler)
+            handler(this, Satellite);
+    }
+}
+
+int TCalsat32::LoadSatellite() {
+    return LoadSatellitePlan(*XSatellite, FSatellite, XMLSatellite, FBeacon, FTransponder);
+}
+
+void TCalsat32::ClearPlan() {
+    FBeacon = TBeacon();
+    FTransponder = TTransPonder();
+}

@@ -70,6 +70,8 @@ protected:
 private:
     int LoadSatellite();
     void ClearPlan();
+    // Runs the poll timer while the link polls and the period is positive.
+    void UpdateTimer();
 
     QString XmlIniFile;
     std::unique_ptr<TXMLFile> XSatellite;
@@ -85,4 +87,6 @@ private:
     TBeacon FBeacon;
     TTransPonder FTransponder;
     int32_t FInterval = 1000;
+    // Between a successful Open and Close: polls run. (Active stays true after Close.)
+    bool FPolling = false;
 };

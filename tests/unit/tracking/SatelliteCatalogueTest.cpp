@@ -1,0 +1,170 @@
+// The catalogue lookup on a table of catalogue fragments: result codes, kilohertz ranges and
+// their edge order, the transponder's sense, tones in the user's format, and values kept up to
+// a fault.
+
+#include "SatelliteCatalogue.h"
+#include "TempFolder.h"
+#include "TrackingFiles.h"
+#include "uXMLRoutine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TTransPonder Plan(uint32_t up1, uint32_t up2, uint32_t down1, uint32_t down2, const char* mode,
+                  THeterodyne sense, double pl = 0, double activate = 0) {
+    TTransPonder t;
+    t.UplinkFreq1 = up1;
+    t.UplinkFreq2 = up2;
+    t.DownlinkFreq1 = down1;
+    t.DownlinkFreq2 = down2;
+    t.Mode = QString::fromLatin1(mode);
+    t.Heterodyne = sense;
+    t.PlTone = pl;
+    t.ActivateTone = activate;
+    return t;
+}
+
+const TTransPonder Cleared;
+const TBeacon NoBeacon;
+
+struct PlanCase {
+    const char* Title;
+    QByteArray Catalogue; // the root element's content
+    const char* Satellite;
+    int Result;
+    TBeacon Beacon;
+    TTransPonder Transponder;
+    char Decimal = '.';
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.Title;
+}
+
+// A satellite element with the given Transponder content and a CW beacon.
+QByteArray Sat(const char* name, const QByteArray& transponder) {
+    return QByteArray("<") + name +
+           "><Beacon><Frequency>435795</Frequency><Mode>CW</Mode></Beacon><Transponder>" +
+           transponder + "</Transponder></" + name + ">\n";
+}
+
+const TBeacon Cw{435795000, QStringLiteral("CW")};
+
+class SatelliteCatalogueTest : public ::testing::TestWithParam<PlanCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(SatelliteCatalogueTest, LoadsPlan) {
+    const PlanCase& c = GetParam();
+    const DecimalSeparatorScope regional{QLatin1Char(c.Decimal)};
+    folder.Write(QStringLiteral("Satellite.xml"), CatalogueXml(c.Catalogue));
+    TXMLFile catalogue(folder.File(QStringLiteral("Satellite.xml")));
+
+    TBeacon beacon;
+    TTransPonder transponder;
+    QString element;
+    EXPECT_EQ(
+        LoadSatellitePlan(catalogue, QString::fromUtf8(c.Satellite), element, beacon, transponder),
+        c.Result);
+    EXPECT_EQ(beacon, c.Beacon);
+    EXPECT_EQ(transponder, c.Transponder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SatelliteCatalogueTest,
+    ::testing::Values(
+        PlanCase{"full_plan_inverting",
+                 Sat("FO-29", "<Uplink>145900-146000</Uplink><Downlink>435900-435800</Downlink>"
+                              "<Mode>LSB/USB,CW/CW</Mode><PLTone>0</PLTone>"
+                              "<ActivateTone>0</ActivateTone>"),
+                 "FO-29", lsLoaded, Cw,
+                 Plan(145900000, 146000000, 435900000, 435800000, "LSB/USB,CW/CW", thInvert)},
+        // Result 1: not listed, or listed without content.
+        PlanCase{"not_listed", Sat("FO-29", "<Uplink>1</Uplink>"), "AO-7", lsNotListed, NoBeacon,
+                 Cleared},
+        PlanCase{"empty_element", "<AO-7/>", "AO-7", lsNotListed, NoBeacon, Cleared},
+        PlanCase{"names_are_case_sensitive", Sat("FO-29", "<Uplink>1</Uplink>"), "fo-29",
+                 lsNotListed, NoBeacon, Cleared},
+        PlanCase{"empty_name_empty_catalogue", "", "", lsNotListed, NoBeacon, Cleared},
+        // The empty name opens the root itself: nothing below it, an all-zero plan.
+        PlanCase{"empty_name_lists_nothing", Sat("FO-29", "<Uplink>145900</Uplink>"), "", lsLoaded,
+                 NoBeacon, Plan(0, 0, 0, 0, "", thNonInvert)},
+        PlanCase{"brackets_become_underscores",
+                 Sat("ISS_FM_", "<Uplink>145990</Uplink><Downlink>145800</Downlink>"
+                                "<Mode>FM/FM</Mode><PLTone>67.0</PLTone>"),
+                 "ISS[FM]", lsLoaded, Cw,
+                 Plan(145990000, 145990000, 145800000, 145800000, "FM/FM", thNonInvert, 67.0)},
+        PlanCase{"slash_names_a_nested_element",
+                 "<A><B><Transponder><Uplink>1</Uplink></Transponder></B></A>", "A/B", lsLoaded,
+                 NoBeacon, Plan(1000, 1000, 0, 0, "", thNonInvert)},
+        PlanCase{"transponder_without_beacon",
+                 "<XW-2><Transponder><Uplink>435030-435050</Uplink><Downlink>145685-145665"
+                 "</Downlink></Transponder></XW-2>",
+                 "XW-2", lsLoaded, NoBeacon,
+                 Plan(435030000, 435050000, 145685000, 145665000, "", thInvert)},
+        PlanCase{"beacon_without_transponder",
+                 "<B1><Beacon><Frequency> 145825\n</Frequency></Beacon></B1>", "B1", lsLoaded,
+                 TBeacon{145825000, QString()}, Plan(0, 0, 0, 0, "", thNonInvert)},
+        // Edge order and the transponder's sense.
+        PlanCase{"uplink_high_to_low_is_swapped_with_its_downlink",
+                 Sat("S", "<Uplink>146000-145900</Uplink><Downlink>435800-435900</Downlink>"), "S",
+                 lsLoaded, Cw, Plan(145900000, 146000000, 435900000, 435800000, "", thInvert)},
+        PlanCase{"both_rising_non_inverting",
+                 Sat("S", "<Uplink>435030-435050</Uplink><Downlink>145665-145685</Downlink>"), "S",
+                 lsLoaded, Cw, Plan(435030000, 435050000, 145665000, 145685000, "", thNonInvert)},
+        PlanCase{"single_uplink_keeps_downlink_order",
+                 Sat("S", "<Uplink>145900</Uplink><Downlink>435900-435800</Downlink>"), "S",
+                 lsLoaded, Cw, Plan(145900000, 145900000, 435900000, 435800000, "", thInvert)},
+        PlanCase{"empty_uplink_and_lone_dash", Sat("S", "<Uplink></Uplink><Downlink>-</Downlink>"),
+                 "S", lsLoaded, Cw, Plan(0, 0, 0, 0, "", thNonInvert)},
+        PlanCase{"leading_dash_gives_first_edge_zero",
+                 Sat("S", "<Uplink>-145900</Uplink><Downlink>435900-</Downlink>"), "S", lsLoaded,
+                 Cw, Plan(0, 145900000, 435900000, 0, "", thInvert)},
+        PlanCase{"highest_kilohertz_that_fits", Sat("S", "<Uplink>4294967</Uplink>"), "S", lsLoaded,
+                 Cw, Plan(4294967000u, 4294967000u, 0, 0, "", thNonInvert)},
+        // Result 2: everything converted before the fault stays.
+        PlanCase{"kilohertz_beyond_32_bits_hertz", Sat("S", "<Uplink>145900-4294968</Uplink>"), "S",
+                 lsBadData, Cw, Plan(145900000, 0, 0, 0, "", thInvert)},
+        PlanCase{"blank_before_dash",
+                 Sat("S", "<Uplink>145900 -146000</Uplink><Downlink>1</Downlink>"), "S", lsBadData,
+                 Cw, Cleared},
+        PlanCase{"bad_second_downlink_edge",
+                 Sat("S", "<Uplink>145900-146000</Uplink><Downlink>435900-4359x0</Downlink>"
+                          "<Mode>USB</Mode>"),
+                 "S", lsBadData, Cw, Plan(145900000, 146000000, 435900000, 0, "", thInvert)},
+        PlanCase{"beacon_with_fraction",
+                 "<S><Beacon><Frequency>435.795</Frequency><Mode>CW</Mode></Beacon>"
+                 "<Transponder><Uplink>145900</Uplink></Transponder></S>",
+                 "S", lsBadData, NoBeacon, Cleared},
+        PlanCase{"empty_beacon_frequency", "<S><Beacon><Frequency/><Mode>CW</Mode></Beacon></S>",
+                 "S", lsBadData, NoBeacon, Cleared},
+        PlanCase{"negative_beacon_frequency", "<S><Beacon><Frequency>-145</Frequency></Beacon></S>",
+                 "S", lsBadData, NoBeacon, Cleared},
+        // Tones use the user's decimal separator.
+        PlanCase{"tones_with_user_separator",
+                 Sat("S", "<Uplink>145990</Uplink><Downlink>436795</Downlink><Mode>FM/FM</Mode>"
+                          "<PLTone>67,0</PLTone><ActivateTone>1750</ActivateTone>"),
+                 "S", lsLoaded, Cw,
+                 Plan(145990000, 145990000, 436795000, 436795000, "FM/FM", thNonInvert, 67.0, 1750),
+                 ','},
+        PlanCase{"tone_with_other_separator",
+                 Sat("S", "<Uplink>145990</Uplink><Downlink>436795</Downlink><Mode>FM/FM</Mode>"
+                          "<PLTone>67.0</PLTone><ActivateTone>1750</ActivateTone>"),
+                 "S", lsBadData, Cw,
+                 Plan(145990000, 145990000, 436795000, 436795000, "FM/FM", thNonInvert), ','},
+        PlanCase{"empty_activate_tone",
+                 Sat("S", "<Uplink>145990</Uplink><PLTone>88.5</PLTone><ActivateTone/>"), "S",
+                 lsBadData, Cw, Plan(145990000, 145990000, 0, 0, "", thNonInvert, 88.5)},
+        // A value element that holds elements is bad data, not an exception out of the poll.
+        PlanCase{"value_holding_elements", Sat("S", "<Uplink>145900</Uplink><Mode><USB/></Mode>"),
+                 "S", lsBadData, Cw, Plan(145900000, 145900000, 0, 0, "", thNonInvert)}),
+    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.Title); });
+
+TEST(SatelliteElementName, ReplacesBracketsOnly) {
+    EXPECT_EQ(SatelliteElementName(QStringLiteral("ISS[FM] [2]")), QStringLiteral("ISS_FM_ _2_"));
+    EXPECT_EQ(SatelliteElementName(QStringLiteral("A/B-1.x")), QStringLiteral("A/B-1.x"));
+}
+
+} // namespace
