@@ -37,6 +37,9 @@ bool StrToBoolSyntax(const QString& text);
 QString CurrencyToText(TCurrency value);
 TCurrency StrToCurrency(const QString& text);
 
+// The user's short date and long time formats; years always with four digits, so that a
+// "yy" format does not lose the century. The parser also takes a two-digit year, read as the
+// year within 50 years of today.
 QString DateToText(TDateTime value);
 QString TimeToText(TDateTime value);
 QString DateTimeToText(TDateTime value);

@@ -105,5 +105,9 @@ public:
                          TXMLNode ParentNode = nullptr);
 
 private:
+    // Writes the key's text, then its "Type" attribute.
+    void WriteKey(const QString& TagName, const QString& Text, TXMLNodeType Type,
+                  TXMLNode ParentNode);
+
     XmlTree FTree;
 };

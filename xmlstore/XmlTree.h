@@ -6,9 +6,10 @@
 
 #include <libxml/tree.h>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 // A node of the loaded document; nullptr means "no node" (and, as a ParentNode argument,
 // "the current section").
@@ -51,6 +52,11 @@ public:
 
 private:
     TXMLNode Parent(TXMLNode parent) const { return parent ? parent : FCurrentNode; }
+    // The section the element names lead to from the root element, or nullptr.
+    TXMLNode FindSection(const QList<QByteArray>& names) const;
+    // Why an element of this name cannot be added (empty when it can): the file must always
+    // load again, so a name XML does not allow is refused before anything is added.
+    QString ElementNameProblem(const QByteArray& name) const;
 
     QString FFileName;
     xmlDocPtr FDoc = nullptr;

@@ -1,0 +1,310 @@
+// The settings file on disk: what a new store creates, the layout of added elements, encodings,
+// change tracking, and the failures that must never leave a broken file behind.
+
+#include "Errors.h"
+#include "StoreFixture.h"
+#include "XMLInifile.h"
+
+#include <QDir>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray NewFile = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root/>\n";
+
+class FileForm : public StoreFixture {};
+
+TEST_F(FileForm, ConstructingOnAMissingFileCreatesItAtOnce) {
+    TXMLIniFile ini(SettingsFile());
+    EXPECT_EQ(SettingsBytes(), NewFile);
+    EXPECT_EQ(ini.CurrentLocationPath(), QStringLiteral("/"));
+    EXPECT_EQ(ini.CurrentNode(), ini.RootNode());
+    EXPECT_EQ(ini.RootNodeName(), QStringLiteral("root"));
+}
+
+TEST_F(FileForm, AnEmptyFileNameKeepsTheStoreInMemory) {
+    TXMLIniFile ini{QString()};
+    ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+    ini.WriteInteger(QStringLiteral("Left"), 5);
+    ini.UpdateFile();
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Left"), 0), 5);
+}
+
+TEST_F(FileForm, AddedElementsAreLaidOutOneALineWithTabs) {
+    {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+        ini.WriteInteger(QStringLiteral("Left"), -120);
+        ini.WriteString(QStringLiteral("Caption"), QStringLiteral("R&D <\"x\">"));
+        ini.WriteString(QStringLiteral("Remark"), QString());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Transceiver/Transceiver1"), true));
+        ini.WriteBool(QStringLiteral("Enable"), true);
+        ini.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
+        QByteArray code;
+        for (int i = 0; i < 17; ++i)
+            code.append(char(i));
+        ini.WriteBinaryData(QStringLiteral("Code"), code);
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Transceiver/Transceiver2"), true));
+        // Back into the first section: its closing tag is already on a line of its own.
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+        ini.WriteFloat(QStringLiteral("Scale"), 2.5);
+        ini.WriteString(QStringLiteral("Caption"), QStringLiteral("R&D <\"x\">"));
+        ini.CloseNode();
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(SettingsBytes(), TestData("layout.xml"));
+
+    TXMLIniFile again(SettingsFile());
+    ASSERT_TRUE(again.OpenNode(QStringLiteral("/Transceiver/Transceiver1"), false));
+    QByteArray code;
+    again.ReadBinaryData(QStringLiteral("Code"), code);
+    EXPECT_EQ(code.size(), 17);
+    EXPECT_EQ(code.at(16), char(16));
+    ASSERT_TRUE(again.OpenNode(QStringLiteral("/Main"), false));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Caption"), QString()),
+              QStringLiteral("R&D <\"x\">"));
+}
+
+TEST_F(FileForm, ALoadedFileKeepsItsOwnLayoutAndRootName) {
+    WriteSettings("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!-- hand edited -->\n"
+                  "<settings>\n"
+                  "  <Main><Left Type=\"9\">5</Left></Main>\n"
+                  "\n"
+                  "  <App>\n"
+                  "    <Key Type=\"10\">x</Key>\n"
+                  "  </App>\n"
+                  "</settings>\n");
+    {
+        TXMLIniFile ini(SettingsFile());
+        EXPECT_EQ(ini.RootNodeName(), QStringLiteral("settings"));
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/App"), false));
+        ini.WriteString(QStringLiteral("New"), QStringLiteral("y"));
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+        ini.WriteInteger(QStringLiteral("Left"), 6);
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Extra"), true));
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(SettingsBytes(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                          "<!-- hand edited -->\n"
+                                          "<settings>\n"
+                                          "  <Main><Left Type=\"9\">6</Left></Main>\n"
+                                          "\n"
+                                          "  <App>\n"
+                                          "    <Key Type=\"10\">x</Key>\n"
+                                          "\t\t<New Type=\"10\">y</New>\n"
+                                          "  </App>\n"
+                                          "\t<Extra/>\n"
+                                          "</settings>\n"));
+}
+
+TEST_F(FileForm, AShiftJisFileStaysShiftJis) {
+    // "衛星" and "周波数" in Shift_JIS.
+    const QByteArray satellite = "\x89\x71\x90\xaf";
+    const QByteArray frequency = "\x8e\xfc\x94\x67\x90\x94";
+    WriteSettings("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n\t<Main>\n"
+                  "\t\t<Name Type=\"10\">" +
+                  satellite + "</Name>\n\t</Main>\n</root>\n");
+    {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Name"), QString()), QStringLiteral("衛星"));
+        ini.WriteString(QStringLiteral("周波数"), QStringLiteral("周波数"));
+        // Outside Shift_JIS: a value falls back on a character reference, a name cannot.
+        ini.WriteString(QStringLiteral("Other"), QStringLiteral("Ā"));
+        EXPECT_THROW(ini.WriteString(QStringLiteral("Ā"), QStringLiteral("x")), XmlError);
+        ini.UpdateFile();
+    }
+    const QByteArray written = SettingsBytes();
+    EXPECT_TRUE(written.startsWith("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"));
+    EXPECT_TRUE(written.contains("<" + frequency + " Type=\"10\">" + frequency + "</"));
+    EXPECT_FALSE(written.contains(QStringLiteral("周波数").toUtf8()));
+
+    TXMLIniFile again(SettingsFile());
+    ASSERT_TRUE(again.OpenNode(QStringLiteral("/Main"), false));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Name"), QString()), QStringLiteral("衛星"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("周波数"), QString()), QStringLiteral("周波数"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Other"), QString()), QStringLiteral("Ā"));
+}
+
+TEST_F(FileForm, ChangeTrackingWritesOnlyWhatChanged) {
+    const QByteArray handWritten = "<?xml version=\"1.0\"?>\n<root><Main>"
+                                   "<Left Type=\"9\">7</Left></Main></root>\n";
+    WriteSettings(handWritten);
+    {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Left"), 0), 7);
+        EXPECT_FALSE(ini.NodeExists(QStringLiteral("/Other")));
+        ini.UpdateFile();
+    }
+    // Reads and opening an existing section change nothing, so the file is not rewritten.
+    EXPECT_EQ(SettingsBytes(), handWritten);
+    {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+        ini.WriteInteger(QStringLiteral("Left"), 8);
+    }
+    // Destroyed without UpdateFile: the change is lost.
+    EXPECT_EQ(SettingsBytes(), handWritten);
+    {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+        // The same value and type again still counts as a change.
+        ini.WriteInteger(QStringLiteral("Left"), 7);
+        WriteSettings("<root/>");
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(SettingsBytes(), handWritten);
+}
+
+TEST_F(FileForm, SeveralStoresInTurnSeeEachOthersWrites) {
+    for (int i = 1; i <= 3; ++i) {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Count"), 0), i - 1);
+        ini.WriteInteger(QStringLiteral("Count"), i);
+        ini.CloseNode();
+        ini.UpdateFile();
+    }
+}
+
+TEST_F(FileForm, AFileThatIsNotWellFormedIsRefusedWithTheParsersMessage) {
+    WriteSettings("<?xml version=\"1.0\"?>\n<root>\n\t<Main>\n</root>\n");
+    try {
+        TXMLIniFile ini(SettingsFile());
+        FAIL() << "loaded";
+    } catch (const XmlError& e) {
+        EXPECT_TRUE(e.Message().contains(SettingsFile())) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("line 4"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("mismatch"))) << e.what();
+    }
+    for (const QByteArray& broken : {QByteArray(), QByteArray("<?xml version=\"1.0\"?>\n"),
+                                     QByteArray("<a></a><b/>"), QByteArray("<a>&undefined;</a>")}) {
+        WriteSettings(broken);
+        EXPECT_THROW(TXMLIniFile{SettingsFile()}, XmlError) << broken.constData();
+        // Never replaced by a fresh file: the operator's settings are still there to repair.
+        EXPECT_EQ(SettingsBytes(), broken);
+    }
+}
+
+TEST_F(FileForm, ExternalEntitiesAreNeverRead) {
+    Folder().Write(QStringLiteral("secret.txt"), "SECRET");
+    WriteSettings("<?xml version=\"1.0\"?>\n"
+                  "<!DOCTYPE root [<!ENTITY leak SYSTEM \"" +
+                  Folder().File(QStringLiteral("secret.txt")).toUtf8() +
+                  "\">]>\n"
+                  "<root><Main><Key>&leak;</Key></Main></root>\n");
+    TXMLIniFile ini(SettingsFile());
+    ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+    EXPECT_FALSE(
+        ini.ReadString(QStringLiteral("Key"), QString()).contains(QStringLiteral("SECRET")));
+}
+
+TEST_F(FileForm, AFileThatCannotBeReadIsAFileError) {
+    // A folder where the file should be.
+    Folder().Write(QStringLiteral("velmora.xml/inside"), "x");
+    EXPECT_THROW(TXMLIniFile{SettingsFile()}, FileError);
+}
+
+TEST_F(FileForm, AFileThatCannotBeCreatedFailsTheConstruction) {
+    Folder().Write(QStringLiteral("plain"), "not a folder");
+    const QString path = Folder().File(QStringLiteral("plain/velmora.xml"));
+    try {
+        TXMLIniFile ini(path);
+        FAIL() << "constructed";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.Message().contains(path)) << e.what();
+    }
+}
+
+// A file size limit makes every write of a larger file fail, as a full disk does, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit FOld{};
+};
+
+TEST_F(FileForm, AFailedWriteLeavesTheOldFileWholeAndTheChangesPending) {
+    {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+        ini.WriteInteger(QStringLiteral("Left"), 1);
+        ini.UpdateFile();
+    }
+    const QByteArray old = SettingsBytes();
+
+    TXMLIniFile ini(SettingsFile());
+    ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+    ini.WriteString(QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_THROW(ini.UpdateFile(), FileError);
+    }
+    EXPECT_EQ(SettingsBytes(), old);
+    EXPECT_EQ(QDir(Folder().Path()).entryList(QDir::Files), QStringList{"velmora.xml"});
+
+    // Still marked changed: once the disk has room, the next UpdateFile writes it.
+    ini.UpdateFile();
+    TXMLIniFile again(SettingsFile());
+    ASSERT_TRUE(again.OpenNode(QStringLiteral("/Main"), false));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Long"), QString()).size(), 4000);
+}
+
+TEST_F(FileForm, AnInvalidNameIsRefusedBeforeAnythingIsAdded) {
+    {
+        TXMLIniFile ini(SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+        ini.UpdateFile();
+    }
+    const QByteArray before = SettingsBytes();
+    const QString badPaths[] = {QStringLiteral("/A/b c"), QStringLiteral("/A//B"),
+                                QStringLiteral("/Main/[FO-29]"), QStringLiteral("/Main/29er"),
+                                QStringLiteral("/A/B/C D/E")};
+    TXMLIniFile ini(SettingsFile());
+    for (const QString& path : badPaths) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(ini.OpenNode(path, true), XmlError);
+        EXPECT_EQ(ini.CurrentLocationPath(), QStringLiteral("/"));
+        EXPECT_FALSE(ini.NodeExists(QStringLiteral("/A")));
+    }
+    ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+    EXPECT_THROW(ini.WriteString(QStringLiteral("b c"), QStringLiteral("x")), XmlError);
+    EXPECT_THROW(ini.WriteInteger(QString(), 1), XmlError);
+    EXPECT_FALSE(ini.CreateNode(QStringLiteral("<x>")));
+    EXPECT_EQ(ini.ChildNodesCount(), 0);
+    ini.UpdateFile();
+    EXPECT_EQ(SettingsBytes(), before);
+}
+
+TEST_F(FileForm, AValueXmlCannotHoldIsRefusedAndTheFileStaysLoadable) {
+    TXMLIniFile ini(SettingsFile());
+    ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+    ini.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
+    EXPECT_THROW(ini.WriteString(QStringLiteral("Port"), QStringLiteral("COM\x01")), XmlError);
+    EXPECT_THROW(ini.WriteString(QStringLiteral("New"), QString(QChar(0xFFFE))), XmlError);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Port"), QString()), QStringLiteral("COM1"));
+    EXPECT_FALSE(ini.NodeExists(QStringLiteral("/Main/New")));
+    // Tabs, line breaks and characters beyond the BMP are fine.
+    const QString fine = QStringLiteral("a\tb\r\nc \U0001F4E1");
+    ini.WriteString(QStringLiteral("Fine"), fine);
+    ini.UpdateFile();
+    TXMLIniFile again(SettingsFile());
+    ASSERT_TRUE(again.OpenNode(QStringLiteral("/Main"), false));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Fine"), QString()), fine);
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Reading, creating and serialising the libxml2 document behind both stores.
+
+#include <libxml/tree.h>
+
+#include <QByteArray>
+#include <QString>
+
+// Reads the file (never keeping it open) and parses it without network access, DTD loading
+// or entity substitution. Throws FileError when the file cannot be read and XmlError, with
+// the parser's message and line, when it is not well-formed.
+xmlDocPtr LoadXmlDocument(const QString& fileName);
+
+// A new document: declaration version "1.0", encoding "utf-8", and an empty element "root".
+xmlDocPtr NewXmlDocument();
+
+// The document as a file, in the encoding its declaration names (UTF-8 without one), with the
+// white space exactly as it stands in the tree. Throws XmlError when it cannot be encoded.
+QByteArray SerialiseXmlDocument(xmlDocPtr doc);
+
+// Whether an element name can be written in the document's encoding. An element name cannot
+// fall back on a character reference, so a name outside a legacy encoding (Shift_JIS, ...)
+// would make the file unreadable.
+bool NameFitsEncoding(xmlDocPtr doc, const QByteArray& name);

@@ -1,0 +1,18 @@
+#pragma once
+// The layout of elements the stores add: one element a line, one tab per nesting level (the
+// root element's children by one), single line feeds. The white space lives in the tree as
+// text nodes, so the document is serialised as it stands and a loaded file keeps its own.
+
+#include <libxml/tree.h>
+
+#include <QByteArray>
+
+// A text node of blanks, tabs and line breaks only: layout, not content.
+bool IsLayoutWhitespace(const xmlNode* node);
+
+// Appends a new element named `name` to `parent` on a line of its own. When it is the
+// parent's first child, the parent's closing tag moves to a line of its own too.
+xmlNodePtr AppendLaidOutElement(xmlNodePtr parent, const QByteArray& name);
+
+// Removes and frees `element` with the indentation in front of it.
+void RemoveLaidOutElement(xmlNodePtr element);
