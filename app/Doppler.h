@@ -5,7 +5,13 @@
 #include <cstdint>
 
 // What the operator tunes and what the engine computes; stored as 0..3.
+// The transceivers' TSatelliteMode (uTransceiver.h) names a tsSatellite too. The stages sit in
+// a namespace of their own, brought in by a using-directive: every name works unqualified where
+// only one of the two headers is seen; where both are, write TStage::tsSatellite.
+namespace TuningStage {
 enum TStage : uint8_t { tsBeacon = 0, tsUplink = 1, tsDownlink = 2, tsSatellite = 3 };
+}
+using namespace TuningStage;
 
 // Speed of light as the tracking program's range rate expects it, m/s.
 constexpr double SpeedOfLight = 3.0e8;

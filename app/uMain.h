@@ -17,6 +17,7 @@
 
 class QCloseEvent;
 class QKeyEvent;
+class QTimer;
 class TCalsat32;
 class TSatTransceiver;
 class TSatTransceiverSub;
@@ -127,6 +128,10 @@ private:
     void SaveLog(); // throws FileError; the lines stay in memory
 
     std::unique_ptr<Ui::TMain> ui;
+    // Message-loop timers; children of the window named "tmrClock" and "tmrActivate".
+    QTimer* tmrClock = nullptr;    // 500 ms, the tuning tick
+    QTimer* tmrActivate = nullptr; // 2200 ms, single shot, ends an activation-tone burst
+    bool bClosed = false;          // the closing steps have run; a later close repeats none
 
     TCalsat32* Calsat32 = nullptr;
     TSatTransceiver* SatTransceiver = nullptr;
@@ -171,4 +176,7 @@ private:
     // Contact log
     QStringList LogFile;
     QString LogFileName;
+    // The day's file existed but could not be read at start: LogFile then holds only this
+    // run's lines, and the file must not be replaced by them.
+    bool bLogUnreadable = false;
 };

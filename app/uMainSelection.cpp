@@ -1,0 +1,348 @@
+// Satellite, stage and mode selection of TMain: the tracking link's events, the stage buttons
+// and their display, the mode box, the loop-test switch, and what is kept per satellite in
+// the settings file ("/Satellite/<name>": LastStage, LastMode, one Adjust per mode key).
+
+#include "uMain.h"
+#include "ui_uMain.h"
+
+#include "Calsat32.h"
+#include "Guarded.h"
+#include "MessageService.h"
+#include "ModeText.h"
+#include "XMLInifile.h"
+
+#include <QGuiApplication>
+#include <QSignalBlocker>
+#include <exception>
+#include <libxml/tree.h>
+
+namespace {
+
+// Reads never add the section to the file: the store is dropped without UpdateFile.
+int32_t ReadSectionInteger(const QString& file, const QString& section, const QString& key,
+                           int32_t fallback) {
+    TXMLIniFile ini(file);
+    ini.OpenNode(section, true);
+    return ini.ReadInteger(key, fallback);
+}
+
+QString ReadSectionString(const QString& file, const QString& section, const QString& key,
+                          const QString& fallback) {
+    TXMLIniFile ini(file);
+    ini.OpenNode(section, true);
+    return ini.ReadString(key, fallback);
+}
+
+void WriteSectionInteger(const QString& file, const QString& section, const QString& key,
+                         int32_t value) {
+    TXMLIniFile ini(file);
+    ini.OpenNode(section, true);
+    ini.WriteInteger(key, value);
+    ini.CloseNode();
+    ini.UpdateFile();
+}
+
+void WriteSectionString(const QString& file, const QString& section, const QString& key,
+                        const QString& value) {
+    TXMLIniFile ini(file);
+    ini.OpenNode(section, true);
+    ini.WriteString(key, value);
+    ini.CloseNode();
+    ini.UpdateFile();
+}
+
+// A key that XML cannot name (a typed mode with a blank) cannot be in the file either.
+bool IsElementName(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    return !name.isEmpty() &&
+           xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.constData()), 0) == 0;
+}
+
+void SetBaseColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, QPalette::Base, color);
+    palette.setColor(QPalette::Inactive, QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+QColor NormalBaseColor() {
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+
+TStage StageFromNumber(int32_t number) {
+    // A hand-edited or damaged file falls back to the stage of a first contact.
+    return number >= TStage::tsBeacon && number <= TStage::tsSatellite ? static_cast<TStage>(number)
+                                                                       : TStage::tsUplink;
+}
+
+} // namespace
+
+// --- The tracking link ----------------------------------------------------------------------
+
+void TMain::CreateTrackingLink() {
+    Calsat32 = new TCalsat32(this);
+    // Both events run inside the link's poll: an error must be reported here and not abandon
+    // the poll (which goes on to read the range rate).
+    Calsat32->OnChangeSatellite = [this](QObject*, const QString&) {
+        Guarded([this] { ChangeSatellite(Calsat32->Satellite()); });
+    };
+    Calsat32->OnErrorSatellite = [this](QObject* Sender, const QString& Satellite, int Error) {
+        Guarded([&] { ErrorSatellite(Sender, Satellite, Error); });
+    };
+    Calsat32->Open();
+}
+
+void TMain::ReleaseTrackingLink() {
+    if (!Calsat32)
+        return;
+    Calsat32->Close();
+    delete Calsat32;
+    Calsat32 = nullptr;
+}
+
+QString TMain::SatelliteSection() const {
+    return SatelliteSectionPath(FSatellite);
+}
+
+void TMain::ChangeSatellite(const QString& Satellite) {
+    // Leaving the old satellite must not keep its plan in place when something of it fails
+    // (a measurement that cannot be stored, a radio that cannot be told because its cable
+    // is out): the first failure is reported once the new satellite is applied.
+    std::exception_ptr leaveFailure;
+    auto leaving = [&leaveFailure](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!leaveFailure)
+                leaveFailure = std::current_exception();
+        }
+    };
+    // A loop test still running was measured on the satellite being left: store it there,
+    // before anything below makes the new satellite current.
+    if (bLoopTest)
+        leaving([this] { btnLoopTestClick(); });
+    // The operator switches CAT on again for the new satellite.
+    leaving([this] { StopCat(); });
+
+    FSatellite = Satellite;
+    ui->grpSatellite->setTitle(Satellite);
+
+    const TBeacon& beacon = Calsat32->Beacon();
+    const TTransPonder& plan = Calsat32->Transponder();
+    {
+        const QSignalBlocker quiet(ui->cmbMode);
+        ui->cmbMode->clear();
+        ui->cmbMode->addItems(SplitModeList(plan.Mode));
+        // A new list selects nothing until a mode is applied below.
+        ui->cmbMode->setCurrentIndex(-1);
+    }
+
+    SetBeaconFreq(beacon.Frequency);
+    SetBeaconMode(beacon.Mode);
+
+    FUplinkCenterFreq = Midpoint(plan.UplinkFreq1, plan.UplinkFreq2);
+    FDownLinkCenterFreq = Midpoint(plan.DownlinkFreq1, plan.DownlinkFreq2);
+    SetUpLinkFreq(FUplinkCenterFreq);
+    SetDownlinkFreq(FDownLinkCenterFreq);
+    // At the satellite: non-inverting downlink = uplink + H; inverting uplink + downlink = H.
+    FHeteroFreq =
+        plan.Heterodyne == thNonInvert ? FDownlinkFreq - FUpLinkFreq : FDownlinkFreq + FUpLinkFreq;
+    SetScaleRange(plan.DownlinkFreq1, plan.DownlinkFreq2);
+
+    SetPlTone(plan.PlTone);
+    SetActivateTone(plan.ActivateTone);
+
+    // Restoring the stored stage and mode must not write them straight back.
+    // An empty name (the tracking program follows nothing) has no section of its own.
+    FLastSatellite.clear();
+    const QString section = SatelliteSection();
+    const bool named = !FSatellite.isEmpty();
+    SetStage(StageFromNumber(
+        named
+            ? ReadSectionInteger(XmlIniFile, section, QStringLiteral("LastStage"), TStage::tsUplink)
+            : TStage::tsUplink));
+    const QString lastMode =
+        named ? ReadSectionString(XmlIniFile, section, QStringLiteral("LastMode"), QString())
+              : QString();
+    if (!lastMode.isEmpty())
+        SetMode(lastMode);
+    else if (ui->cmbMode->count() > 0)
+        SetMode(ui->cmbMode->itemText(0));
+    FLastSatellite = FSatellite;
+    if (leaveFailure)
+        std::rethrow_exception(leaveFailure);
+}
+
+void TMain::ErrorSatellite(QObject* Sender, const QString& Satellite, int Error) {
+    Q_UNUSED(Sender);
+    Q_UNUSED(Error);
+    // The pair stays open; the next satellite change closes it.
+    SetRunning(false);
+    ui->grpSatellite->setTitle(Satellite);
+    for (QWidget* button :
+         {static_cast<QWidget*>(ui->btnBeacon), static_cast<QWidget*>(ui->btnUplink),
+          static_cast<QWidget*>(ui->btnDownlink), static_cast<QWidget*>(ui->btnSatellite),
+          static_cast<QWidget*>(ui->btnCatOn), static_cast<QWidget*>(ui->btnLoopTest)})
+        button->setEnabled(false);
+    ShowMessage(Satellite + QStringLiteral(" information is invalid"), MsgIcon::Error,
+                MsgButton::Yes);
+}
+
+// --- Stage ----------------------------------------------------------------------------------
+
+void TMain::SetStage(TStage Value) {
+    if (bLoopTest)
+        btnLoopTestClick();
+
+    FStage = Value <= TStage::tsSatellite ? Value : TStage::tsUplink;
+
+    for (QWidget* button :
+         {static_cast<QWidget*>(ui->btnCatOn), static_cast<QWidget*>(ui->btnBeacon),
+          static_cast<QWidget*>(ui->btnUplink), static_cast<QWidget*>(ui->btnDownlink),
+          static_cast<QWidget*>(ui->btnSatellite), static_cast<QWidget*>(ui->btnLoopTest)})
+        button->setEnabled(true);
+
+    if (!Calsat32 || Calsat32->Beacon().Frequency == 0) {
+        ui->btnBeacon->setEnabled(false);
+        if (FStage == TStage::tsBeacon)
+            FStage = TStage::tsUplink;
+    }
+    // An FM satellite is one channel: there is nothing to tune across and nothing to measure.
+    if (Calsat32 && Calsat32->Transponder().Mode == QLatin1String("FM")) {
+        ui->btnBeacon->setEnabled(false);
+        ui->btnUplink->setEnabled(false);
+        ui->btnDownlink->setEnabled(false);
+        ui->btnLoopTest->setEnabled(false);
+        FStage = TStage::tsSatellite;
+    }
+
+    // The box the operator tunes is marked with the window's edit colour; the mode box too,
+    // where the chosen mode is what the radios use.
+    const QColor normal = NormalBaseColor();
+    QPushButton* down = nullptr;
+    QString label1, label2, modeText = FMode;
+    int64_t freq1 = 0, freq2 = 0;
+    bool freq1Marked = true, modeMarked = true;
+    switch (FStage) {
+    case TStage::tsBeacon:
+        down = ui->btnBeacon;
+        label1 = QStringLiteral("Beacon");
+        label2 = QStringLiteral("Downlink");
+        freq1 = freq2 = FBeaconFreq;
+        modeText = FBeaconMode;
+        modeMarked = false;
+        break;
+    case TStage::tsUplink:
+        down = ui->btnUplink;
+        label1 = QStringLiteral("Uplink");
+        label2 = QStringLiteral("Downlink");
+        freq1 = FUpLinkFreq;
+        freq2 = FDownlinkFreq;
+        break;
+    case TStage::tsDownlink:
+        down = ui->btnDownlink;
+        label1 = QStringLiteral("Downlink");
+        label2 = QStringLiteral("Uplink");
+        freq1 = FDownlinkFreq;
+        freq2 = FUpLinkFreq;
+        break;
+    case TStage::tsSatellite:
+        down = ui->btnSatellite;
+        label1 = QStringLiteral("Uplink");
+        label2 = QStringLiteral("Downlink");
+        freq1 = FUpLinkFreq;
+        freq2 = FDownlinkFreq;
+        freq1Marked = modeMarked = false;
+        break;
+    }
+    down->setChecked(true);
+    ui->lblFreq1->setText(label1);
+    ui->lblFreq2->setText(label2);
+    SetBaseColor(ui->edtFreq1, freq1Marked ? EditColor : normal);
+    SetBaseColor(ui->edtFreq2, normal);
+    SetBaseColor(ui->cmbMode, modeMarked ? EditColor : normal);
+    ui->edtFreq1->setText(FormatFreq(freq1));
+    ui->edtFreq2->setText(FormatFreq(freq2));
+    {
+        const QSignalBlocker quiet(ui->cmbMode);
+        ui->cmbMode->setEditText(modeText);
+    }
+
+    if (!FLastSatellite.isEmpty())
+        WriteSectionInteger(XmlIniFile, SatelliteSection(), QStringLiteral("LastStage"),
+                            static_cast<int32_t>(FStage));
+}
+
+// --- Mode -----------------------------------------------------------------------------------
+
+void TMain::SetMode(const QString& Text) {
+    if (Text.isEmpty())
+        return;
+    FMode = Text;
+    FModeX = ModeKey(Text);
+
+    {
+        const QSignalBlocker quiet(ui->cmbMode);
+        // Leave the text alone while it already reads so: the operator may be typing in it.
+        if (ui->cmbMode->currentText() != FMode)
+            ui->cmbMode->setEditText(FMode);
+        const int item = ui->cmbMode->findText(FMode, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (item >= 0 && item != ui->cmbMode->currentIndex())
+            ui->cmbMode->setCurrentIndex(item);
+    }
+
+    if (!FLastSatellite.isEmpty())
+        WriteSectionString(XmlIniFile, SatelliteSection(), QStringLiteral("LastMode"), FMode);
+
+    // No satellite, or a key XML cannot name: nothing can be stored for it, so Adjust is 0.
+    SetAdjust(!FSatellite.isEmpty() && IsElementName(FModeX)
+                  ? ReadSectionInteger(XmlIniFile, SatelliteSection(), FModeX, 0)
+                  : 0);
+
+    const LinkModes modes = ModesOfText(FMode);
+    if (modes.Valid) {
+        SetUplinkMode(modes.Uplink);
+        SetDownlinkMode(modes.Downlink);
+    }
+}
+
+void TMain::CycleMode(bool Next) {
+    QComboBox* box = ui->cmbMode;
+    const int count = box->count();
+    if (count < 2)
+        return;
+    int item = box->currentIndex();
+    // Empty items (a list ending in a comma) select nothing: step over them, or the arrows
+    // would stick on one.
+    for (int step = 0; step < count; ++step) {
+        if (Next)
+            item = item < 0 || item >= count - 1 ? 0 : item + 1;
+        else
+            item = item <= 0 ? count - 1 : item - 1;
+        if (!box->itemText(item).isEmpty())
+            break;
+    }
+    const QString text = box->itemText(item);
+    if (text.isEmpty())
+        return;
+    SetMode(text);
+    // Stay on this item even when an earlier one reads the same.
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(item);
+}
+
+// --- Loop test ------------------------------------------------------------------------------
+
+void TMain::btnLoopTestClick() {
+    if (bLoopTest)
+        ui->btnLoopTestOff->setChecked(true);
+    else
+        ui->btnLoopTest->setChecked(true);
+    bLoopTest = ui->btnLoopTest->isChecked();
+    if (bLoopTest)
+        return;
+    // Before any satellite has been applied a measurement belongs to nothing.
+    if (FLastSatellite.isEmpty() || FModeX.isEmpty())
+        return;
+    WriteSectionInteger(XmlIniFile, SatelliteSection(), FModeX, FAdjust);
+}

@@ -1,0 +1,89 @@
+// The controls reach their handlers: stage buttons by tag, the mode box on the operator's
+// changes only, the arrows through the key preview, the options command.
+#include "MainWindowFixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+TEST_F(MainWindowTest, StageButtonsSetTheStageOfTheirTag) {
+    auto window = MakeShownWindow();
+    const struct {
+        const char* button;
+        TStage stage;
+    } clicks[] = {
+        {"btnDownlink", tsDownlink},   {"btnSatellite", tsSatellite},
+        {"btnSatellite", tsSatellite}, // a click on the button already down still counts
+        {"btnUplink", tsUplink},       {"btnDownlink", tsDownlink},
+    };
+    for (const auto& c : clicks) {
+        auto* button = Control<QPushButton>(*window, c.button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(window->Stage(), c.stage) << c.button;
+        EXPECT_TRUE(button->isChecked()) << c.button;
+    }
+}
+
+TEST_F(MainWindowTest, ModeBoxAppliesWhatTheOperatorTypesButNotWhatTheProgramSets) {
+    auto window = MakeShownWindow();
+    auto* mode = Control<QComboBox>(*window, "cmbMode");
+    mode->setFocus();
+    QTest::keyClicks(mode->lineEdit(), QStringLiteral("USB"));
+    EXPECT_EQ(window->Mode(), QStringLiteral("USB"));
+
+    mode->addItems({QStringLiteral("LSB/USB"), QStringLiteral("FM")});
+    mode->setCurrentIndex(1);
+    mode->setEditText(QStringLiteral("CW/CW"));
+    EXPECT_EQ(window->Mode(), QStringLiteral("USB"));
+}
+
+TEST_F(MainWindowTest, ArrowsCycleTheModeListFromAnyControl) {
+    auto window = MakeShownWindow();
+    auto* mode = Control<QComboBox>(*window, "cmbMode");
+    mode->addItems({QStringLiteral("LSB/USB"), QStringLiteral("CW/CW"), QStringLiteral("FM")});
+    mode->setCurrentIndex(0);
+    const struct {
+        const char* focus;
+        Qt::Key key;
+        const char* modeAfter;
+    } presses[] = {
+        {"cmbMode", Qt::Key_Up, "CW/CW"}, // the box alone would step back
+        {"cmbMode", Qt::Key_Up, "FM"},    {"edtQso", Qt::Key_Up, "LSB/USB"}, // wraps round
+        {"edtQso", Qt::Key_Down, "FM"},   {"cmbMode", Qt::Key_Down, "CW/CW"},
+    };
+    for (const auto& p : presses) {
+        auto* focus = Control<QWidget>(*window, p.focus);
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), p.key);
+        EXPECT_EQ(mode->currentText(), QString::fromLatin1(p.modeAfter)) << p.focus;
+        EXPECT_EQ(window->Mode(), QString::fromLatin1(p.modeAfter)) << p.focus;
+    }
+}
+
+TEST_F(MainWindowTest, CtrlOOpensTheOptionsDialog) {
+    // The dialog needs the transceiver catalogue beside the executable.
+    QFile catalogue(QStringLiteral(VELMORA_SOURCE_DIR "/data/Transceiver.xml"));
+    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+    Folder.Write(QStringLiteral("Transceiver.xml"), catalogue.readAll());
+    auto window = MakeShownWindow();
+    Qso(*window)->setFocus();
+    Messages.Clear();
+
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    QTest::keyClick(Qso(*window), Qt::Key_O, Qt::ControlModifier);
+    poll.stop();
+
+    EXPECT_EQ(opened, QStringLiteral("TOptions"));
+    EXPECT_TRUE(MessagesWith(MsgIcon::Error).isEmpty())
+        << Messages.Texts().join('\n').toStdString();
+    EXPECT_TRUE(window->isVisible());
+}

@@ -1,0 +1,82 @@
+// One instance per user: the real program, started twice.
+#include "TempFolder.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A copy of the program in its own folder (its settings file lands beside it), with its own
+// runtime folder for the lock so that a Velmora the user runs is not disturbed.
+class ProgramCopy {
+public:
+    ProgramCopy() {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VELMORA_EXECUTABLE), Folder.File("velmora")));
+        QFile(Folder.File("velmora"))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+        Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.path());
+        Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder.File("config"));
+    }
+
+    void Start(QProcess& process) const {
+        process.setProcessEnvironment(Environment);
+        process.setWorkingDirectory(Folder.Path());
+        process.start(Folder.File("velmora"), {});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // The settings file appears at creation of the window, after the lock was taken.
+    bool WaitForSettingsFile() const {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            if (Folder.Exists(QStringLiteral("velmora.xml")))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    TempFolder Folder;
+    QTemporaryDir Runtime;
+    QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+};
+
+void Stop(QProcess& process) {
+    process.kill();
+    process.waitForFinished(10000);
+}
+
+} // namespace
+
+TEST(SingleStart, SecondStartEndsAtOnceWithExitCodeZero) {
+    ProgramCopy program;
+    QProcess first;
+    program.Start(first);
+    ASSERT_TRUE(program.WaitForSettingsFile());
+    const QByteArray settings = program.Folder.Read(QStringLiteral("velmora.xml"));
+
+    QProcess second;
+    program.Start(second);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(second.readAllStandardError().contains("velmora:")) << "no message";
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(program.Folder.Read(QStringLiteral("velmora.xml")), settings);
+
+    // A lock left behind by an instance that died is simply taken by the next start.
+    Stop(first);
+    QFile::remove(program.Folder.SettingsFile());
+    QProcess third;
+    program.Start(third);
+    EXPECT_TRUE(program.WaitForSettingsFile());
+    EXPECT_EQ(third.state(), QProcess::Running);
+    Stop(third);
+}
