@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# FO-29 at a fixed range rate of -4500 m/s, one FT-847 in satellite mode, stage Uplink.
+# The frequencies below are worked out by hand from the catalogue's FO-29 plan (inverting,
+# uplink 145.900-146.000 MHz, downlink 435.900-435.800 MHz: H = 435.850 + 145.950 MHz):
+#   uplink 145,950,000: D = -2189 -> at the satellite 145,952,189 -> down 435,847,811,
+#   D = -6537 -> the downlink radio goes to 435,854,350 (43 58 54 35 11).
+#   uplink 145,960,000: D = -2189 -> 145,962,189 -> 435,837,811, D = -6537 -> 435,844,350.
+set -euo pipefail
+velmora="$1" radiosim="$2" tracker="$3" data="$4"
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)"; exit 1; }
+done
+
+scratch="$(mktemp -d /tmp/velmora-e2e.XXXXXX)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- radio log"; cat "$scratch/radio.log" 2>/dev/null || true
+  echo "--- settings"; cat "$scratch/velmora.xml" 2>/dev/null || true
+  echo "--- velmora output"; cat "$scratch/velmora.out" 2>/dev/null || true
+  exit 1
+}
+
+cp "$velmora" "$scratch/velmora"
+cp "$data/Satellite.xml" "$data/Transceiver.xml" "$scratch/"
+export XDG_CONFIG_HOME="$scratch/config"
+radio="$scratch/ft847"
+cat > "$scratch/velmora.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<root>
+	<App>
+		<RegKey Type="10">Software\\CALSAT32</RegKey>
+	</App>
+	<Transceiver>
+		<Transceiver1>
+			<Enable Type="2">-1</Enable>
+			<Model Type="10">FT-847</Model>
+			<Port Type="10">$radio</Port>
+			<BaudRate Type="10">57600</BaudRate>
+			<DataSize Type="10">8</DataSize>
+			<Parity Type="10">None</Parity>
+			<StopBit Type="10">2</StopBit>
+			<FlowControl Type="10">None</FlowControl>
+		</Transceiver1>
+	</Transceiver>
+</root>
+XML
+
+"$tracker" set --satellite FO-29 --range-rate -4500 >/dev/null || fail "velmora-tracker set"
+"$radiosim" --model FT-847 --link "$radio" --log "$scratch/radio.log" \
+  --dial-file "$scratch/dial" </dev/null >"$scratch/radio.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "$radio" ] && break; sleep 0.1; done
+[ -e "$radio" ] || fail "the simulated radio did not start"
+
+display=":$((100 + $$ % 400))"
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+unset QT_QPA_PLATFORM
+"$scratch/velmora" >"$scratch/velmora.out" 2>&1 &
+velmora_pid=$!
+pids+=($velmora_pid)
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --name 'Velmora on CALSAT32' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "the main window did not appear"
+
+# Places inside the central widget (below the menu bar), from the window's layout.
+height=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, a, "x"); print a[2]}')
+menu=$((height - 235))
+click() { xdotool mousemove --window "$window" "$1" $((menu + $2)) click 1; }
+
+sleep 2.5 # the first poll (after one second) applies FO-29
+click $((7 + 217 + 40)) $((7 + 10 + 15)) # CAT On
+
+wait_for() { # wait_for <pattern> [seconds]
+  local deadline=$((SECONDS + ${2:-10}))
+  until grep -q "$1" "$scratch/radio.log" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the radio never received $1"
+    sleep 0.2
+  done
+}
+wait_for " 00 00 00 00 00$"  # CAT on
+wait_for " 00 00 00 00 4E$"  # satellite mode on
+wait_for " 14 59 50 00 21$"  # uplink centre on the satellite TX VFO
+wait_for " 00 00 00 00 27$"  # uplink mode LSB
+wait_for " 01 00 00 00 17$"  # downlink mode USB
+wait_for " 8A 00 00 00 2A$"  # no CTCSS on the uplink
+wait_for " 43 58 54 35 11$"  # downlink follows: 435,854,350
+
+# The operator turns the uplink dial; the downlink follows at the next tick.
+echo "sattx 145960000" > "$scratch/dial"
+wait_for " 43 58 44 35 11$"  # 435,844,350
+
+# A contact, typed into the QSO box and written with Shift+Enter.
+click $((73 + 80)) 212
+xdotool type --delay 20 "ja1xyz 599"
+xdotool key shift+Return
+sleep 0.5
+xdotool key ctrl+x
+for _ in $(seq 100); do kill -0 "$velmora_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$velmora_pid" 2>/dev/null && fail "Exit (Ctrl+X) did not close the program"
+
+wait_for " 00 00 00 00 8E$" 3  # satellite mode off at close
+wait_for " 00 00 00 00 80$" 3  # CAT off
+
+log="$scratch/$(date +%Y%m%d).txt"
+[ -f "$log" ] || fail "no contact log $log"
+grep -q "JA1XYZ 599 FO-29 145950000 435850000   LSB"$'\r'"\$" "$log" || fail "contact line: $(cat "$log")"
+head -c 3 "$log" | od -An -tx1 | grep -q "ef bb bf" || fail "the log has no UTF-8 byte-order mark"
+
+settings="$scratch/velmora.xml"
+grep -q '<Left Type="9">' "$settings" || fail "/Main/Left not written"
+grep -q '<LastMode Type="10">LSB/USB</LastMode>' "$settings" || fail "FO-29's last mode not stored"
+xmllint --noout "$settings" 2>/dev/null || fail "the settings file no longer loads"
+
+echo "e2e: 1 passed, 0 failed"
