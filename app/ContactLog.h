@@ -19,10 +19,6 @@ QString SpareLogFileName(const QString& logFileName);
 // "yyyy<ds>mm<ds>dd hh<ts>nn", hours 00 to 23.
 QString LogTimeStamp(const QDateTime& when, QChar dateSeparator, QChar timeSeparator);
 
-// The text without leading and trailing blanks and control characters (code points up to
-// U+0020); other white space, such as the ideographic space, stays.
-QString TrimBlanksAndControls(const QString& text);
-
 // One contact: the time stamp, then each value right-aligned in a field of 1 to 5 characters
 // (a longer value is written whole), each after one blank:
 //   stamp qso satellite uplinkCentre downlinkCentre uplinkMode

@@ -1,5 +1,6 @@
-// The daily contact log of TMain: one text line per contact, kept in memory while the program
-// runs and written beside the executable when the window closes.
+// The daily contact log of TMain: one text line per contact, written beside the executable
+// with every contact and again when the window closes, so a crash in the middle of a pass
+// loses none of them.
 #include "ContactLog.h"
 #include "uMain.h"
 #include "ui_uMain.h"
@@ -8,6 +9,7 @@
 #include "ExecutableFile.h"
 #include "MessageService.h"
 #include "RegionalSettings.h"
+#include "ValueSyntax.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,16 +38,6 @@ QString LogTimeStamp(const QDateTime& when, QChar dateSeparator, QChar timeSepar
     return QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) + dateSeparator +
            two(d.month()) + dateSeparator + two(d.day()) + QLatin1Char(' ') + two(t.hour()) +
            timeSeparator + two(t.minute());
-}
-
-QString TrimBlanksAndControls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QString BuildLogLine(const QString& timeStamp, const QString& qso, const QString& satellite,
@@ -146,7 +138,7 @@ void TMain::PrepareLog() {
 }
 
 void TMain::WriteLog() {
-    const QString text = TrimBlanksAndControls(ui->edtQso->text());
+    const QString text = TrimBlanks(ui->edtQso->text());
     ui->edtQso->setText(text);
     if (text.isEmpty())
         return;
@@ -156,6 +148,8 @@ void TMain::WriteLog() {
     LogFile << BuildLogLine(stamp, text, FSatellite, FUplinkCenterFreq, FDownLinkCenterFreq,
                             FUplinkMode);
     ui->edtQso->clear();
+    // A save that fails is reported; the line stays in memory and the next save takes it along.
+    SaveLog();
 }
 
 void TMain::SaveLog() {

@@ -1,4 +1,5 @@
-// The daily log file through a whole run of the window: read at start, written at close.
+// The daily log file through a whole run of the window: read at start, written with every
+// contact and at close.
 #include "ContactLog.h"
 #include "MainWindowFixture.h"
 
@@ -111,19 +112,31 @@ TEST_F(MainWindowTest, FileWithoutBomIsReadInTheCodePageAndWrittenBackAsUtf8) {
                   added.toUtf8() + "\r\n");
 }
 
+TEST_F(MainWindowTest, EachContactIsOnDiskAsSoonAsItIsWritten) {
+    auto window = MakeWindow();
+    Qso(*window)->setText(QStringLiteral("JA1ABC 59"));
+    Control<QPushButton>(*window, "btnWrite")->click();
+    // Before any close: a crash from here on loses nothing.
+    EXPECT_EQ(FileBytes(window->LogFilePath()), EncodeLogText(window->LogLines()));
+}
+
 TEST_F(MainWindowTest, LogThatCannotBeWrittenKeepsTheWindowOpenUntilAClosingSucceeds) {
     auto window = MakeShownWindow();
     const QString log = window->LogFilePath();
-    Qso(*window)->setText(QStringLiteral("JA1ABC 59"));
-    window->WriteLog();
     // A folder where the file should go: no rename can replace it, not even as root.
     ASSERT_TRUE(QDir().mkdir(log));
+    Messages.Clear();
+    Qso(*window)->setText(QStringLiteral("JA1ABC 59"));
+    Control<QPushButton>(*window, "btnWrite")->click();
+    // The failed save is reported; the contact is kept in memory.
+    ASSERT_EQ(MessagesWith(MsgIcon::Error).size(), 1);
+    EXPECT_TRUE(MessagesWith(MsgIcon::Error)[0].contains(QDir::toNativeSeparators(log)));
+    EXPECT_EQ(window->LogLines().size(), 1);
     Messages.Clear();
 
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(MessagesWith(MsgIcon::Error).size(), 1);
-    EXPECT_TRUE(MessagesWith(MsgIcon::Error)[0].contains(QDir::toNativeSeparators(log)));
     EXPECT_EQ(window->LogLines().size(), 1);
     // No later closing step ran: the position is not stored yet.
     EXPECT_FALSE(Folder.Read(QStringLiteral("velmora.xml")).contains("<Main>"));
@@ -152,33 +165,38 @@ TEST_F(MainWindowTest, UnreadableLogIsKeptAndTheRunsContactsGoBesideIt) {
     ASSERT_EQ(MessagesWith(MsgIcon::Warning).size(), 1);
     EXPECT_TRUE(MessagesWith(MsgIcon::Warning)[0].contains(QDir::toNativeSeparators(log)));
     EXPECT_TRUE(window->LogLines().isEmpty());
+    Messages.Clear();
     Qso(*window)->setText(QStringLiteral("JA1ABC 59"));
     window->WriteLog();
+    // The first contact goes beside the unreadable file, and the operator is told where.
+    ASSERT_EQ(MessagesWith(MsgIcon::Information).size(), 1);
+    EXPECT_TRUE(MessagesWith(MsgIcon::Information)[0].contains(QDir::toNativeSeparators(third)));
+    Qso(*window)->setText(QStringLiteral("JR1XYZ 57"));
+    window->WriteLog();
     const QStringList lines = window->LogLines();
-    Messages.Clear();
+    ASSERT_EQ(lines.size(), 2);
 
     EXPECT_TRUE(window->close());
     EXPECT_EQ(FileBytes(log), shiftJis);
     EXPECT_EQ(FileBytes(second), QByteArray("earlier"));
     EXPECT_EQ(FileBytes(third), EncodeLogText(lines));
-    ASSERT_EQ(MessagesWith(MsgIcon::Information).size(), 1);
-    EXPECT_TRUE(MessagesWith(MsgIcon::Information)[0].contains(QDir::toNativeSeparators(third)));
+    EXPECT_EQ(MessagesWith(MsgIcon::Information).size(), 1);
 }
 
-TEST_F(MainWindowTest, LogUnreadableAtStartButReadableAtCloseIsMerged) {
+TEST_F(MainWindowTest, LogUnreadableAtStartButReadableAtTheFirstContactIsMerged) {
     const QString log = TodaysLog(Folder);
     ASSERT_TRUE(QDir().mkdir(log)); // in the way at start
     auto window = MakeWindow();
     EXPECT_EQ(MessagesWith(MsgIcon::Warning).size(), 1);
-    Qso(*window)->setText(QStringLiteral("JR1XYZ"));
-    window->WriteLog();
-    const QString added = window->LogLines().last();
 
     // Meanwhile the folder gave way to a readable file of earlier contacts.
     ASSERT_TRUE(QDir().rmdir(log));
     WriteBytes(log, QByteArray("\xEF\xBB\xBF"
                                "2016/12/19 10:05 JA1ABC\r\n"));
     Messages.Clear();
+    Qso(*window)->setText(QStringLiteral("JR1XYZ"));
+    window->WriteLog();
+    const QString added = window->LogLines().last();
     EXPECT_TRUE(window->close());
 
     EXPECT_EQ(FileBytes(log), EncodeLogText({QStringLiteral("2016/12/19 10:05 JA1ABC"), added}));

@@ -1,5 +1,6 @@
 // The contact line and the log file's encoding, without a window.
 #include "ContactLog.h"
+#include "ValueSyntax.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(ContactLine, TrimRemovesBlanksAndControlCharactersAtTheEndsOnly) {
         {"\xe3\x80\x80X\xe3\x80\x80", "\xe3\x80\x80X\xe3\x80\x80"}, // ideographic space stays
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TrimBlanksAndControls(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(TrimBlanks(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(ContactLogFile, NameIsTheStartDateBesideTheExecutable) {

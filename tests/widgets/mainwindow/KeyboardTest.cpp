@@ -44,6 +44,8 @@ TEST_F(MainWindowTest, KeyPreviewTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto window = MakeShownWindow();
+        // Contacts of the cases before are already in the day's file.
+        const qsizetype linesBefore = window->LogLines().size();
         QLineEdit* qso = Qso(*window);
         qso->setText(QStringLiteral("JA1ABC 59"));
         qso->setCursorPosition(qso->text().size()); // Ctrl+Delete at the end deletes nothing
@@ -60,7 +62,7 @@ TEST_F(MainWindowTest, KeyPreviewTable) {
         if (qobject_cast<QComboBox*>(focused->parentWidget()))
             focused = focused->parentWidget();
         EXPECT_EQ(focused->objectName(), QString::fromLatin1(c.focusAfter));
-        EXPECT_EQ(window->LogLines().size(), c.linesWritten);
+        EXPECT_EQ(window->LogLines().size() - linesBefore, c.linesWritten);
         if (c.linesWritten) {
             EXPECT_TRUE(window->LogLines().last().contains(QStringLiteral(" JA1ABC 59 ")));
         }
