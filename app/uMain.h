@@ -110,6 +110,7 @@ private:
     void cmbModeChange(const QString& text);
 
     // Connection control (uMainCat.cpp)
+    bool RadioAnswered(uint32_t reading, const QString& side);
     void btnCatOnClick();
     void btnActivateClick();
     void tmrActivateTimer();
@@ -165,6 +166,9 @@ private:
 
     // Connection control
     bool bActivate = false;
+    // A radio failed to answer a status read and the operator has been told; cleared by the
+    // next answer or the next CAT on.
+    bool bRadioSilent = false;
 
     // Selection
     QString FSatellite;

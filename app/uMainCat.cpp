@@ -38,6 +38,7 @@ void TMain::btnCatOnClick() {
 }
 
 void TMain::StartCat() {
+    bRadioSilent = false;
     ReadTransceivers();
     // A port that cannot be opened is reported by the transceiver itself, which then abandons
     // this whole operation (SilentAbort): FRunning stays true with the clock stopped, so the

@@ -9,6 +9,7 @@
 #include "ui_uMain.h"
 
 #include "Calsat32.h"
+#include "MessageService.h"
 #include "RegionalSettings.h"
 #include "SatTransceiver.h"
 
@@ -136,6 +137,23 @@ void TMain::SetScaleRange(int64_t edge1, int64_t edge2) {
     FScaleUnit = (edge1 > edge2 ? edge1 - edge2 : edge2 - edge1) / 50;
 }
 
+// Said once, not at every tick: a box twice a second would bury the operator. The next answer
+// or the next CAT on clears the notice, so a radio that drops out again is reported again.
+bool TMain::RadioAnswered(uint32_t reading, const QString& side) {
+    if (reading != NoReading) {
+        bRadioSilent = false;
+        return true;
+    }
+    if (!bRadioSilent) {
+        bRadioSilent = true;
+        ShowMessage(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
+                                   "its cable and its CAT settings; Velmora keeps trying.")
+                        .arg(side),
+                    MsgIcon::Warning, MsgButton::Ok);
+    }
+    return false;
+}
+
 int32_t TMain::CalcDoppler(uint32_t f) const {
     return ::CalcDoppler(f, Calsat32 ? Calsat32->RangeRate() : 0.0);
 }
@@ -163,7 +181,8 @@ void TMain::ClockTick() {
         // the uplink is predicted to come down is the transponder's error, the Adjust offset.
         SatTransceiver->GetUpLinkInfo(f1, m1);
         SatTransceiver->GetDownLinkInfo(f2, m2);
-        if (f1 == NoReading || f2 == NoReading)
+        if (!RadioAnswered(f1, QStringLiteral("uplink")) ||
+            !RadioAnswered(f2, QStringLiteral("downlink")))
             return;
         SetUpLinkFreq(f1);
         SetDownlinkFreq(f2);
@@ -188,7 +207,7 @@ void TMain::ClockTick() {
 
     case TStage::tsUplink:
         SatTransceiver->GetUpLinkInfo(f1, m1);
-        if (f1 == NoReading)
+        if (!RadioAnswered(f1, QStringLiteral("uplink")))
             break;
         SetUpLinkFreq(f1);
         FUplinkDoppler = CalcDoppler(static_cast<uint32_t>(FUpLinkFreq));
@@ -203,7 +222,7 @@ void TMain::ClockTick() {
 
     case TStage::tsDownlink: {
         SatTransceiver->GetDownLinkInfo(f2, m2);
-        if (f2 == NoReading)
+        if (!RadioAnswered(f2, QStringLiteral("downlink")))
             break;
         SetDownlinkFreq(f2);
         // Our own signal comes down Adjust away from where the plan puts it (the loop test

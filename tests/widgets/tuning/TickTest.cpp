@@ -181,10 +181,30 @@ TEST_F(OneFt847, RadioThatDoesNotAnswerIsNotRetuned) {
     EXPECT_EQ(Radio->State().SatRx.Freq, 435854350u);
     EXPECT_EQ(Text(*Main, "edtFreq1"), "145,950,000");
 
+    // The operator is told once, not at every tick.
+    const auto warnings = [this] {
+        QStringList texts;
+        for (const MessageRequest& m : Messages.Messages())
+            if (m.Icon == MsgIcon::Warning)
+                texts << m.Text;
+        return texts;
+    };
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral(
+                              "The uplink radio does not answer. Check that it is switched on, "
+                              "its cable and its CAT settings; Velmora keeps trying.")});
+
     Button(*Main, "btnDownlink")->click();
     EXPECT_EQ(Tick(), QStringList{ReadSatRx});
     Button(*Main, "btnLoopTest")->click();
     EXPECT_EQ(Tick(), (QStringList{ReadSatTx, ReadSatRx}));
+    EXPECT_EQ(warnings().size(), 1);
+
+    // An answer clears the notice; a radio that drops out again is reported again.
+    Radio->SetReplyBehaviour(radiosim::ReplyBehaviour::Normal);
+    Tick();
+    Radio->SetReplyBehaviour(radiosim::ReplyBehaviour::Silent);
+    Tick();
+    EXPECT_EQ(warnings().size(), 2);
 }
 
 TEST_F(OneFt847, ModeChangesAreSentOnceWhileRunning) {
