@@ -216,56 +216,40 @@ void TMain::SetStage(TStage Value) {
         FStage = TStage::tsSatellite;
     }
 
-    // The box the operator tunes is marked with the window's edit colour; the mode box too,
-    // where the chosen mode is what the radios use.
+    // What each stage shows. The box the operator tunes is marked with the window's edit
+    // colour; the mode box too, where the chosen mode is what the radios use.
+    struct StageDisplay {
+        QPushButton* Ui::TMain::*Button;
+        const char* Label1;
+        const char* Label2;
+        int64_t TMain::*Freq1;
+        int64_t TMain::*Freq2;
+        bool Freq1Marked;
+        bool ModeMarked;
+        bool BeaconMode;
+    };
+    // clang-format off
+    static const StageDisplay displays[] = {
+        // button                   label 1     label 2     box 1                box 2                 marked: box 1, mode  beacon mode
+        {&Ui::TMain::btnBeacon,    "Beacon",   "Downlink", &TMain::FBeaconFreq,   &TMain::FBeaconFreq,   true,  false, true },  // tsBeacon
+        {&Ui::TMain::btnUplink,    "Uplink",   "Downlink", &TMain::FUpLinkFreq,   &TMain::FDownlinkFreq, true,  true,  false},  // tsUplink
+        {&Ui::TMain::btnDownlink,  "Downlink", "Uplink",   &TMain::FDownlinkFreq, &TMain::FUpLinkFreq,   true,  true,  false},  // tsDownlink
+        {&Ui::TMain::btnSatellite, "Uplink",   "Downlink", &TMain::FUpLinkFreq,   &TMain::FDownlinkFreq, false, false, false},  // tsSatellite
+    };
+    // clang-format on
+    const StageDisplay& display = displays[FStage];
     const QColor normal = NormalBaseColor();
-    QPushButton* down = nullptr;
-    QString label1, label2, modeText = FMode;
-    int64_t freq1 = 0, freq2 = 0;
-    bool freq1Marked = true, modeMarked = true;
-    switch (FStage) {
-    case TStage::tsBeacon:
-        down = ui->btnBeacon;
-        label1 = QStringLiteral("Beacon");
-        label2 = QStringLiteral("Downlink");
-        freq1 = freq2 = FBeaconFreq;
-        modeText = FBeaconMode;
-        modeMarked = false;
-        break;
-    case TStage::tsUplink:
-        down = ui->btnUplink;
-        label1 = QStringLiteral("Uplink");
-        label2 = QStringLiteral("Downlink");
-        freq1 = FUpLinkFreq;
-        freq2 = FDownlinkFreq;
-        break;
-    case TStage::tsDownlink:
-        down = ui->btnDownlink;
-        label1 = QStringLiteral("Downlink");
-        label2 = QStringLiteral("Uplink");
-        freq1 = FDownlinkFreq;
-        freq2 = FUpLinkFreq;
-        break;
-    case TStage::tsSatellite:
-        down = ui->btnSatellite;
-        label1 = QStringLiteral("Uplink");
-        label2 = QStringLiteral("Downlink");
-        freq1 = FUpLinkFreq;
-        freq2 = FDownlinkFreq;
-        freq1Marked = modeMarked = false;
-        break;
-    }
-    down->setChecked(true);
-    ui->lblFreq1->setText(label1);
-    ui->lblFreq2->setText(label2);
-    SetBaseColor(ui->edtFreq1, freq1Marked ? EditColor : normal);
+    ((*ui).*display.Button)->setChecked(true);
+    ui->lblFreq1->setText(QLatin1String(display.Label1));
+    ui->lblFreq2->setText(QLatin1String(display.Label2));
+    SetBaseColor(ui->edtFreq1, display.Freq1Marked ? EditColor : normal);
     SetBaseColor(ui->edtFreq2, normal);
-    SetBaseColor(ui->cmbMode, modeMarked ? EditColor : normal);
-    ui->edtFreq1->setText(FormatFreq(freq1));
-    ui->edtFreq2->setText(FormatFreq(freq2));
+    SetBaseColor(ui->cmbMode, display.ModeMarked ? EditColor : normal);
+    ui->edtFreq1->setText(FormatFreq(this->*display.Freq1));
+    ui->edtFreq2->setText(FormatFreq(this->*display.Freq2));
     {
         const QSignalBlocker quiet(ui->cmbMode);
-        ui->cmbMode->setEditText(modeText);
+        ui->cmbMode->setEditText(display.BeaconMode ? FBeaconMode : FMode);
     }
 
     if (!FLastSatellite.isEmpty())
