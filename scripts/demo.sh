@@ -19,36 +19,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The program keeps its settings, catalogues and log beside its executable, so it runs from a
-# copy in the scratch folder; the registry stand-in lives there too.
-cp "$bin/velmora" "$bin/Satellite.xml" "$bin/Transceiver.xml" "$scratch/"
-export XDG_CONFIG_HOME="$scratch/config"
+source "$here/scripts/scratch-station.sh"
 radio="$scratch/ft847"
-cat > "$scratch/velmora.xml" <<XML
-<?xml version="1.0" encoding="utf-8"?>
-<root>
-	<App>
-		<RegKey Type="10">Software\\CALSAT32</RegKey>
-	</App>
-	<Transceiver>
-		<Transceiver1>
-			<Enable Type="2">-1</Enable>
-			<Maker Type="10">YAESU</Maker>
-			<Model Type="10">FT-847</Model>
-			<Port Type="10">$radio</Port>
-			<BaudRate Type="10">57600</BaudRate>
-			<DataSize Type="10">8</DataSize>
-			<Parity Type="10">None</Parity>
-			<StopBit Type="10">2</StopBit>
-			<FlowControl Type="10">None</FlowControl>
-		</Transceiver1>
-	</Transceiver>
-</root>
-XML
-
-"$bin/velmora-radio-sim" --model FT-847 --link "$radio" --log "$scratch/radio.log" \
-  --dial-file "$scratch/dial" >"$scratch/radio.out" 2>&1 &
-pids+=($!)
+make_station "$scratch" "$bin/velmora" "$bin" "$radio"
+pids+=("$(start_radio "$bin/velmora-radio-sim" "$scratch" "$radio")")
 "$bin/velmora-tracker" pass --satellite FO-29 --closest-km 800 --speed-kms 7.4 --duration 600 \
   >"$scratch/tracker.out" 2>&1 &
 pids+=($!)
@@ -72,17 +46,11 @@ sleep 1
 "$scratch/velmora" &
 velmora_pid=$!
 pids+=($velmora_pid)
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name 'Velmora on CALSAT32' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window="$(wait_for_window)"
 [ -n "$window" ] || { echo "Velmora's window did not appear" >&2; exit 1; }
 sleep 2 # the first poll names the satellite
-# CAT On sits at 217,10 in the satellite group (7,7) below the menu bar.
-menu_height=$(( $(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2,a,"x"); print a[2]}') - 235 ))
-xdotool mousemove --window "$window" $((7 + 217 + 40)) $((menu_height + 7 + 10 + 15)) click 1
+# CAT On sits at 217,10 in the satellite group, which sits at 7,7.
+click_in_window "$window" $((7 + 217 + 40)) $((7 + 10 + 15))
 sleep 5
 echo 'sattx 145950000' > "$scratch/dial"
 sleep 55

@@ -28,35 +28,11 @@ fail() {
   exit 1
 }
 
-cp "$velmora" "$scratch/velmora"
-cp "$data/Satellite.xml" "$data/Transceiver.xml" "$scratch/"
-export XDG_CONFIG_HOME="$scratch/config"
+source "$(dirname "$0")/../../scripts/scratch-station.sh"
 radio="$scratch/ft847"
-cat > "$scratch/velmora.xml" <<XML
-<?xml version="1.0" encoding="utf-8"?>
-<root>
-	<App>
-		<RegKey Type="10">Software\\CALSAT32</RegKey>
-	</App>
-	<Transceiver>
-		<Transceiver1>
-			<Enable Type="2">-1</Enable>
-			<Model Type="10">FT-847</Model>
-			<Port Type="10">$radio</Port>
-			<BaudRate Type="10">57600</BaudRate>
-			<DataSize Type="10">8</DataSize>
-			<Parity Type="10">None</Parity>
-			<StopBit Type="10">2</StopBit>
-			<FlowControl Type="10">None</FlowControl>
-		</Transceiver1>
-	</Transceiver>
-</root>
-XML
-
+make_station "$scratch" "$velmora" "$data" "$radio"
 "$tracker" set --satellite FO-29 --range-rate -4500 >/dev/null || fail "velmora-tracker set"
-"$radiosim" --model FT-847 --link "$radio" --log "$scratch/radio.log" \
-  --dial-file "$scratch/dial" </dev/null >"$scratch/radio.out" 2>&1 &
-pids+=($!)
+pids+=("$(start_radio "$radiosim" "$scratch" "$radio")")
 for _ in $(seq 50); do [ -e "$radio" ] && break; sleep 0.1; done
 [ -e "$radio" ] || fail "the simulated radio did not start"
 
@@ -70,18 +46,10 @@ unset QT_QPA_PLATFORM
 "$scratch/velmora" >"$scratch/velmora.out" 2>&1 &
 velmora_pid=$!
 pids+=($velmora_pid)
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name 'Velmora on CALSAT32' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window="$(wait_for_window)"
 [ -n "$window" ] || fail "the main window did not appear"
 
-# Places inside the central widget (below the menu bar), from the window's layout.
-height=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, a, "x"); print a[2]}')
-menu=$((height - 235))
-click() { xdotool mousemove --window "$window" "$1" $((menu + $2)) click 1; }
+click() { click_in_window "$window" "$1" "$2"; }
 
 sleep 2.5 # the first poll (after one second) applies FO-29
 click $((7 + 217 + 40)) $((7 + 10 + 15)) # CAT On

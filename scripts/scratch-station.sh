@@ -1,0 +1,62 @@
+# Sourced by scripts/demo.sh and the end-to-end test: a station in a scratch folder.
+# Velmora keeps its settings, catalogues and log beside its executable, so it runs from a copy
+# in the folder; the registry stand-in lives there too (XDG_CONFIG_HOME).
+
+# make_station <scratch> <velmora> <catalogue folder> <radio device>
+make_station() {
+  local scratch="$1" velmora="$2" data="$3" radio="$4"
+  cp "$velmora" "$scratch/velmora"
+  cp "$data/Satellite.xml" "$data/Transceiver.xml" "$scratch/"
+  export XDG_CONFIG_HOME="$scratch/config"
+  # Transceiver 1 is the simulated FT-847; the tracker publishes under Software\CALSAT32.
+  cat > "$scratch/velmora.xml" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<root>
+	<App>
+		<RegKey Type="10">Software\\CALSAT32</RegKey>
+	</App>
+	<Transceiver>
+		<Transceiver1>
+			<Enable Type="2">-1</Enable>
+			<Maker Type="10">YAESU</Maker>
+			<Model Type="10">FT-847</Model>
+			<Port Type="10">$radio</Port>
+			<BaudRate Type="10">57600</BaudRate>
+			<DataSize Type="10">8</DataSize>
+			<Parity Type="10">None</Parity>
+			<StopBit Type="10">2</StopBit>
+			<FlowControl Type="10">None</FlowControl>
+		</Transceiver1>
+	</Transceiver>
+</root>
+XML
+}
+
+# start_radio <radio-sim> <scratch> <radio device>: a simulated FT-847 logging to radio.log,
+# its dial turned through the file "dial". Prints its pid.
+start_radio() {
+  local radiosim="$1" scratch="$2" radio="$3"
+  "$radiosim" --model FT-847 --link "$radio" --log "$scratch/radio.log" \
+    --dial-file "$scratch/dial" </dev/null >"$scratch/radio.out" 2>&1 &
+  echo $!
+}
+
+# wait_for_window: the id of Velmora's main window, or nothing after ten seconds.
+wait_for_window() {
+  local window=""
+  for _ in $(seq 100); do
+    window="$(xdotool search --name 'Velmora on CALSAT32' 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  echo "$window"
+}
+
+# click_in_window <window> <x> <y>: a click at x, y of the window's client area below the menu
+# bar (the controls' own coordinates; the client area is 235 pixels high).
+click_in_window() {
+  local window="$1" x="$2" y="$3" height menu
+  height=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, a, "x"); print a[2]}')
+  menu=$((height - 235))
+  xdotool mousemove --window "$window" "$x" $((menu + y)) click 1
+}
