@@ -30,7 +30,7 @@ for _ in $(seq 50); do [ -e "$radio" ] && break; sleep 0.1; done
 
 echo "Scratch folder: $scratch"
 echo "Simulated FT-847: $radio (log: $scratch/radio.log)"
-echo "Turn its dial: echo 'sattx 145950000' > $scratch/dial"
+echo "Turn its dial: echo 'sattx 145960000' > $scratch/dial"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Press CAT On in the window; close it to end the demo."
@@ -52,11 +52,11 @@ sleep 2 # the first poll names the satellite
 # CAT On sits at 217,10 in the satellite group, which sits at 7,7.
 click_in_window "$window" $((7 + 217 + 40)) $((7 + 10 + 15))
 sleep 5
-echo 'sattx 145950000' > "$scratch/dial"
+echo 'sattx 145960000' > "$scratch/dial"
 sleep 55
 import -window "$window" "$scratch/velmora.png"
 echo "Screenshot: $scratch/velmora.png"
 echo "What the simulated radio received (last 20 commands):"
 tail -n 20 "$scratch/radio.log"
-xdotool key --window "$window" ctrl+x
+xdotool key ctrl+x
 wait "$velmora_pid" || true
