@@ -8,6 +8,10 @@ make_station() {
   cp "$velmora" "$scratch/velmora"
   cp "$data/Satellite.xml" "$data/Transceiver.xml" "$scratch/"
   export XDG_CONFIG_HOME="$scratch/config"
+  # The single-instance lock lives in the runtime folder: a station of its own does not collide
+  # with a Velmora the user already runs.
+  export XDG_RUNTIME_DIR="$scratch/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   # Transceiver 1 is the simulated FT-847; the tracker publishes under Software\CALSAT32.
   cat > "$scratch/velmora.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>

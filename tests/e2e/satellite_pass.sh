@@ -47,6 +47,7 @@ unset QT_QPA_PLATFORM
 velmora_pid=$!
 pids+=($velmora_pid)
 window="$(wait_for_window)"
+kill -0 "$velmora_pid" 2>/dev/null || fail "velmora ended at start"
 [ -n "$window" ] || fail "the main window did not appear"
 
 click() { click_in_window "$window" "$1" "$2"; }
