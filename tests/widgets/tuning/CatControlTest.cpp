@@ -2,6 +2,14 @@
 #include "TuningFixture.h"
 
 #include "SatTransceiver.h"
+#include "UOptions.h"
+#include "uFrmTrcv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 
 #include <QTest>
 
@@ -90,7 +98,7 @@ TEST_F(TuningTest, PortThatDoesNotOpenLeavesCatOnUntilTheNextClickClosesWhatDid)
     EXPECT_TRUE(main->Running());
     EXPECT_TRUE(Button(*main, "btnCatOn")->isChecked());
     EXPECT_FALSE(Timer(*main, "tmrClock")->isActive());
-    EXPECT_EQ(radio.TakeCommands(2), (QStringList{CatOn, SatelliteOn}));
+    EXPECT_EQ(radio.TakeCommands(9).mid(0, 2), (QStringList{CatOn, SatelliteOn}));
 
     ClickCat(*main);
     EXPECT_FALSE(main->Running());
@@ -231,3 +239,42 @@ TEST_F(ActivateTest, ClosingTheWindowDuringTheBurstUnkeysToo) {
 }
 
 } // namespace
+
+namespace {
+
+// What the operator sets up for transceiver 1 in Option, then OK.
+void ChooseInOptions(const QString& port, const QString& baudRate) {
+    auto* dialog = qobject_cast<TOptions*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    TfrmTrcv* frame = dialog->FrmTrcv1();
+    frame->cbxEnable()->click();
+    frame->cmbMaker()->setCurrentText(QStringLiteral("YAESU"));
+    frame->cmbMakerChange(frame->cmbMaker());
+    frame->cmbModel()->setCurrentText(QStringLiteral("FT-847"));
+    frame->cmbModelChange(frame->cmbModel());
+    frame->cmbPort()->setCurrentText(port);
+    frame->cmbBaudRate()->setCurrentText(baudRate);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+}
+
+} // namespace
+
+TEST_F(TuningTest, SettingsChosenInOptionReachTheRadioAtTheNextCatOn) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SHIPPED_CATALOGUE),
+                            Folder.File(QStringLiteral("Transceiver.xml"))));
+    SimulatedRadio radio(Model::Ft847);
+    auto main = MakeMain();
+    Track(*main, QStringLiteral("FO-29"), QStringLiteral("-4500"));
+
+    QTimer::singleShot(0, [&] { ChooseInOptions(radio.Path(), QStringLiteral("57600")); });
+    main->findChild<QAction*>(QStringLiteral("mnuOption"))->trigger();
+
+    ClickCat(*main);
+    EXPECT_TRUE(main->Running());
+    EXPECT_EQ(radio.TakeCommands(9).mid(0, 2), (QStringList{CatOn, SatelliteOn}));
+    // The catalogue's FT-847 line: 8 data bits, no parity, 2 stop bits, no handshake.
+    const radiosim::LineSettings line = radio->Line();
+    EXPECT_EQ(line.BaudRate, 57600);
+    EXPECT_EQ(line.StopBits, 2);
+    EXPECT_FALSE(line.RtsCts);
+}
