@@ -76,9 +76,38 @@ QDate ParseDate(const QString& text) {
     return QDate(year, date.month(), date.day());
 }
 
+// A stored time is a time of day without a zone, but the long time formats of most locales
+// end in the zone's name ("t"), which QLocale cannot parse back: the format without it, and
+// without the blank in front of it. Quoted literals are kept as they are.
+QString WithoutTimeZone(const QString& format) {
+    QString result;
+    bool quoted = false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (!quoted && c == QLatin1Char('t')) {
+            while (!result.isEmpty() && result.back().isSpace())
+                result.chop(1);
+            while (i + 1 < format.size() && format.at(i + 1) == QLatin1Char('t'))
+                ++i;
+            // At the start, the blank after the zone goes instead.
+            if (result.isEmpty())
+                while (i + 1 < format.size() && format.at(i + 1).isSpace())
+                    ++i;
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
+QString LongTimeFormat() {
+    return WithoutTimeZone(RegionalSettings::Current().LongTimeFormat);
+}
+
 QString TimeText(const QTime& time) {
-    const RegionalSettings& settings = RegionalSettings::Current();
-    return settings.Locale.toString(time, settings.LongTimeFormat);
+    return RegionalSettings::Current().Locale.toString(time, LongTimeFormat());
 }
 
 // Date and time are parsed apart so that a local time that a daylight-saving change skips is
@@ -86,8 +115,8 @@ QString TimeText(const QTime& time) {
 bool ParseDateTime(const QString& text, TDateTime& value) {
     const RegionalSettings& settings = RegionalSettings::Current();
     const QLocale& locale = settings.Locale;
-    const QStringList timeFormats{settings.LongTimeFormat, locale.timeFormat(QLocale::ShortFormat),
-                                  locale.timeFormat(QLocale::LongFormat)};
+    const QStringList timeFormats{LongTimeFormat(), locale.timeFormat(QLocale::ShortFormat),
+                                  WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))};
 
     const QDate date = ParseDate(text);
     if (date.isValid()) {

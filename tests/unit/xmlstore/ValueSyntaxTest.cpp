@@ -269,6 +269,20 @@ TEST_F(ValueSyntax, DatesFollowTheUsersFormats) {
     EXPECT_THROW(StrToDateTimeSyntax(QStringLiteral("2024/01/01")), ConvertError);
 }
 
+TEST_F(ValueSyntax, TimesInTheLocalesOwnFormatsReadBack) {
+    // The long time formats Qt gives for these locales end in the time zone's name, which a
+    // stored time of day has not got and which does not parse back.
+    const QString zone = QDateTime(QDate(2024, 1, 1), QTime(18, 0)).timeZoneAbbreviation();
+    for (const char* name : {"en_US", "de_DE", "ja_JP", "en_GB", "zh_CN"}) {
+        SCOPED_TRACE(name);
+        RegionalSettings::SetCurrent(RegionalSettings::FromLocale(QLocale(QLatin1String(name))));
+        const QString time = TimeToText(45292.75);
+        EXPECT_FALSE(time.contains(zone)) << time.toStdString();
+        EXPECT_NEAR(StrToDateTimeSyntax(time), 0.75, 1e-9) << time.toStdString();
+        EXPECT_NEAR(StrToDateTimeSyntax(DateTimeToText(45292.75)), 45292.75, 1e-9);
+    }
+}
+
 TEST_F(ValueSyntax, TwoDigitYearFormatsDoNotLoseTheCentury) {
     RegionalSettings us = TestRegionalSettings('.');
     us.ShortDateFormat = QStringLiteral("M/d/yy");
