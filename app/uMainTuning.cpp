@@ -181,8 +181,12 @@ void TMain::ClockTick() {
         // the uplink is predicted to come down is the transponder's error, the Adjust offset.
         SatTransceiver->GetUpLinkInfo(f1, m1);
         SatTransceiver->GetDownLinkInfo(f2, m2);
-        if (!RadioAnswered(f1, QStringLiteral("uplink")) ||
-            !RadioAnswered(f2, QStringLiteral("downlink")))
+        // One verdict for the two readings: an answer from one radio must not clear the notice
+        // that the other one is silent, or the notice would come back at every tick.
+        const bool uplinkSilent = f1 == NoReading;
+        const QString checked =
+            uplinkSilent ? QStringLiteral("uplink") : QStringLiteral("downlink");
+        if (!RadioAnswered(uplinkSilent ? f1 : f2, checked))
             return;
         SetUpLinkFreq(f1);
         SetDownlinkFreq(f2);

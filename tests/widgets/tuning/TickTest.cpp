@@ -207,6 +207,29 @@ TEST_F(OneFt847, RadioThatDoesNotAnswerIsNotRetuned) {
     EXPECT_EQ(warnings().size(), 2);
 }
 
+TEST_F(TuningTest, LoopTestWithOneOfTwoRadiosSilentTellsTheOperatorOnce) {
+    SimulatedRadio downlink(Model::Ft847);
+    SimulatedRadio uplink(Model::Ft847);
+    UseRadio(QStringLiteral("1"), downlink);
+    UseRadio(QStringLiteral("2"), uplink);
+    auto main = MakeMain();
+    Track(*main, QStringLiteral("FO-29"), QStringLiteral("-4500"));
+    ClickCat(*main);
+    ASSERT_TRUE(main->Running()) << ErrorTexts().join("\n");
+    Button(*main, "btnLoopTest")->click();
+    Messages.Clear();
+
+    // The transmitter answers, the receiver does not: the answer of the one must not clear
+    // the notice about the other.
+    downlink->SetReplyBehaviour(radiosim::ReplyBehaviour::Silent);
+    for (int tick = 0; tick < 3; ++tick)
+        main->ClockTick();
+    EXPECT_EQ(Messages.Texts(),
+              QStringList{QStringLiteral(
+                  "The downlink radio does not answer. Check that it is switched on, "
+                  "its cable and its CAT settings; Velmora keeps trying.")});
+}
+
 TEST_F(OneFt847, ModeChangesAreSentOnceWhileRunning) {
     Start("FO-29", "-4500", TStage::tsSatellite);
     Main->SetMode(QStringLiteral("CW/CW"));
