@@ -42,13 +42,14 @@ QString LogTimeStamp(const QDateTime& when, QChar dateSeparator, QChar timeSepar
 
 QString BuildLogLine(const QString& timeStamp, const QString& qso, const QString& satellite,
                      int64_t uplinkCentreHz, int64_t downlinkCentreHz, const QString& uplinkMode) {
-    // A positive field width pads on the left and never cuts a longer value.
-    return timeStamp + QStringLiteral(" %1 %2 %3 %4 %5")
-                           .arg(qso, 1)
-                           .arg(satellite, 2)
-                           .arg(QString::number(uplinkCentreHz), 3)
-                           .arg(QString::number(downlinkCentreHz), 4)
-                           .arg(uplinkMode, 5);
+    // Each value padded on the left and never cut. Put together piece by piece, not by chained
+    // QString::arg: a "%2" typed into the contact would be taken for the next placeholder.
+    const auto field = [](const QString& value, int width) {
+        return QLatin1Char(' ') + value.rightJustified(width, QLatin1Char(' '));
+    };
+    return timeStamp + field(qso, 1) + field(satellite, 2) +
+           field(QString::number(uplinkCentreHz), 3) + field(QString::number(downlinkCentreHz), 4) +
+           field(uplinkMode, 5);
 }
 
 bool DecodeLogText(const QByteArray& bytes, QStringList& lines) {

@@ -25,6 +25,8 @@ TEST(ContactLine, LayoutOfTheFiveFields) {
          "2016/12/19 10:05 A ISS (ZARYA) 2401500000 10489750000 USB/LSB"},
         {"a negative value keeps its sign inside the width", "A", "SO", -5, -1, "CW",
          "2016/12/19 10:05 A SO  -5   -1    CW"},
+        {"percent signs typed into the contact are text", "JA1ABC %1 %2 100%", "FO-29", 145950000,
+         435850000, "LSB", "2016/12/19 10:05 JA1ABC %1 %2 100% FO-29 145950000 435850000   LSB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
