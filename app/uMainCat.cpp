@@ -9,6 +9,7 @@
 
 #include <QScopeGuard>
 #include <QTimer>
+#include <exception>
 
 // --- The CAT switch -------------------------------------------------------------------------
 
@@ -86,16 +87,26 @@ void TMain::StopCat() {
     // Never leave a transmitter keyed behind a closed connection: end a burst first.
     const bool bursting = tmrActivate->isActive();
     tmrActivate->stop();
+    // A radio that cannot be told to unkey (its cable pulled) must not keep the connection
+    // running: the stop goes on and the failure is reported at its end.
+    std::exception_ptr unkeyFailure;
     if (bActivate || bursting) {
         bActivate = false;
         ui->btnActivateOff->setChecked(true);
-        if (bursting && SatTransceiver && SatTransceiver->Active())
-            SatTransceiver->SetPtt(ttPttOff);
+        if (bursting && SatTransceiver && SatTransceiver->Active()) {
+            try {
+                SatTransceiver->SetPtt(ttPttOff);
+            } catch (...) {
+                unkeyFailure = std::current_exception();
+            }
+        }
     }
 
     SetRunning(false);
     if (SatTransceiver)
         SatTransceiver->Close();
+    if (unkeyFailure)
+        std::rethrow_exception(unkeyFailure);
 }
 
 // --- Transceiver settings -------------------------------------------------------------------

@@ -238,6 +238,28 @@ TEST_F(ActivateTest, ClosingTheWindowDuringTheBurstUnkeysToo) {
     EXPECT_FALSE(Radio->State().Ptt);
 }
 
+TEST_F(TuningTest, RadioLostDuringABurstStillStopsCatForTheNextSatellite) {
+    auto radio = std::make_unique<SimulatedRadio>(Model::Ft847);
+    UseRadio(QStringLiteral("1"), *radio);
+    auto main = MakeMain();
+    Timer(*main, "tmrActivate")->setInterval(60000);
+    Track(*main, QStringLiteral("SO-50"), QStringLiteral("0"));
+    ClickCat(*main);
+    Button(*main, "btnActivate")->click();
+    ASSERT_TRUE(main->ActivateOn()) << ErrorTexts().join("\n");
+    Messages.Clear();
+
+    radio.reset(); // the cable is pulled while the transmitter is keyed: nothing can be told
+    Track(*main, QStringLiteral("NONINV"), QStringLiteral("0"));
+    EXPECT_EQ(main->Satellite(), "NONINV");
+    EXPECT_EQ(main->Mode(), "USB/USB");
+    EXPECT_FALSE(main->Running());
+    EXPECT_FALSE(Timer(*main, "tmrClock")->isActive());
+    EXPECT_FALSE(Timer(*main, "tmrActivate")->isActive());
+    EXPECT_FALSE(main->Transceivers()->Active());
+    EXPECT_EQ(ErrorTexts().size(), 1) << ErrorTexts().join("\n");
+}
+
 } // namespace
 
 namespace {
