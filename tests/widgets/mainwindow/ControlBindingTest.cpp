@@ -70,17 +70,8 @@ TEST_F(MainWindowTest, CtrlOOpensTheOptionsDialog) {
     Qso(*window)->setFocus();
     Messages.Clear();
 
-    QString opened;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = QString::fromLatin1(dialog->metaObject()->className());
-            dialog->reject();
-        }
-    });
-    poll.start(20);
-    QTest::keyClick(Qso(*window), Qt::Key_O, Qt::ControlModifier);
-    poll.stop();
+    const QString opened =
+        ModalDialogOpenedBy([&] { QTest::keyClick(Qso(*window), Qt::Key_O, Qt::ControlModifier); });
 
     EXPECT_EQ(opened, QStringLiteral("TOptions"));
     EXPECT_TRUE(MessagesWith(MsgIcon::Error).isEmpty())

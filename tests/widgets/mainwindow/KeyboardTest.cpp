@@ -109,18 +109,8 @@ TEST_F(MainWindowTest, CtrlVInTheContactBoxOpensTheVersionBoxInsteadOfPasting) {
     QLineEdit* qso = Qso(*window);
     qso->setFocus();
 
-    // The box is modal: look at it from a timer inside its own event loop, then close it.
-    QString opened;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = QString::fromLatin1(dialog->metaObject()->className());
-            dialog->reject();
-        }
-    });
-    poll.start(20);
-    QTest::keyClick(qso, Qt::Key_V, Qt::ControlModifier);
-    poll.stop();
+    const QString opened =
+        ModalDialogOpenedBy([&] { QTest::keyClick(qso, Qt::Key_V, Qt::ControlModifier); });
 
     EXPECT_EQ(opened, QStringLiteral("TAboutBox"));
     EXPECT_TRUE(qso->text().isEmpty());

@@ -7,8 +7,10 @@
 #include "uMain.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -34,6 +36,22 @@ protected:
         return control;
     }
     static QLineEdit* Qso(const TMain& window) { return Control<QLineEdit>(window, "edtQso"); }
+
+    // The class of the modal dialog that `action` opens; the dialog is looked at from a timer
+    // inside its own event loop, then closed. Empty when none opened.
+    template <class Action> static QString ModalDialogOpenedBy(Action action) {
+        QString opened;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+        poll.start(20);
+        action();
+        return opened;
+    }
 
     QStringList MessagesWith(MsgIcon icon) const {
         QStringList texts;
