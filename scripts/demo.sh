@@ -39,10 +39,8 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display: running under a virtual X server for a minute."
-export DISPLAY=":$((90 + RANDOM % 100))"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_xvfb "$scratch" || { echo "The virtual X server did not start" >&2; exit 1; }
+pids+=("$XVFB_PID")
 "$scratch/velmora" &
 velmora_pid=$!
 pids+=($velmora_pid)

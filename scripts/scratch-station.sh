@@ -64,3 +64,18 @@ click_in_window() {
   menu=$((height - 235))
   xdotool mousemove --window "$window" "$x" $((menu + y)) click 1
 }
+
+# start_xvfb <scratch>: a virtual X server on a free display, ready when this returns.
+# Sets DISPLAY and XVFB_PID; fails when no server came up within ten seconds.
+start_xvfb() {
+  local scratch="$1"
+  rm -f "$scratch/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$scratch/display" ] || return 1
+  export DISPLAY=":$(head -n 1 "$scratch/display")"
+}

@@ -36,11 +36,8 @@ pids+=("$(start_radio "$radiosim" "$scratch" "$radio")")
 for _ in $(seq 50); do [ -e "$radio" ] && break; sleep 0.1; done
 [ -e "$radio" ] || fail "the simulated radio did not start"
 
-display=":$((100 + $$ % 400))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "$scratch" || fail "the virtual X server did not start"
+pids+=("$XVFB_PID")
 
 unset QT_QPA_PLATFORM
 "$scratch/velmora" >"$scratch/velmora.out" 2>&1 &
@@ -52,7 +49,7 @@ kill -0 "$velmora_pid" 2>/dev/null || fail "velmora ended at start"
 
 click() { click_in_window "$window" "$1" "$2"; }
 
-sleep 2.5 # the first poll (after one second) applies FO-29
+sleep 3 # the first poll (after one second) applies FO-29
 click $((7 + 217 + 40)) $((7 + 10 + 15)) # CAT On
 
 wait_for() { # wait_for <pattern> [seconds]
