@@ -1,6 +1,7 @@
 #include "ModeText.h"
 
 #include "CommaText.h"
+#include "SatelliteCatalogue.h"
 
 QStringList SplitModeList(const QString& text) {
     return ParseCommaText(text);
@@ -28,13 +29,6 @@ QString ModeKey(const QString& mode) {
     return key;
 }
 
-QString SatelliteSectionName(const QString& satellite) {
-    QString name = satellite;
-    name.replace(QLatin1Char('['), QLatin1Char('_'));
-    name.replace(QLatin1Char(']'), QLatin1Char('_'));
-    return name;
-}
-
 QString SatelliteSectionPath(const QString& satellite) {
-    return QStringLiteral("/Satellite/") + SatelliteSectionName(satellite);
+    return QStringLiteral("/Satellite/") + SatelliteElementName(satellite);
 }

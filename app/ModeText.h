@@ -21,7 +21,6 @@ LinkModes ModesOfText(const QString& mode);
 // Settings key of a mode's Adjust value: every "/" replaced by "_" (LSB/USB → LSB_USB).
 QString ModeKey(const QString& mode);
 
-// Settings section of a satellite: "/Satellite/" and the name with every "[" and "]" replaced
-// by "_", the replacement the catalogue lookup uses too (X[1] → /Satellite/X_1_).
-QString SatelliteSectionName(const QString& satellite);
+// Settings section of a satellite: "/Satellite/" and the name as the catalogue lookup turns it
+// into an element name (every "[" and "]" replaced by "_": X[1] → /Satellite/X_1_).
 QString SatelliteSectionPath(const QString& satellite);

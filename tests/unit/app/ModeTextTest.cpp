@@ -67,8 +67,9 @@ TEST(ModeKey, ReplacesEverySlash) {
 TEST(SatelliteSection, ReplacesOnlyBrackets) {
     EXPECT_EQ(SatelliteSectionPath(QStringLiteral("X[1]")), QStringLiteral("/Satellite/X_1_"));
     EXPECT_EQ(SatelliteSectionPath(QStringLiteral("AO-7")), QStringLiteral("/Satellite/AO-7"));
-    EXPECT_EQ(SatelliteSectionName(QStringLiteral("[[a]]")), QStringLiteral("__a__"));
-    EXPECT_EQ(SatelliteSectionName(QStringLiteral("RS-44 (x)")), QStringLiteral("RS-44 (x)"));
+    EXPECT_EQ(SatelliteSectionPath(QStringLiteral("[[a]]")), QStringLiteral("/Satellite/__a__"));
+    EXPECT_EQ(SatelliteSectionPath(QStringLiteral("RS-44 (x)")),
+              QStringLiteral("/Satellite/RS-44 (x)"));
 }
 
 } // namespace
