@@ -38,8 +38,65 @@ const char kNoFurtherParameters[] = "000000";
 
 const int kStatusLength = 5;
 
-QString OpcodeText(uint8_t opcode) {
-    return QStringLiteral("%1").arg(opcode, 2, 16, QLatin1Char('0')).toUpper();
+// A byte as two upper-case hexadecimal digits, as frames are written here.
+QString ByteText(uint8_t value) {
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// The radio's 39 CTCSS tones in ascending order (as its tone menu lists them) with the byte
+// that selects each: P1 of the set-tone frame. The codes follow no arithmetic rule.
+struct ToneCode {
+    const char* Tone; // Hz, in the "00.0" form of FormatTone
+    uint8_t Code;
+};
+const ToneCode kToneCodes[] = {
+    {"67.0", 0x3F},  // tone 1, lowest tone
+    {"69.3", 0x39},  // tone 2
+    {"71.9", 0x1F},  // tone 3
+    {"74.4", 0x3E},  // tone 4
+    {"77.0", 0x0F},  // tone 5
+    {"79.7", 0x3D},  // tone 6
+    {"82.5", 0x1E},  // tone 7
+    {"85.4", 0x3C},  // tone 8
+    {"88.5", 0x0E},  // tone 9
+    {"91.5", 0x3B},  // tone 10
+    {"94.8", 0x1D},  // tone 11
+    {"97.4", 0x3A},  // tone 12
+    {"100.0", 0x0D}, // tone 13
+    {"103.5", 0x1C}, // tone 14
+    {"107.2", 0x0C}, // tone 15
+    {"110.9", 0x1B}, // tone 16
+    {"114.8", 0x0B}, // tone 17
+    {"118.8", 0x1A}, // tone 18
+    {"123.0", 0x0A}, // tone 19
+    {"127.3", 0x19}, // tone 20
+    {"131.8", 0x09}, // tone 21
+    {"136.5", 0x18}, // tone 22
+    {"141.3", 0x08}, // tone 23, PO-101's uplink tone
+    {"146.2", 0x17}, // tone 24
+    {"151.4", 0x07}, // tone 25
+    {"156.7", 0x16}, // tone 26
+    {"162.2", 0x06}, // tone 27
+    {"167.9", 0x15}, // tone 28
+    {"173.8", 0x05}, // tone 29
+    {"179.9", 0x14}, // tone 30
+    {"186.2", 0x04}, // tone 31
+    {"192.8", 0x13}, // tone 32
+    {"203.5", 0x03}, // tone 33
+    {"210.7", 0x12}, // tone 34
+    {"218.1", 0x02}, // tone 35
+    {"225.7", 0x11}, // tone 36
+    {"233.6", 0x01}, // tone 37
+    {"241.8", 0x10}, // tone 38
+    {"250.3", 0x00}, // tone 39, highest tone
+};
+
+// The tone table as the base class keeps it: "67.0=3F,69.3=39,...".
+QString ToneTableText() {
+    QStringList items;
+    for (const ToneCode& entry : kToneCodes)
+        items << QLatin1String(entry.Tone) + QLatin1Char('=') + ByteText(entry.Code);
+    return items.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -47,8 +104,7 @@ QString OpcodeText(uint8_t opcode) {
 TFt847::TFt847(QObject* AOwner) : TTransceiver(AOwner) {
     SetModeText(QStringLiteral(
         "LSB=00,USB=01,CW=02,CW-R=03,AM=04,FM=08,CW(N)=82,CW(N)-R=83,AM(N)=84,FM(N)=88"));
-    SetToneText(QStringLiteral(
-        "67.0=3F,69.3=39,71.9=1F,74.4=3E,77.0=0F,79.7=3D,82.5=1E,85.4=3C,88.5=0E,91.5=3B"));
+    SetToneText(ToneTableText());
 }
 
 void TFt847::Open() {
@@ -69,37 +125,33 @@ void TFt847::SendFrame(const QString& hexText) {
 }
 
 void TFt847::SendCommand(uint8_t opcode) {
-    SendFrame(QLatin1String(kNoParameters) + OpcodeText(opcode));
+    SendFrame(QLatin1String(kNoParameters) + ByteText(opcode));
 }
 
 void TFt847::SendFrequency(uint32_t Freq, uint8_t opcode) {
     // The eight digits ending before the 1 Hz digit: the frequency truncated to 10 Hz, and at
     // 1 GHz or more the leading digit lost. As hexadecimal text the digits are BCD bytes.
     const QString digits = QStringLiteral("00000000") + QString::number(Freq);
-    SendFrame(digits.mid(digits.size() - 9, 8) + OpcodeText(opcode));
+    SendFrame(digits.mid(digits.size() - 9, 8) + ByteText(opcode));
 }
 
 void TFt847::SendMode(const QString& Mode, uint8_t opcode) {
     const QString code = ValueByName(FMode_CodeList, Mode);
     if (code.size() != 2)
         return;
-    SendFrame(code + QLatin1String(kNoFurtherParameters) + OpcodeText(opcode));
+    SendFrame(code + QLatin1String(kNoFurtherParameters) + ByteText(opcode));
 }
 
 void TFt847::SendTone(double Tone, uint8_t switchOpcode, uint8_t toneOpcode) {
     SendFrame(QLatin1String(Tone != 0 ? kToneEncoderOn : kToneOff) +
-              QLatin1String(kNoFurtherParameters) + OpcodeText(switchOpcode));
+              QLatin1String(kNoFurtherParameters) + ByteText(switchOpcode));
     if (Tone == 0)
         return;
-    // The table holds the tones below 100 Hz only, keyed "00.0"; any other tone leaves the
-    // encoder on at the radio's own tone.
-    const QString key = FormatTone(Tone);
-    if (key.size() != 4)
-        return;
-    const QString code = ValueByName(FToneList, key);
+    // A tone the radio does not have leaves the encoder on at the radio's own tone.
+    const QString code = ValueByName(FToneList, FormatTone(Tone));
     if (code.isEmpty())
         return;
-    SendFrame(code + QLatin1String(kNoFurtherParameters) + OpcodeText(toneOpcode));
+    SendFrame(code + QLatin1String(kNoFurtherParameters) + ByteText(toneOpcode));
 }
 
 void TFt847::ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode) {
@@ -112,7 +164,7 @@ void TFt847::ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode) {
     if (FComPort->Read(reply.data(), kStatusLength) < kStatusLength)
         return;
     const uint32_t tensOfHz = BcdToInt(reply.left(4));
-    Mode = ValueByName(FCode_ModeList, OpcodeText(uint8_t(reply[4])));
+    Mode = ValueByName(FCode_ModeList, ByteText(uint8_t(reply[4])));
     Freq = tensOfHz * 10;
 }
 

@@ -14,14 +14,21 @@ const ModeEntry kModes[] = {
     {0x08, "FM"},  {0x82, "CW(N)"}, {0x83, "CW(N)-R"}, {0x84, "AM(N)"}, {0x88, "FM(N)"},
 };
 
-// CTCSS tone bytes of the set-tone frame, for the tones the log shows by frequency.
+// The radio's CTCSS tone bytes (P1 of the set-tone frame), in the order of the bytes: 00 to 1F
+// and 39 to 3F select its 39 tones. Any other byte leaves "?" and the byte in the state.
 struct ToneEntry {
     int Code;
     const char* Tone;
 };
 const ToneEntry kTones[] = {
-    {0x3F, "67.0"}, {0x39, "69.3"}, {0x1F, "71.9"}, {0x3E, "74.4"}, {0x0F, "77.0"},
-    {0x3D, "79.7"}, {0x1E, "82.5"}, {0x3C, "85.4"}, {0x0E, "88.5"}, {0x3B, "91.5"},
+    {0x00, "250.3"}, {0x01, "233.6"}, {0x02, "218.1"}, {0x03, "203.5"}, {0x04, "186.2"},
+    {0x05, "173.8"}, {0x06, "162.2"}, {0x07, "151.4"}, {0x08, "141.3"}, {0x09, "131.8"},
+    {0x0A, "123.0"}, {0x0B, "114.8"}, {0x0C, "107.2"}, {0x0D, "100.0"}, {0x0E, "88.5"},
+    {0x0F, "77.0"},  {0x10, "241.8"}, {0x11, "225.7"}, {0x12, "210.7"}, {0x13, "192.8"},
+    {0x14, "179.9"}, {0x15, "167.9"}, {0x16, "156.7"}, {0x17, "146.2"}, {0x18, "136.5"},
+    {0x19, "127.3"}, {0x1A, "118.8"}, {0x1B, "110.9"}, {0x1C, "103.5"}, {0x1D, "94.8"},
+    {0x1E, "82.5"},  {0x1F, "71.9"},  {0x39, "69.3"},  {0x3A, "97.4"},  {0x3B, "91.5"},
+    {0x3C, "85.4"},  {0x3D, "79.7"},  {0x3E, "74.4"},  {0x3F, "67.0"},
 };
 
 // Opcodes come in three groups of one layout: 0x normal VFO, 1x satellite receive VFO,

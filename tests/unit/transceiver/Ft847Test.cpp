@@ -108,14 +108,14 @@ TEST_F(Ft847Test, EachOperationSendsItsFrames) {
          [](TFt847& t) { t.SetMainTone(67.04); },
          {"4A 00 00 00 0A", "3F 00 00 00 0B"}},
         {"tone off", false, [](TFt847& t) { t.SetMainTone(0); }, {"8A 00 00 00 0A"}},
-        {"tone not in the table",
+        {"tone the radio does not have",
          false,
-         [](TFt847& t) { t.SetMainTone(94.8); },
+         [](TFt847& t) { t.SetMainTone(206.5); },
          {"4A 00 00 00 0A"}},
-        {"tone of 100 Hz or more",
-         false,
-         [](TFt847& t) { t.SetMainTone(100.0); },
-         {"4A 00 00 00 0A"}},
+        {"sub tone of three digits, satellite",
+         true,
+         [](TFt847& t) { t.SetSubTone(141.3); },
+         {"4A 00 00 00 2A", "08 00 00 00 2B"}},
         {"sub tone outside satellite mode", false, [](TFt847& t) { t.SetSubTone(67.0); }, {}},
         {"PTT on", false, [](TFt847& t) { t.SetPtt(ttPttOn); }, {"00 00 00 00 08"}},
         {"PTT off", true, [](TFt847& t) { t.SetPtt(ttPttOff); }, {"00 00 00 00 88"}},
@@ -135,6 +135,47 @@ TEST_F(Ft847Test, EachOperationSendsItsFrames) {
         c.Operation(trx);
         EXPECT_EQ(radio.TakeCommands(c.Frames.size()), c.Frames);
     }
+}
+
+struct ToneCase {
+    double Tone;
+    const char* Frame; // the set-tone frame, or nullptr for the encoder switch alone
+    const char* RadioTone;
+};
+
+TEST_F(Ft847Test, EveryToneOfTheRadioReachesIt) {
+    const ToneCase cases[] = {
+        {67.0, "3F 00 00 00 0B", "67.0"}, // lowest
+        {91.5, "3B 00 00 00 0B", "91.5"}, // highest below 100 Hz
+        {94.8, "1D 00 00 00 0B", "94.8"},
+        {100.0, "0D 00 00 00 0B", "100.0"},  // first of three digits
+        {141.3, "08 00 00 00 0B", "141.3"},  // PO-101
+        {141.26, "08 00 00 00 0B", "141.3"}, // rounded to the radio's tone
+        {192.8, "13 00 00 00 0B", "192.8"},
+        {203.5, "03 00 00 00 0B", "203.5"}, // after the gap where 199.5 is not a tone
+        {250.3, "00 00 00 00 0B", "250.3"}, // highest, code 00
+        {206.5, nullptr, "250.3"},          // not the radio's: the last tone stays
+        {254.1, nullptr, "250.3"},
+        {1000.0, nullptr, "250.3"},
+    };
+    for (const ToneCase& c : cases) {
+        SCOPED_TRACE(c.Tone);
+        trx.SetMainTone(c.Tone);
+        QStringList frames{"4A 00 00 00 0A"};
+        if (c.Frame)
+            frames << QString::fromLatin1(c.Frame);
+        EXPECT_EQ(radio.TakeCommands(frames.size()), frames);
+        EXPECT_TRUE(radio->State().Main.ToneOn);
+        EXPECT_EQ(radio->State().Main.Tone, QString::fromLatin1(c.RadioTone));
+    }
+}
+
+TEST_F(Ft847Test, ToneTableKeepsItsFirstTenEntriesAndHoldsAllThirtyNine) {
+    const QStringList firstTen{"67.0=3F", "69.3=39", "71.9=1F", "74.4=3E", "77.0=0F",
+                               "79.7=3D", "82.5=1E", "85.4=3C", "88.5=0E", "91.5=3B"};
+    EXPECT_EQ(trx.ToneList().mid(0, 10), firstTen);
+    EXPECT_EQ(trx.ToneList().size(), 39);
+    EXPECT_EQ(trx.ToneList().last(), QStringLiteral("250.3=00"));
 }
 
 TEST_F(Ft847Test, TonesAreRecordedEvenWhenNothingIsSent) {
