@@ -165,6 +165,12 @@ QByteArray Ft847Simulator::Execute(const QByteArray& frame) {
     const int group = opcode >> 4;
     if (group > 2)
         return {};
+    // The satellite VFOs (1x receive, 2x transmit) exist only in satellite mode; the radio
+    // ignores their commands outside it, status reads included.
+    if (group != 0 && !FState.SatelliteMode) {
+        NoteIgnored(QStringLiteral("satellite mode is off"));
+        return {};
+    }
     VfoState& vfo = group == 0 ? FState.Main : group == 1 ? FState.SatRx : FState.SatTx;
     switch (opcode & 0xF) {
     case kSetFrequency: {

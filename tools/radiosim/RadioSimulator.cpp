@@ -229,8 +229,10 @@ void RadioSimulator::Run() {
                 std::lock_guard<std::mutex> lock(FMutex);
                 if (!EndsCommand(pending))
                     continue;
+                FIgnored.clear();
                 answer = Execute(pending);
-                logged = LoggedCommand{QDateTime::currentDateTime(), pending, CommandText(pending)};
+                logged = LoggedCommand{QDateTime::currentDateTime(), pending, CommandText(pending),
+                                       FIgnored};
                 FLog << logged;
                 observer = FObserver;
                 pending.clear();

@@ -50,6 +50,7 @@ struct LoggedCommand {
     QDateTime Time;   // when its last byte was read from the line
     QByteArray Bytes; // as received, the FT-2000's ";" included
     QString Text;     // FT-847: hex bytes "43 57 95 00 21"; FT-2000: the text "FA14200000;"
+    QString Ignored;  // why the radio did not act on it ("satellite mode is off"); empty if it did
 };
 
 struct VfoState {
@@ -135,6 +136,8 @@ protected:
     virtual int ModeCode(const QString& name) const = 0;
     // Sets a VFO's mode code and the name that goes with it.
     void SetModeCode(VfoState& vfo, int code) const;
+    // Called from Execute for a command the radio does not act on: the reason is logged with it.
+    void NoteIgnored(const QString& reason) { FIgnored = reason; }
 
     void Start();
 
@@ -163,6 +166,7 @@ private:
     int FBaud = 0;
     int FBitsPerCharacter = 10;
     bool FBusy = false;
+    QString FIgnored; // set by NoteIgnored during one Execute
 };
 
 } // namespace radiosim

@@ -28,7 +28,9 @@ void OnSignal(int) {
 const char kDescription[] =
     "Simulates a Yaesu FT-847 or FT-2000 on a pseudo-terminal. Prints the device path on the\n"
     "first line of standard output, then logs one line per command received: a time stamp\n"
-    "and the command (hex bytes for the FT-847, text for the FT-2000). Runs until SIGINT or\n"
+    "and the command (hex bytes for the FT-847, text for the FT-2000), followed by\n"
+    "\"(ignored: REASON)\" when the radio would not act on it (FT-847: a satellite VFO\n"
+    "command outside satellite mode). Runs until SIGINT or\n"
     "SIGTERM, or \"quit\" on standard input, and then removes its --link.\n"
     "\n"
     "Control lines, read from standard input and from the --dial-file:\n"
@@ -111,8 +113,11 @@ int main(int argc, char** argv) {
         }
     }
     radio->SetCommandObserver([log](const radiosim::LoggedCommand& command) {
-        std::fprintf(log, "%s %s\n", qPrintable(command.Time.toString(Qt::ISODateWithMs)),
-                     qPrintable(command.Text));
+        const QString ignored = command.Ignored.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (ignored: %1)").arg(command.Ignored);
+        std::fprintf(log, "%s %s%s\n", qPrintable(command.Time.toString(Qt::ISODateWithMs)),
+                     qPrintable(command.Text), qPrintable(ignored));
         std::fflush(log);
     });
 

@@ -1,6 +1,7 @@
 // The radio simulator's own controls, and the velmora-radio-sim tool as other tests and the
 // demo script drive it: device path, link, log, dial file, stopping.
 
+#include "CPortX.h"
 #include "Ft847.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using radiosim::Vfo;
@@ -37,6 +39,69 @@ TEST(RadioControlTest, ControlLines) {
         EXPECT_TRUE(control.Apply(QString::fromLatin1(bad)).startsWith("not understood"));
     }
     EXPECT_TRUE(control.Apply(QStringLiteral("state")).contains(QStringLiteral("145950000")));
+}
+
+struct SatelliteVfoCase {
+    const char* Name;
+    QByteArray Frame;
+    std::function<bool(const radiosim::RadioState&)> Acted;
+};
+
+// Like the radio, the simulated FT-847 acts on the satellite VFOs' commands only in satellite
+// mode, so that a program that forgot to switch it on is found out.
+TEST(Ft847SimulatorTest, SatelliteVfoCommandsAreIgnoredOutsideSatelliteMode) {
+    const SatelliteVfoCase cases[] = {
+        {"receive frequency", QByteArray("\x43\x58\x00\x00\x11", 5),
+         [](const radiosim::RadioState& s) { return s.SatRx.Freq == 435800000u; }},
+        {"receive mode", QByteArray("\x82\x00\x00\x00\x17", 5),
+         [](const radiosim::RadioState& s) { return s.SatRx.Mode == QStringLiteral("CW(N)"); }},
+        {"receive tone switch", QByteArray("\x4A\x00\x00\x00\x1A", 5),
+         [](const radiosim::RadioState& s) { return s.SatRx.ToneOn; }},
+        {"transmit frequency", QByteArray("\x14\x59\x00\x00\x21", 5),
+         [](const radiosim::RadioState& s) { return s.SatTx.Freq == 145900000u; }},
+        {"transmit mode", QByteArray("\x08\x00\x00\x00\x27", 5),
+         [](const radiosim::RadioState& s) { return s.SatTx.Mode == QStringLiteral("FM"); }},
+        {"transmit tone", QByteArray("\x08\x00\x00\x00\x2B", 5),
+         [](const radiosim::RadioState& s) { return s.SatTx.Tone == QStringLiteral("141.3"); }},
+    };
+    const QByteArray catOn(5, '\0');
+    const QByteArray satelliteOn("\x00\x00\x00\x00\x4E", 5);
+    for (const SatelliteVfoCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SimulatedRadio radio(radiosim::Model::Ft847);
+        radio->SetDial(Vfo::SatRx, 145000000);
+        radio->SetDial(Vfo::SatTx, 435000000);
+        TCPortX port;
+        port.SetPort(radio.Path());
+        port.Open();
+        port.Write(catOn.constData(), 5);
+        port.Write(c.Frame.constData(), 5);
+        ASSERT_TRUE(radio->WaitForCommands(2, 5000));
+        EXPECT_FALSE(c.Acted(radio->State()));
+        EXPECT_EQ(radio->Commands().last().Ignored, QStringLiteral("satellite mode is off"));
+
+        port.Write(satelliteOn.constData(), 5);
+        port.Write(c.Frame.constData(), 5);
+        ASSERT_TRUE(radio->WaitForCommands(4, 5000));
+        EXPECT_TRUE(c.Acted(radio->State()));
+        EXPECT_EQ(radio->Commands().last().Ignored, QString());
+    }
+}
+
+TEST(Ft847SimulatorTest, SatelliteStatusReadsGoUnansweredOutsideSatelliteMode) {
+    SimulatedRadio radio(radiosim::Model::Ft847);
+    TCPortX port;
+    port.SetPort(radio.Path());
+    port.Open();
+    const QByteArray catOn(5, '\0');
+    port.Write(catOn.constData(), 5);
+    for (const char opcode : {'\x13', '\x23'}) {
+        SCOPED_TRACE(int(opcode));
+        const QByteArray request = QByteArray(4, '\0') + opcode;
+        port.Write(request.constData(), 5);
+        char reply[5];
+        EXPECT_EQ(port.Read(reply, 5), 0);
+    }
 }
 
 // Waits for a condition that another process brings about.
@@ -69,13 +134,17 @@ TEST(RadioSimToolTest, RunsLogsTurnsItsDialAndRemovesItsLink) {
     TFt847 trx(nullptr);
     trx.SetPort(link);
     trx.Open();
+    const char early[] = {0x43, 0x57, char(0x95), 0x00, 0x21}; // before satellite mode is on
+    trx.ComPort()->Write(early, 5);
     trx.SetSatelliteMode(tsSatellite);
     trx.SetSubFreq(435795009);
     EXPECT_TRUE(
-        Eventually([&] { return folder.Read(QStringLiteral("commands.log")).count('\n') == 3; }));
+        Eventually([&] { return folder.Read(QStringLiteral("commands.log")).count('\n') == 4; }));
     const QList<QByteArray> lines = folder.Read(QStringLiteral("commands.log")).split('\n');
     EXPECT_TRUE(lines[0].endsWith(" 00 00 00 00 00")) << lines[0].constData();
-    EXPECT_TRUE(lines[2].endsWith(" 43 57 95 00 21")) << lines[2].constData();
+    EXPECT_TRUE(lines[1].endsWith(" 43 57 95 00 21 (ignored: satellite mode is off)"))
+        << lines[1].constData();
+    EXPECT_TRUE(lines[3].endsWith(" 43 57 95 00 21")) << lines[3].constData();
 
     folder.Write(QStringLiteral("dial"), "satrx 145950000\nmode satrx FM\n");
     uint32_t freq = 0;
