@@ -1,6 +1,7 @@
 #include "TComPort.h"
 
 #include "Errors.h"
+#include "OutputQueue.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -190,13 +191,19 @@ void TComPort::Open() {
         Fail(QStringLiteral("cannot open"));
     try {
         ApplyLineSettings();
+        FOutputQueue = CreateOutputQueue(FSerial->handle());
     } catch (...) {
         FSerial->close();
         throw;
     }
 }
 
+std::unique_ptr<TOutputQueue> TComPort::CreateOutputQueue(qintptr handle) {
+    return CreateDeviceOutputQueue(handle);
+}
+
 void TComPort::Close() {
+    FOutputQueue.reset();
     if (Connected())
         FSerial->close();
     FSerial->clearError();
@@ -235,13 +242,18 @@ int TComPort::Write(const void* buffer, int count) {
             FSerial->clearError();
         }
     }
-    const int unsent = int(FSerial->bytesToWrite());
+    // What did not leave in time is dropped, so that it cannot run into the next command. The
+    // device may hold part of it even when the program has handed everything over: a UART
+    // driver takes it at once and keeps it while CTS is low.
+    int unsent = int(FSerial->bytesToWrite());
     if (unsent > 0) {
-        // What did not leave in time is dropped, so that it cannot run into the next command.
-        FSerial->clear(QSerialPort::Output);
+        unsent += FOutputQueue ? FOutputQueue->Queued() : 0;
+        FSerial->clear(QSerialPort::Output); // the program's buffer and the device's queue
         FSerial->clearError();
+    } else if (FOutputQueue) {
+        unsent = DrainOrDiscard(*FOutputQueue, deadline);
     }
-    return count - unsent;
+    return count - std::min(count, unsent);
 }
 
 int TComPort::WriteStr(const QString& text) {

@@ -9,8 +9,10 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class QSerialPort;
+class TOutputQueue;
 
 enum class TBaudRate {
     brCustom, // the port's CustomBaudRate
@@ -109,8 +111,10 @@ public:
     // Discards what waits in the input and/or output buffer.
     void Clear(bool input = true, bool output = true);
 
-    // Sends count bytes within the write time-out; returns the number sent. Throws
-    // SerialPortError on a closed port or a failed write.
+    // Sends count bytes within the write time-out and returns the number sent: what has not
+    // left on the line by then, in the program or in the device's transmit queue, is
+    // discarded, so a radio whose handshake held the line never gets the stale command later.
+    // Throws SerialPortError on a closed port or a failed write.
     int Write(const void* buffer, int count);
     // Sends a text, one byte per character (its low eight bits).
     int WriteStr(const QString& text);
@@ -120,6 +124,10 @@ public:
     // The same for text: `text` holds exactly the bytes that arrived, one character each.
     int ReadStr(QString& text, int count);
 
+protected:
+    // The transmit queue of the device just opened (handle: its native handle).
+    virtual std::unique_ptr<TOutputQueue> CreateOutputQueue(qintptr handle);
+
 private:
     void ApplyLineSettings();
     void ApplyControlLines();
@@ -127,6 +135,7 @@ private:
     [[noreturn]] void Fail(const QString& what) const;
 
     QSerialPort* FSerial;
+    std::unique_ptr<TOutputQueue> FOutputQueue; // while open
     QString FPort = QStringLiteral("COM1");
     TBaudRate FBaudRate = TBaudRate::br9600;
     int FCustomBaudRate = 9600;
