@@ -170,6 +170,20 @@ TEST_F(Ft847Test, EveryToneOfTheRadioReachesIt) {
     }
 }
 
+TEST_F(Ft847Test, EachOfTheThirtyNineTonesSelectsItselfOnTheRadio) {
+    const double tones[] = {67.0,  69.3,  71.9,  74.4,  77.0,  79.7,  82.5,  85.4,  88.5,  91.5,
+                            94.8,  97.4,  100.0, 103.5, 107.2, 110.9, 114.8, 118.8, 123.0, 127.3,
+                            131.8, 136.5, 141.3, 146.2, 151.4, 156.7, 162.2, 167.9, 173.8, 179.9,
+                            186.2, 192.8, 203.5, 210.7, 218.1, 225.7, 233.6, 241.8, 250.3};
+    SetSatellite(true);
+    for (const double tone : tones) {
+        SCOPED_TRACE(tone);
+        trx.SetSubTone(tone);
+        EXPECT_EQ(radio.TakeCommands(2).size(), 2);
+        EXPECT_EQ(radio->State().SatTx.Tone, FormatTone(tone));
+    }
+}
+
 TEST_F(Ft847Test, ToneTableKeepsItsFirstTenEntriesAndHoldsAllThirtyNine) {
     const QStringList firstTen{"67.0=3F", "69.3=39", "71.9=1F", "74.4=3E", "77.0=0F",
                                "79.7=3D", "82.5=1E", "85.4=3C", "88.5=0E", "91.5=3B"};
