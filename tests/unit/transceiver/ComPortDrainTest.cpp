@@ -147,10 +147,11 @@ public:
     // Sends one byte to the program's side.
     void Send(char byte) { ASSERT_EQ(::write(FMaster, &byte, 1), 1); }
 
-    // Collects what has come within waitMs: data bytes into Data, status flags into Status.
-    void Collect(int waitMs) {
-        const QDeadlineTimer deadline(waitMs);
-        do {
+    // Collects what comes, data bytes into Data and status flags into Status, until `done`
+    // holds (at most a few seconds: the machine may be loaded); true when it did.
+    template <class Condition> bool CollectUntil(Condition done) {
+        const QDeadlineTimer deadline(5000);
+        for (;;) {
             char packet[256];
             const ssize_t n = ::read(FMaster, packet, sizeof packet);
             if (n > 0) {
@@ -158,10 +159,25 @@ public:
                     Data.append(packet + 1, int(n - 1));
                 else
                     Status |= uchar(packet[0]);
+            } else if (done()) {
+                return true;
+            } else if (deadline.hasExpired()) {
+                return false;
             } else {
                 QThread::msleep(5);
             }
-        } while (!deadline.hasExpired());
+        }
+    }
+    bool CollectUntilStatus(int flag) {
+        return CollectUntil([&] { return (Status & flag) != 0; });
+    }
+    bool CollectUntilData(int size) {
+        return CollectUntil([&] { return Data.size() >= size; });
+    }
+    // Collects for a moment more, so that anything that should not have come shows up too.
+    void CollectForAMoment() {
+        const QDeadlineTimer moment(100);
+        CollectUntil([&] { return moment.hasExpired(); });
     }
 
     QByteArray Data;
@@ -180,23 +196,24 @@ TEST(ComPortDrainTest, ACommandHeldBackByTheRadioNeverReachesItLater) {
     port.Open();
 
     EXPECT_EQ(port.Write(kFrame, 5), 5);
-    line.Collect(100);
+    ASSERT_TRUE(line.CollectUntilData(5));
+    line.CollectForAMoment();
     EXPECT_EQ(line.Data, QByteArray(kFrame, 5));
     EXPECT_EQ(line.Status & TIOCPKT_FLUSHWRITE, 0); // a write that left discards nothing
 
     line.Send(0x13); // XOFF: the radio holds the line
-    line.Collect(50);
-    ASSERT_NE(line.Status & TIOCPKT_STOP, 0);
+    ASSERT_TRUE(line.CollectUntilStatus(TIOCPKT_STOP));
     line.Data.clear();
     const char stale[] = {0x43, 0x57, char(0x95), 0x00, 0x21};
     EXPECT_EQ(port.Write(stale, 5), 0);
-    line.Collect(50);
-    EXPECT_NE(line.Status & TIOCPKT_FLUSHWRITE, 0);
+    EXPECT_TRUE(line.CollectUntilStatus(TIOCPKT_FLUSHWRITE));
 
     line.Send(0x11); // XON: the line is free again
+    ASSERT_TRUE(line.CollectUntilStatus(TIOCPKT_START));
     const char next[] = {0x00, 0x00, 0x00, 0x00, 0x03};
     EXPECT_EQ(port.Write(next, 5), 5);
-    line.Collect(200);
+    ASSERT_TRUE(line.CollectUntilData(5));
+    line.CollectForAMoment();
     EXPECT_EQ(line.Data, QByteArray(next, 5));
 }
 
@@ -214,12 +231,12 @@ TEST(ComPortDrainTest, TheDeviceQueueOfATerminalDiscardsOnTheDevice) {
     EXPECT_EQ(queue->Queued(), 0);
     EXPECT_TRUE(queue->Drain(0));
     EXPECT_EQ(DrainOrDiscard(*queue, QDeadlineTimer(0)), 0);
-    line.Collect(50);
+    ASSERT_TRUE(line.CollectUntilData(5));
+    line.CollectForAMoment();
     EXPECT_EQ(line.Status & TIOCPKT_FLUSHWRITE, 0);
 
     queue->FlushOutput();
-    line.Collect(50);
-    EXPECT_NE(line.Status & TIOCPKT_FLUSHWRITE, 0);
+    EXPECT_TRUE(line.CollectUntilStatus(TIOCPKT_FLUSHWRITE));
     ::close(fd);
 }
 
