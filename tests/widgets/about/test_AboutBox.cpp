@@ -6,6 +6,8 @@
 #include "VersionResource.h"
 #include "uABOUT.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -79,3 +81,34 @@ TEST_F(AboutBoxTest, NoResourceLeavesTheValuesEmpty) {
 }
 
 } // namespace
+
+// The line under the values tells the operator where the log and the settings are.
+TEST_F(AboutBoxTest, ShowsTheFolderOfTheLogAndTheSettings) {
+    QDir().mkpath(Folder.File(QStringLiteral("prefix/share/velmora")));
+    const struct {
+        const char* Name;
+        QString Executable;
+        QString Log;
+        QString Settings;
+    } cases[] = {
+        {"portable: beside the executable", Folder.Executable(), Folder.Path(),
+         Folder.SettingsFile()},
+        {"installed: the user's folders", Folder.File(QStringLiteral("prefix/bin/velmora")),
+         Folder.File(QStringLiteral("data/velmora/log/")),
+         Folder.File(QStringLiteral("config/velmora/velmora.xml"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetExecutableFileForTesting(c.Executable);
+        TAboutBox box;
+        const QLabel* files = box.findChild<QLabel*>("lblFiles");
+        ASSERT_NE(files, nullptr);
+        // A long path loses its middle, never its ends.
+        EXPECT_EQ(files->text(),
+                  QFontMetrics(files->font()).elidedText(c.Log, Qt::ElideMiddle, files->width()));
+        EXPECT_EQ(files->toolTip(),
+                  QStringLiteral("Contact log: %1\nSettings: %2").arg(c.Log, c.Settings));
+        EXPECT_EQ(box.findChild<QLabel*>("Files")->text(), QStringLiteral("Files"));
+    }
+    SetExecutableFileForTesting(Folder.Executable());
+}
