@@ -52,8 +52,13 @@ void TAboutBox::ShowFilesInUse() {
     const FileLocations where(FileLocations::SystemEnvironment());
     const QString log = QDir::toNativeSeparators(where.LogFolder());
     const QString settings = QDir::toNativeSeparators(where.SettingsFile());
+    // The home folder as "~", as the operator knows it; the tooltip keeps the whole paths.
+    QString shown = log;
+    const QString home = QDir::toNativeSeparators(QDir::homePath() + QLatin1Char('/'));
+    if (shown.startsWith(home))
+        shown = QStringLiteral("~") + QDir::separator() + shown.mid(home.size());
     QLabel* label = ui->lblFiles;
-    label->setText(QFontMetrics(label->font()).elidedText(log, Qt::ElideMiddle, label->width()));
+    label->setText(QFontMetrics(label->font()).elidedText(shown, Qt::ElideMiddle, label->width()));
     label->setToolTip(QStringLiteral("Contact log: %1\nSettings: %2").arg(log, settings));
 }
 
