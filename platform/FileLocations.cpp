@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #ifndef VELMORA_SHIPPED_FROM_BIN
 #define VELMORA_SHIPPED_FROM_BIN "../share/velmora"
@@ -112,6 +114,10 @@ QString FileLocations::CatalogueFile(const QString& name) const {
 }
 
 bool IsWritableFolder(const QString& folder) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+#else
     const QByteArray path = QFile::encodeName(folder);
     struct stat st;
     if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -120,6 +126,7 @@ bool IsWritableFolder(const QString& folder) {
         return false;
     // Our own permission (effective ids), a read-only mount included.
     return ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+#endif
 }
 
 QString SettingsFileName() {

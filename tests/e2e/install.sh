@@ -7,7 +7,7 @@
 # The tests run as root, and root may write a read-only folder; so "untouched" is checked by
 # comparing every path, mode, size and time stamp in the prefix before and after the run.
 set -euo pipefail
-build="$1"
+cmake="$1" build="$2"
 
 for tool in Xvfb xdotool desktop-file-validate xmllint; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)"; exit 1; }
@@ -30,7 +30,7 @@ fail() {
 }
 
 prefix="$scratch/prefix"
-cmake --install "$build" --prefix "$prefix" >"$scratch/install.out" 2>&1 ||
+"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.out" 2>&1 ||
   { cat "$scratch/install.out"; fail "cmake --install"; }
 
 for file in bin/velmora bin/velmora-radio-sim bin/velmora-tracker \
