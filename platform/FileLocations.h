@@ -61,7 +61,7 @@ private:
     bool FPortable = true;
 };
 
-// The XDG base folders as the specification of those variables reads them: an unset, empty or
+// The XDG base folders as the base-directory rules read the variables: an unset, empty or
 // relative value falls back to the default below the home folder. Both end with "/".
 QString XdgConfigHomeFolder(const QString& variable, const QString& home);
 QString XdgDataHomeFolder(const QString& variable, const QString& home);
