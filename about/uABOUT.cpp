@@ -1,10 +1,13 @@
 #include "uABOUT.h"
 
 #include "ExecutableFile.h"
+#include "FileLocations.h"
 #include "Guarded.h"
 #include "VersionInfo.h"
 #include "ui_uABOUT.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -39,7 +42,24 @@ TAboutBox::TAboutBox(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui:
         move(screen->availableGeometry().center() - rect().center());
 
     connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    Guarded([this] { ShowFilesInUse(); });
     Guarded([this] { FormCreate(this); });
+}
+
+void TAboutBox::ShowFilesInUse() {
+    // The operator looks here for the daily log: a portable copy keeps it beside the
+    // executable, an installed one under the user's data folder.
+    const FileLocations where(FileLocations::SystemEnvironment());
+    const QString log = QDir::toNativeSeparators(where.LogFolder());
+    const QString settings = QDir::toNativeSeparators(where.SettingsFile());
+    // The home folder as "~", as the operator knows it; the tooltip keeps the whole paths.
+    QString shown = log;
+    const QString home = QDir::toNativeSeparators(QDir::homePath() + QLatin1Char('/'));
+    if (shown.startsWith(home))
+        shown = QStringLiteral("~") + QDir::separator() + shown.mid(home.size());
+    QLabel* label = ui->lblFiles;
+    label->setText(QFontMetrics(label->font()).elidedText(shown, Qt::ElideMiddle, label->width()));
+    label->setToolTip(QStringLiteral("Contact log: %1\nSettings: %2").arg(log, settings));
 }
 
 TAboutBox::~TAboutBox() = default;

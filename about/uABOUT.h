@@ -23,5 +23,9 @@ public:
     void FormCreate(QObject* Sender);
 
 private:
+    // The line under the five values: the folder of the daily log (and of the settings, when
+    // the program keeps them beside itself).
+    void ShowFilesInUse();
+
     std::unique_ptr<Ui::TAboutBox> ui;
 };

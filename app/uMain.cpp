@@ -2,7 +2,7 @@
 #include "uMain.h"
 #include "ui_uMain.h"
 
-#include "ExecutableFile.h"
+#include "FileLocations.h"
 #include "Guarded.h"
 #include "UOptions.h"
 #include "XMLInifile.h"

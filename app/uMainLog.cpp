@@ -1,12 +1,12 @@
-// The daily contact log of TMain: one text line per contact, written beside the executable
-// with every contact and again when the window closes, so a crash in the middle of a pass
-// loses none of them.
+// The daily contact log of TMain: one text line per contact, written to the log folder
+// (FileLocations) with every contact and again when the window closes, so a crash in the
+// middle of a pass loses none of them.
 #include "ContactLog.h"
 #include "uMain.h"
 #include "ui_uMain.h"
 
 #include "AtomicFile.h"
-#include "ExecutableFile.h"
+#include "FileLocations.h"
 #include "MessageService.h"
 #include "RegionalSettings.h"
 #include "ValueSyntax.h"
@@ -121,7 +121,7 @@ bool ReadLogFile(const QString& path, QStringList& lines, QString& reason) {
 
 void TMain::PrepareLog() {
     // The day the program started names the file for the whole run, past midnight too.
-    LogFileName = LogFileNameFor(ExecutableDir(), QDate::currentDate());
+    LogFileName = LogFileNameFor(LogFolder(), QDate::currentDate());
     LogFile.clear();
     bLogUnreadable = false;
     if (!QFileInfo::exists(LogFileName))

@@ -2,7 +2,7 @@
 
 #include "CollectedErrors.h"
 #include "ComboBoxItems.h"
-#include "ExecutableFile.h"
+#include "FileLocations.h"
 #include "Guarded.h"
 #include "XMLInifile.h"
 #include "uFrmTrcv.h"

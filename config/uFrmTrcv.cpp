@@ -3,7 +3,7 @@
 #include "ComboBoxItems.h"
 #include "ComboBoxWatcher.h"
 #include "CommaText.h"
-#include "ExecutableFile.h"
+#include "FileLocations.h"
 #include "Guarded.h"
 #include "MessageService.h"
 #include "SerialPortNames.h"
@@ -49,7 +49,7 @@ TfrmTrcv::TfrmTrcv(QWidget* AOwner) : QWidget(AOwner), ui(std::make_unique<Ui::T
     ui->gbxTransceiver->move(2, 2);
     resize(ui->gbxTransceiver->width() + 4, ui->gbxTransceiver->height() + 4);
 
-    XmlTrcvName = FileBesideExecutable(QStringLiteral("Transceiver.xml"));
+    XmlTrcvName = CatalogueFileName(QStringLiteral("Transceiver.xml"));
 
     // Captions take the room their text needs, whatever the font.
     for (QLabel* caption : {ui->lblModeName, ui->lblMaker, ui->lblModel, ui->lblAddress,

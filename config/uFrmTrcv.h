@@ -27,8 +27,9 @@ class TfrmTrcv;
 class TfrmTrcv : public QWidget {
     Q_OBJECT
 public:
-    // Loads the catalogue beside the executable and lists its makers and the serial ports. A
-    // catalogue that cannot be loaded throws (FileError, XmlError): there is no frame then.
+    // Loads the transceiver catalogue (FileLocations) and lists its makers and the serial
+    // ports. A catalogue that cannot be loaded throws (FileError, XmlError): there is no frame
+    // then.
     explicit TfrmTrcv(QWidget* AOwner = nullptr);
     ~TfrmTrcv() override;
 

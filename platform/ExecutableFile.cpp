@@ -7,7 +7,9 @@ namespace {
 QString executableOverride;
 }
 
-void SetExecutableFileForTesting(const QString& path) { executableOverride = path; }
+void SetExecutableFileForTesting(const QString& path) {
+    executableOverride = path;
+}
 
 QString ExecutableFile() {
     if (!executableOverride.isEmpty())
@@ -16,21 +18,3 @@ QString ExecutableFile() {
     const QString resolved = QFileInfo(path).canonicalFilePath();
     return resolved.isEmpty() ? path : resolved;
 }
-
-QString ExecutableDir() {
-    QString dir = QFileInfo(ExecutableFile()).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
-QString SettingsFileName() {
-    const QString exe = ExecutableFile();
-    const QFileInfo info(exe);
-    const QString suffix = info.suffix();
-    if (suffix.isEmpty())
-        return exe + QStringLiteral(".xml");
-    return exe.left(exe.size() - suffix.size()) + QStringLiteral("xml");
-}
-
-QString FileBesideExecutable(const QString& name) { return ExecutableDir() + name; }

@@ -5,6 +5,7 @@
 #include "RegistryKey.h"
 
 #include "Errors.h"
+#include "FileLocations.h"
 #include "RegFile.h"
 
 #include <QDir>
@@ -61,10 +62,7 @@ struct FileIdentity {
 } // namespace
 
 QString RegistryFileName() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(config + QStringLiteral("/velmora/HKEY_CURRENT_USER.reg"));
+    return UserConfigFolder() + QStringLiteral("HKEY_CURRENT_USER.reg");
 }
 
 struct RegistryKey::Impl {

@@ -1,7 +1,7 @@
 #include "Calsat32.h"
 
 #include "Errors.h"
-#include "ExecutableFile.h"
+#include "FileLocations.h"
 #include "Guarded.h"
 #include "MessageService.h"
 #include "RegistryKey.h"
@@ -14,7 +14,7 @@
 
 TCalsat32::TCalsat32(QObject* AOwner) : QObject(AOwner) {
     ClearPlan();
-    XSatellite = std::make_unique<TXMLFile>(FileBesideExecutable(QStringLiteral("Satellite.xml")));
+    XSatellite = std::make_unique<TXMLFile>(CatalogueFileName(QStringLiteral("Satellite.xml")));
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::CoarseTimer);
     Timer1->setInterval(FInterval);

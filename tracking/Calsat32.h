@@ -40,8 +40,9 @@ using TErrorSatelliteEvent =
 class TCalsat32 : public QObject {
     Q_OBJECT
 public:
-    // Constructs the catalogue store on "Satellite.xml" beside the executable (created empty
-    // when missing); throws XmlError when the catalogue is not well-formed.
+    // Constructs the catalogue store on "Satellite.xml" where FileLocations finds it (created
+    // empty, as the user's copy, when missing); throws XmlError when the catalogue is not
+    // well-formed.
     explicit TCalsat32(QObject* AOwner);
     ~TCalsat32() override;
 

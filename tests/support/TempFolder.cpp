@@ -10,6 +10,9 @@ TempFolder::TempFolder() {
     FHadXdgConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     FOldXdgConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(File(QStringLiteral("config"))));
+    FHadXdgDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    FOldXdgDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(File(QStringLiteral("data"))));
     SetExecutableFileForTesting(Executable());
 }
 
@@ -19,11 +22,19 @@ TempFolder::~TempFolder() {
         qputenv("XDG_CONFIG_HOME", FOldXdgConfigHome);
     else
         qunsetenv("XDG_CONFIG_HOME");
+    if (FHadXdgDataHome)
+        qputenv("XDG_DATA_HOME", FOldXdgDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
-QString TempFolder::Path() const { return FDir.path() + QLatin1Char('/'); }
+QString TempFolder::Path() const {
+    return FDir.path() + QLatin1Char('/');
+}
 
-QString TempFolder::File(const QString& name) const { return Path() + name; }
+QString TempFolder::File(const QString& name) const {
+    return Path() + name;
+}
 
 void TempFolder::Write(const QString& name, const QByteArray& content) const {
     const QString path = File(name);
@@ -40,4 +51,6 @@ QByteArray TempFolder::Read(const QString& name) const {
     return f.readAll();
 }
 
-bool TempFolder::Exists(const QString& name) const { return QFile::exists(File(name)); }
+bool TempFolder::Exists(const QString& name) const {
+    return QFile::exists(File(name));
+}

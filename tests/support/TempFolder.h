@@ -1,7 +1,8 @@
 #pragma once
 // A temporary folder that stands in for the folder of the executable: the settings file,
 // the catalogues and the log are looked for there. The registry stand-in is pointed at it
-// too (XDG_CONFIG_HOME). Everything is removed and restored when the fixture ends.
+// too (XDG_CONFIG_HOME), and so is the user's data folder (XDG_DATA_HOME), so that nothing a
+// test does reaches the real home. Everything is removed and restored when the fixture ends.
 
 #include <QByteArray>
 #include <QString>
@@ -27,4 +28,6 @@ private:
     QTemporaryDir FDir;
     QByteArray FOldXdgConfigHome;
     bool FHadXdgConfigHome = false;
+    QByteArray FOldXdgDataHome;
+    bool FHadXdgDataHome = false;
 };

@@ -4,6 +4,7 @@
 
 #include "Calsat32.h"
 #include "Errors.h"
+#include "ExecutableFile.h"
 #include "MessageRecorder.h"
 #include "TempFolder.h"
 #include "TrackingFiles.h"
@@ -77,6 +78,54 @@ TEST_F(Calsat32Test, CreatesTheMissingCatalogueEmpty) {
     EXPECT_TRUE(empty.Exists(QStringLiteral("Satellite.xml")));
     EXPECT_FALSE(link.Active());
     EXPECT_EQ(link.Transponder().Heterodyne, thInvert);
+}
+
+// An installed copy (the shipped catalogue in share/velmora/ of its prefix, the user's files in
+// the XDG folders) looks the satellite up in the user's copy of the catalogue when there is
+// one, else in the shipped one; a catalogue missing from both is created empty as the user's.
+TEST_F(Calsat32Test, InstalledCopyReadsTheUsersCatalogueThenTheShippedOne) {
+    const QByteArray withFo29 = CatalogueXml(Catalogue);
+    const QByteArray withoutFo29 =
+        CatalogueXml("\t<AO-7><Beacon><Frequency>145970</Frequency></Beacon></AO-7>\n");
+    const struct {
+        const char* Name;
+        QByteArray Shipped; // empty: none
+        QByteArray User;    // empty: none
+        const char* Event;
+        QByteArray UserAfter; // the user's copy after the link was made; empty: none
+    } cases[] = {
+        {"the shipped one alone", withFo29, "", "change FO-29", ""},
+        {"the user's copy first", withFo29, withoutFo29, "error FO-29 1", withoutFo29},
+        {"neither: the user's copy is made empty", "", "", "error FO-29 1",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root/>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder home; // XDG_CONFIG_HOME = home/config, XDG_DATA_HOME = home/data
+        SetExecutableFileForTesting(home.File(QStringLiteral("prefix/bin/velmora")));
+        QDir().mkpath(home.File(QStringLiteral("prefix/share/velmora")));
+        const QString shipped = QStringLiteral("prefix/share/velmora/Satellite.xml");
+        const QString user = QStringLiteral("data/velmora/Satellite.xml");
+        if (!c.Shipped.isEmpty())
+            home.Write(shipped, c.Shipped);
+        if (!c.User.isEmpty())
+            home.Write(user, c.User);
+        home.Write(QStringLiteral("config/velmora/velmora.xml"),
+                   SettingsWithRegKey("Software\\CALSAT32"));
+        PublishCalsat("FO-29");
+        events.clear();
+
+        auto link = MakeLink();
+        link->Open();
+        link->Timer1Timer();
+        EXPECT_EQ(events, QStringList({QString::fromLatin1(c.Event)}));
+        EXPECT_EQ(home.Read(shipped), c.Shipped);
+        EXPECT_EQ(home.Exists(user), !c.UserAfter.isEmpty());
+        if (!c.UserAfter.isEmpty()) {
+            EXPECT_EQ(home.Read(user), c.UserAfter);
+        }
+        link.reset();
+    }
 }
 
 TEST_F(Calsat32Test, MalformedCatalogueFailsConstruction) {

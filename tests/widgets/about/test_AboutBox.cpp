@@ -6,6 +6,9 @@
 #include "VersionResource.h"
 #include "uABOUT.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -79,3 +82,43 @@ TEST_F(AboutBoxTest, NoResourceLeavesTheValuesEmpty) {
 }
 
 } // namespace
+
+// The line under the values tells the operator where the log and the settings are.
+TEST_F(AboutBoxTest, ShowsTheFolderOfTheLogAndTheSettings) {
+    QDir().mkpath(Folder.File(QStringLiteral("prefix/share/velmora")));
+    const QByteArray realHome = qgetenv("HOME");
+    const QString installed = Folder.File(QStringLiteral("prefix/bin/velmora"));
+    const QString userLog = Folder.File(QStringLiteral("data/velmora/log/"));
+    const QString userSettings = Folder.File(QStringLiteral("config/velmora/velmora.xml"));
+    const struct {
+        const char* Name;
+        QString Executable;
+        QByteArray Home;
+        QString Shown;
+        QString Log;
+        QString Settings;
+    } cases[] = {
+        {"portable: beside the executable", Folder.Executable(), realHome, Folder.Path(),
+         Folder.Path(), Folder.SettingsFile()},
+        {"installed: the user's folders", installed, realHome, userLog, userLog, userSettings},
+        {"installed, below the home folder: shown from ~", installed,
+         QFile::encodeName(Folder.Path()), QStringLiteral("~/data/velmora/log/"), userLog,
+         userSettings},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetExecutableFileForTesting(c.Executable);
+        qputenv("HOME", c.Home);
+        TAboutBox box;
+        const QLabel* files = box.findChild<QLabel*>("lblFiles");
+        ASSERT_NE(files, nullptr);
+        // A long path loses its middle, never its ends.
+        EXPECT_EQ(files->text(),
+                  QFontMetrics(files->font()).elidedText(c.Shown, Qt::ElideMiddle, files->width()));
+        EXPECT_EQ(files->toolTip(),
+                  QStringLiteral("Contact log: %1\nSettings: %2").arg(c.Log, c.Settings));
+        EXPECT_EQ(box.findChild<QLabel*>("Files")->text(), QStringLiteral("Files"));
+    }
+    SetExecutableFileForTesting(Folder.Executable());
+    qputenv("HOME", realHome);
+}

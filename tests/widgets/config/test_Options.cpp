@@ -2,7 +2,7 @@
 
 #include "ConfigFixture.h"
 #include "Errors.h"
-#include "ExecutableFile.h"
+#include "FileLocations.h"
 #include "UOptions.h"
 #include "XMLInifile.h"
 #include "uFrmTrcv.h"
