@@ -161,7 +161,7 @@ private:
 
     void Mirrored(const MirrorRound& round, Clock::time_point now) {
         if (!FProblem.isEmpty())
-            FStatus.Line(stdout, QStringLiteral("Mirroring %1 from Wine again.").arg(FKeyPath));
+            FStatus.Line(stdout, QStringLiteral("Mirroring %1 from Wine now.").arg(FKeyPath));
         FProblem.clear();
         FProblemShort.clear();
         const QString satellite = ValueOf(round.Values, QStringLiteral("Satellite"));
