@@ -26,12 +26,14 @@ extern "C" void OnStopSignal(int) {
     StopSignalled = true;
 }
 
+// Ctrl+C, a termination signal, or the terminal closing: each ends the mirror cleanly.
 void InstallStopHandlers() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 bool StopRequested() {

@@ -180,14 +180,20 @@ TEST_F(WineCommand, AHangingCallIsAbandonedAndTriedAgain) {
         << out.toStdString();
 }
 
-TEST_F(WineCommand, CtrlCDuringAWineCallEndsAtOnceAndCleanly) {
-    FakeWine fake("sleep 300 & echo $! > \"$FOLDER/child\"; wait");
-    Start({"--timeout", "600"}, FirstOnPath(fake));
-    ASSERT_TRUE(WaitFor([&] { return ProcessRuns(fake.File(QStringLiteral("child"))); }));
-    EXPECT_EQ(Stop(SIGINT), 0);
-    EXPECT_TRUE(out.endsWith(QStringLiteral("Stopped.\n"))) << out.toStdString();
-    EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(fake.File(QStringLiteral("child"))); }));
-    EXPECT_TRUE(TmpIsEmpty());
+// Ctrl+C, a termination signal, the terminal closing.
+TEST_F(WineCommand, EachStopSignalDuringAWineCallEndsItAtOnceAndCleanly) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        FakeWine fake("sleep 300 & echo $! > \"$FOLDER/child\"; wait");
+        const QString child = fake.File(QStringLiteral("child"));
+        out.clear();
+        Start({"--timeout", "600"}, FirstOnPath(fake));
+        ASSERT_TRUE(WaitFor([&] { return ProcessRuns(child); }));
+        EXPECT_EQ(Stop(signal), 0);
+        EXPECT_TRUE(out.endsWith(QStringLiteral("Stopped.\n"))) << out.toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !ProcessRuns(child); }));
+        EXPECT_TRUE(TmpIsEmpty());
+    }
     EXPECT_FALSE(QFile::exists(RegistryFileName()));
 }
 
