@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk
+  # velmora-tracker wine is tested against Wine itself: its commands and 64-bit Wine (no wine32)
+  wine wine64
 )
 
 missing=()

@@ -4,13 +4,12 @@
 
 #include "RegistryKey.h"
 #include "TempFolder.h"
+#include "ThrowawayWinePrefix.h"
 #include "WineBridge.h"
 #include "WineRegistry.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -32,78 +31,37 @@ protected:
         hadLocale = qEnvironmentVariableIsSet("LC_ALL");
         oldLocale = qgetenv("LC_ALL");
         qputenv("LC_ALL", "C.UTF-8");
-
-        prefixFolder = std::make_unique<QTemporaryDir>();
         wineProgram = FindWineProgram();
         ASSERT_FALSE(wineProgram.isEmpty()) << "Wine is not installed (scripts/install-deps.sh)";
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_EQ(Wine({"wineboot", "--init"}), 0);
-        // The server of a fresh prefix ends a few seconds after its last client: wait for that,
-        // then keep one running for the whole run, as a running tracking program does.
-        Wineserver({"-w"});
-        Wineserver({"-p"});
-        std::cout << "Wine prefix set up in " << clock.elapsed() / 1000.0 << " s" << std::endl;
+        prefix = std::make_unique<ThrowawayWinePrefix>(wineProgram, WineCallMs);
+        ASSERT_TRUE(prefix->Ready()) << "wineboot --init failed";
+        std::cout << "Wine prefix set up in " << prefix->SetUpMs() / 1000.0 << " s" << std::endl;
     }
 
     static void TearDownTestSuite() {
-        if (prefixFolder) {
-            Wineserver({"-k"});
-            Wineserver({"-w"});
-        }
-        prefixFolder.reset();
+        prefix.reset();
         if (hadLocale)
             qputenv("LC_ALL", oldLocale);
         else
             qunsetenv("LC_ALL");
     }
 
-    static QProcessEnvironment Environment() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("WINEPREFIX"), Prefix());
-        environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-        environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
-        return environment;
-    }
+    void SetUp() override { ASSERT_TRUE(prefix && prefix->Ready()); }
 
-    static int Run(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, arguments);
-        if (!process.waitForFinished(WineCallMs)) {
-            process.kill();
-            process.waitForFinished();
-            return -1;
-        }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
+    static QString Prefix() { return prefix->Path(); }
 
-    static int Wine(const QStringList& arguments) { return Run(wineProgram, arguments); }
-
-    static void Wineserver(const QStringList& arguments) {
-        QString server = QStandardPaths::findExecutable(QStringLiteral("wineserver"));
-        if (server.isEmpty())
-            server = QStringLiteral("/usr/lib/wine/wineserver"); // wine64 without the wrappers
-        Run(server, arguments);
-    }
-
-    // What the tracking program does: a string value in its key.
+    // What the tracking program does.
     static void WriteInWine(const QString& name, const QString& value) {
-        ASSERT_EQ(Wine({"reg", "add", "HKCU\\" + CalsatKey, "/v", name, "/t", "REG_SZ", "/d", value,
-                        "/f"}),
-                  0)
+        ASSERT_EQ(prefix->WriteString(CalsatKey, name, value), 0)
             << name.toStdString() << "=" << value.toStdString();
     }
-
-    static QString Prefix() { return prefixFolder->path(); }
 
     static QString StandIn(const QString& name) {
         RegistryKey reg;
         return reg.OpenKey(CalsatKey) ? reg.ReadString(name) : QStringLiteral("(no key)");
     }
 
-    static std::unique_ptr<QTemporaryDir> prefixFolder;
+    static std::unique_ptr<ThrowawayWinePrefix> prefix;
     static QString wineProgram;
     static bool hadLocale;
     static QByteArray oldLocale;
@@ -111,7 +69,7 @@ protected:
     TempFolder folder; // XDG_CONFIG_HOME: the stand-in of each test lies in here
 };
 
-std::unique_ptr<QTemporaryDir> RealWine::prefixFolder;
+std::unique_ptr<ThrowawayWinePrefix> RealWine::prefix;
 QString RealWine::wineProgram;
 bool RealWine::hadLocale = false;
 QByteArray RealWine::oldLocale;
