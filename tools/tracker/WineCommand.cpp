@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -56,7 +57,11 @@ public:
     void Show(const QString& text) {
         if (!FTerminal)
             return;
-        Print(stdout, QStringLiteral("\r") + text + QStringLiteral("\x1b[K"));
+        // A line longer than the terminal would wrap, and "\r" would rewrite only its end.
+        winsize size{};
+        const int columns =
+            ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col : 80;
+        Print(stdout, QStringLiteral("\r") + text.left(columns - 1) + QStringLiteral("\x1b[K"));
         FShown = true;
     }
 

@@ -96,7 +96,7 @@ WineKeyValues WineRegistry::ReadStringValues(const QString& key,
         read.Message = QStringLiteral("Wine crashed; it said: %1").arg(WineWords(run.Output));
         return read;
     case BoundedRun::Outcome::TimedOut:
-        read.Message = QStringLiteral("Wine gave no answer within %1 s and was stopped")
+        read.Message = QStringLiteral("Wine gave no answer within %1 s; the call was abandoned")
                            .arg(FTimeoutMs / 1000.0);
         return read;
     case BoundedRun::Outcome::Stopped:

@@ -246,7 +246,8 @@ TEST_F(HangingWine, IsAbandonedAfterTheTimeOutWithWhatItStarted) {
     clock.start();
     const MirrorRound round = WineBridge(wine, RegistryFileName(), CalsatKey).MirrorOnce();
     EXPECT_EQ(round.Result, MirrorRound::Outcome::WineFailed);
-    EXPECT_EQ(round.Message, QStringLiteral("Wine gave no answer within 1 s and was stopped"));
+    EXPECT_EQ(round.Message,
+              QStringLiteral("Wine gave no answer within 1 s; the call was abandoned"));
     EXPECT_GE(clock.elapsed(), 1000);
     EXPECT_LT(clock.elapsed(), 60000);
     ASSERT_TRUE(QFile::exists(Child()));

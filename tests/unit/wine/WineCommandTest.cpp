@@ -172,8 +172,8 @@ TEST_F(WineCommand, AHangingCallIsAbandonedAndTriedAgain) {
     }));
     EXPECT_FALSE(ProcessRuns(fake.File(QStringLiteral("child"))));
     EXPECT_EQ(Stop(SIGTERM), 0);
-    EXPECT_TRUE(err.contains(QStringLiteral("velmora-tracker: Wine gave no answer within 1 s and "
-                                            "was stopped; trying again every 0.2 s")))
+    EXPECT_TRUE(err.contains(QStringLiteral("velmora-tracker: Wine gave no answer within 1 s; the "
+                                            "call was abandoned; trying again every 0.2 s")))
         << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Mirroring HKEY_CURRENT_USER\\Software\\CALSAT32 from "
                                             "Wine now.")))
