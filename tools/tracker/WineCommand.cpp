@@ -157,12 +157,13 @@ private:
         case MirrorRound::Outcome::Stopped:
             return;
         }
-        QString status = FHaveValues ? QStringLiteral("Satellite \"%1\"  RangeRate \"%2\"  "
-                                                      "mirrored %3 s ago")
-                                           .arg(FSatellite, FRangeRate, Age(now - FSince))
+        // What changes first, so that a narrow terminal cuts off only the satellite's name.
+        QString status = FHaveValues ? QStringLiteral("mirrored %1 s ago: RangeRate \"%2\"  "
+                                                      "Satellite \"%3\"")
+                                           .arg(Age(now - FSince), FRangeRate, FSatellite)
                                      : QStringLiteral("nothing mirrored yet");
         if (!FProblemShort.isEmpty())
-            status += QStringLiteral("  (") + FProblemShort + QLatin1Char(')');
+            status = FProblemShort + QStringLiteral("; ") + status;
         FStatus.Show(status);
     }
 
