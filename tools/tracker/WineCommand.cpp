@@ -77,6 +77,13 @@ public:
         FShown = false;
     }
 
+    // Leaves the last status standing above what follows.
+    void Keep() {
+        if (FShown)
+            Print(stdout, QStringLiteral("\n"));
+        FShown = false;
+    }
+
 private:
     bool FTerminal;
     bool FShown = false;
@@ -121,7 +128,7 @@ public:
             const auto slotsPassed = (Clock::now() - start) / interval + 1;
             SleepUntil(start + slotsPassed * interval);
         }
-        FStatus.Clear();
+        FStatus.Keep();
         Print(stdout, QStringLiteral("Stopped.\n"));
     }
 
