@@ -113,12 +113,18 @@ TEST_F(WineCommand, APrefixThatIsNoneIsRefusedBeforeWineIsCalled) {
     EXPECT_TRUE(fake.Calls().isEmpty());
 }
 
-TEST_F(WineCommand, BadArgumentsGiveStatusTwo) {
+TEST_F(WineCommand, HelpAndBadArguments) {
     FakeWine fake("exit 0");
+    EXPECT_EQ(Run({"--help"}, FirstOnPath(fake)), 0);
+    for (const char* word : {"--prefix", "--key", "--interval", "--timeout", "WINEPREFIX",
+                             "Software\\CALSAT32", "HKEY_CURRENT_USER.reg", "user.reg"})
+        EXPECT_TRUE(out.contains(QLatin1String(word))) << word;
+
     EXPECT_EQ(Run({"--interval", "-1"}, FirstOnPath(fake)), 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("--interval needs a number of seconds")))
+    EXPECT_TRUE(err.startsWith(QStringLiteral("velmora-tracker: --interval needs a number of "
+                                              "seconds from 0.1 to 3600, not \"-1\"\nTry "
+                                              "\"velmora-tracker wine --help\".")))
         << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("velmora-tracker wine --help")));
     EXPECT_TRUE(fake.Calls().isEmpty());
 }
 
