@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk
   dpkg-dev file desktop-file-utils
+  # velmora-tracker wine is tested against Wine itself: its commands and 64-bit Wine (no wine32)
+  wine wine64
 )
 
 missing=()

@@ -65,6 +65,8 @@ void Require(const QMap<QString, QString>& given, const char* option, const QStr
         throw UsageError(QStringLiteral("\"%1\" needs %2").arg(command, QLatin1String(option)));
 }
 
+} // namespace
+
 // The key becomes a [HKEY_CURRENT_USER\...] line: it must be one that the file can hold.
 QString CheckedKey(QString key) {
     while (key.startsWith(QLatin1Char('\\')))
@@ -80,8 +82,6 @@ QString CheckedKey(QString key) {
     }
     return key;
 }
-
-} // namespace
 
 TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
     TrackerArguments result;
@@ -153,6 +153,7 @@ QString TrackerUsage() {
         "  velmora-tracker set  --satellite NAME --range-rate M_PER_S [--key KEY]\n"
         "  velmora-tracker pass --satellite NAME --closest-km KM --speed-kms KM_PER_S\n"
         "                       --duration SECONDS [--interval-ms MS] [--key KEY]\n"
+        "  velmora-tracker wine [--prefix DIR] [--key KEY] [--interval SECONDS]\n"
         "  velmora-tracker --help\n"
         "\n"
         "Publishes the values a satellite-tracking program such as CALSAT32 publishes for\n"
@@ -177,6 +178,9 @@ QString TrackerUsage() {
         "        speed.\n"
         "        velmora-tracker pass --satellite FO-29 --closest-km 800 --speed-kms 7.4 "
         "--duration 600\n"
+        "\n"
+        "  wine  mirrors the values a tracking program running under Wine writes into Wine's\n"
+        "        registry, live; \"velmora-tracker wine --help\" tells more.\n"
         "\n"
         "Numbers may be written with \".\" or with your own decimal separator.\n"
         "Exit codes: 0 done, 1 the registry file could not be read or written, 2 bad "

@@ -26,6 +26,10 @@ struct TrackerArguments {
     int IntervalMs = 1000;
 };
 
+// The key given to --key as a path below HKEY_CURRENT_USER without backslashes at either end.
+// Throws UsageError for a key that the .reg file cannot hold.
+QString CheckedKey(QString key);
+
 // `arguments` without the program name. Throws UsageError.
 TrackerArguments ParseTrackerArguments(const QStringList& arguments);
 

@@ -6,6 +6,7 @@
 #include "RegistryKey.h"
 #include "TrackerArguments.h"
 #include "TrackingValues.h"
+#include "WineCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +53,9 @@ void RunPass(const TrackerArguments& args, const QString& file) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // "wine" runs until it is stopped and has its own options.
+    if (app.arguments().value(1) == QLatin1String("wine"))
+        return RunWineCommand(app.arguments().mid(2));
     TrackerArguments args;
     try {
         args = ParseTrackerArguments(app.arguments().mid(1));
