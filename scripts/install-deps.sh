@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk
+  python3-sgp4 python3-skyfield
 )
 
 missing=()
