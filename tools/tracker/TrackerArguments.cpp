@@ -34,7 +34,7 @@ struct KnownOption {
 
 const KnownOption Options[] = {
     {"--key", SetBit | PassBit | TrackBit},
-    {"--satellite", SetBit | PassBit | TrackBit},
+    {"--satellite", SetBit | PassBit | TrackBit | PassesBit},
     {"--range-rate", SetBit},
     {"--closest-km", PassBit},
     {"--speed-kms", PassBit},
