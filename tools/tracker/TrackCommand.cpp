@@ -56,10 +56,7 @@ public:
                                          std::chrono::system_clock::now().time_since_epoch())
                                          .count()) {}
 
-    double Now() const { return FStartUnix + Elapsed(); }
-    double Elapsed() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
-    }
+    double StartUnix() const { return FStartUnix; }
     std::chrono::steady_clock::time_point Start() const { return FStart; }
 
 private:
@@ -118,7 +115,7 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile) {
     const Sgp4 model(elements);
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
     const TrackClock clock(args);
-    const QString stale = StaleElementWarning(elements, args.Satellite, clock.Now());
+    const QString stale = StaleElementWarning(elements, args.Satellite, clock.StartUnix());
     if (!stale.isEmpty())
         Print(stderr, stale + QLatin1Char('\n'));
 
@@ -148,7 +145,9 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile) {
         SleepUntil(due);
         if (StopRequested)
             break;
-        const double now = clock.Now();
+        // The values of the instant the write is due, whatever the few milliseconds it comes
+        // late: each published range rate belongs to a whole step of the clock.
+        const double now = clock.StartUnix() + sample * (args.IntervalMs / 1000.0);
         // The pass shown is searched again once it is over, or every ten minutes while none
         // is in reach.
         if ((pass && now > pass->LosUnix) || (!pass && now - passSearchedAt > 600)) {
