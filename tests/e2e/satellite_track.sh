@@ -66,7 +66,7 @@ until [ "$(grep -c ' 11$' "$scratch/radio.log" 2>/dev/null || true)" -ge 40 ]; d
   sleep 0.5
 done
 
-kill -TERM "$tracker_pid"
+kill -TERM "$tracker_pid" 2>/dev/null || true
 wait "$tracker_pid" || fail "the tracker did not end cleanly on SIGTERM"
 grep -q "Stopped; the last values stay in place." "$scratch/track.log" || fail "no clean stop"
 xdotool key ctrl+x

@@ -29,7 +29,8 @@ struct ElementLines {
     QString Line1, Line2;
 };
 
-// FO-29, ISS and SO-50 from the shipped test file, and a historic ISS set of 2008.
+// FO-29, ISS and SO-50 from the test file (sets shaped like those satellites' orbits, with an
+// epoch of 2026-12-14, not published ones), and the historic published ISS set of 2008.
 std::vector<ElementLines> TestElements() {
     std::vector<ElementLines> sets;
     for (const TwoLineElements& set : ReadElementFile(QStringLiteral(ORBIT_DATA "/amateur.tle"))) {
