@@ -11,6 +11,7 @@ packages=(
   dpkg-dev file desktop-file-utils
   # velmora-tracker wine is tested against Wine itself: its commands and 64-bit Wine (no wine32)
   wine wine64
+  python3-sgp4 python3-skyfield
 )
 
 missing=()

@@ -1,23 +1,56 @@
 #include "TrackerArguments.h"
 
+#include "Station.h"
 #include "ValueSyntax.h"
 
-#include <QMap>
+#include <QDateTime>
+#include <QMultiMap>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
 
+// The commands, each a bit so that an option can belong to several.
+struct KnownCommand {
+    const char* Name;
+    TrackerCommand Command;
+    unsigned Bit;
+};
+
+constexpr unsigned SetBit = 1, PassBit = 2, TrackBit = 4, PassesBit = 8;
+
+const KnownCommand Commands[] = {
+    {"set", TrackerCommand::Set, SetBit},
+    {"pass", TrackerCommand::Pass, PassBit},
+    {"track", TrackerCommand::Track, TrackBit},
+    {"passes", TrackerCommand::Passes, PassesBit},
+};
+
 struct KnownOption {
     const char* Name;
-    bool ForSet;
-    bool ForPass;
+    unsigned Commands;
+    bool Repeatable = false;
 };
 
 const KnownOption Options[] = {
-    {"--key", true, true},          {"--satellite", true, true},  {"--range-rate", true, false},
-    {"--closest-km", false, true},  {"--speed-kms", false, true}, {"--duration", false, true},
-    {"--interval-ms", false, true},
+    {"--key", SetBit | PassBit | TrackBit},
+    {"--satellite", SetBit | PassBit | TrackBit | PassesBit},
+    {"--range-rate", SetBit},
+    {"--closest-km", PassBit},
+    {"--speed-kms", PassBit},
+    {"--duration", PassBit | TrackBit},
+    {"--interval-ms", PassBit | TrackBit},
+    {"--interval", TrackBit},
+    {"--tle", TrackBit | PassesBit},
+    {"--norad", TrackBit},
+    {"--qth", TrackBit | PassesBit},
+    {"--start", TrackBit | PassesBit},
+    {"--hours", PassesBit},
+    {"--min-elevation", PassesBit},
 };
+
+// "--satellite" belongs to every command but may be repeated only for "passes".
+const char* const PassesSatellite = "--satellite";
 
 const KnownOption* FindOption(const QString& name) {
     for (const KnownOption& option : Options) {
@@ -27,8 +60,19 @@ const KnownOption* FindOption(const QString& name) {
     return nullptr;
 }
 
+QString CommandList() {
+    QStringList names;
+    for (const KnownCommand& command : Commands)
+        names << QStringLiteral("\"%1\"").arg(QLatin1String(command.Name));
+    // "wine" takes its own options and is handed over before these are parsed.
+    names << QStringLiteral("\"wine\"");
+    return names.join(QStringLiteral(", "));
+}
+
+using Given = QMultiMap<QString, QString>;
+
 // Written with "." as anywhere on a command line, or in the user's own format.
-double Number(const QMap<QString, QString>& given, const char* option) {
+double Number(const Given& given, const char* option) {
     const QString text = given.value(QLatin1String(option)).trimmed();
     bool ok = false;
     double value = text.toDouble(&ok);
@@ -40,14 +84,24 @@ double Number(const QMap<QString, QString>& given, const char* option) {
     return value;
 }
 
-double PositiveNumber(const QMap<QString, QString>& given, const char* option) {
+double PositiveNumber(const Given& given, const char* option) {
     const double value = Number(given, option);
     if (value <= 0)
         throw UsageError(QStringLiteral("%1 must be greater than 0").arg(QLatin1String(option)));
     return value;
 }
 
-int WholeNumber(const QMap<QString, QString>& given, const char* option, int low, int high) {
+double NumberWithin(const Given& given, const char* option, double low, double high) {
+    const double value = Number(given, option);
+    if (value < low || value > high)
+        throw UsageError(QStringLiteral("%1 must be from %2 to %3")
+                             .arg(QLatin1String(option))
+                             .arg(low)
+                             .arg(high));
+    return value;
+}
+
+int WholeNumber(const Given& given, const char* option, int low, int high) {
     const QString text = given.value(QLatin1String(option)).trimmed();
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -60,7 +114,7 @@ int WholeNumber(const QMap<QString, QString>& given, const char* option, int low
     return value;
 }
 
-void Require(const QMap<QString, QString>& given, const char* option, const QString& command) {
+void Require(const Given& given, const char* option, const QString& command) {
     if (!given.contains(QLatin1String(option)))
         throw UsageError(QStringLiteral("\"%1\" needs %2").arg(command, QLatin1String(option)));
 }
@@ -83,24 +137,70 @@ QString CheckedKey(QString key) {
     return key;
 }
 
+namespace {
+
+// An instant in UTC: "2026-12-14T12:00:00Z", "2026-12-14 12:00:00" or "2026-12-14T12:00".
+double UtcInstant(const QString& text) {
+    QString iso = text.trimmed();
+    iso.replace(QLatin1Char(' '), QLatin1Char('T'));
+    if (iso.endsWith(QLatin1Char('Z')) || iso.endsWith(QLatin1Char('z')))
+        iso.chop(1);
+    QDateTime instant = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!instant.isValid() || iso.size() < 16)
+        throw UsageError(QStringLiteral("--start needs a UTC date and time such as "
+                                        "2026-12-14T12:00:00Z, not \"%1\"")
+                             .arg(text));
+    instant.setTimeZone(QTimeZone::utc());
+    return instant.toMSecsSinceEpoch() / 1000.0;
+}
+
+void ReadStation(const Given& given, TrackerArguments& result) {
+    try {
+        const Station station = Station::Parse(given.value(QStringLiteral("--qth")));
+        result.LatitudeDeg = station.LatitudeDeg();
+        result.LongitudeDeg = station.LongitudeDeg();
+        result.HeightM = station.HeightM();
+    } catch (const StationError& e) {
+        throw UsageError(QStringLiteral("--qth: ") + e.Message());
+    }
+}
+
+void ReadOrbitOptions(const Given& given, const QString& command, TrackerArguments& result) {
+    Require(given, "--tle", command);
+    Require(given, "--qth", command);
+    result.ElementFile = given.value(QStringLiteral("--tle"));
+    ReadStation(given, result);
+    // QMultiMap keeps the last given first: the satellites in the order they were given.
+    QStringList satellites = given.values(QStringLiteral("--satellite"));
+    std::reverse(satellites.begin(), satellites.end());
+    result.Satellites = satellites;
+    if (given.contains(QStringLiteral("--start"))) {
+        result.HasStart = true;
+        result.StartUnix = UtcInstant(given.value(QStringLiteral("--start")));
+    }
+}
+
+} // namespace
+
 TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
     TrackerArguments result;
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h")))
         return result;
     if (arguments.isEmpty())
-        throw UsageError(QStringLiteral("no command given: use \"set\" or \"pass\""));
+        throw UsageError(QStringLiteral("no command given: use %1").arg(CommandList()));
 
     const QString command = arguments.first();
-    if (command == QLatin1String("set"))
-        result.Command = TrackerCommand::Set;
-    else if (command == QLatin1String("pass"))
-        result.Command = TrackerCommand::Pass;
-    else
+    const KnownCommand* known = nullptr;
+    for (const KnownCommand& c : Commands) {
+        if (command == QLatin1String(c.Name))
+            known = &c;
+    }
+    if (!known)
         throw UsageError(
-            QStringLiteral("unknown command \"%1\": use \"set\" or \"pass\"").arg(command));
-    const bool isSet = result.Command == TrackerCommand::Set;
+            QStringLiteral("unknown command \"%1\": use %2").arg(command, CommandList()));
+    result.Command = known->Command;
 
-    QMap<QString, QString> given;
+    Given given;
     for (int i = 1; i < arguments.size(); ++i) {
         QString name = arguments.at(i);
         QString value;
@@ -113,10 +213,12 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         const KnownOption* option = FindOption(name);
         if (!option)
             throw UsageError(QStringLiteral("unknown argument \"%1\"").arg(arguments.at(i)));
-        if (!(isSet ? option->ForSet : option->ForPass))
+        if (!(option->Commands & known->Bit))
             throw UsageError(
                 QStringLiteral("%1 does not belong to the \"%2\" command").arg(name, command));
-        if (given.contains(name))
+        const bool repeatable =
+            result.Command == TrackerCommand::Passes && name == QLatin1String(PassesSatellite);
+        if (given.contains(name) && !repeatable)
             throw UsageError(QStringLiteral("%1 is given twice").arg(name));
         if (!valueInline) {
             // The value is the next argument, even one that starts with "-" (a negative rate).
@@ -127,33 +229,69 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         given.insert(name, value);
     }
 
-    Require(given, "--satellite", command);
-    result.Satellite = given.value(QStringLiteral("--satellite"));
     if (given.contains(QStringLiteral("--key")))
         result.Key = CheckedKey(given.value(QStringLiteral("--key")));
-    if (isSet) {
+    switch (result.Command) {
+    case TrackerCommand::Set:
+        Require(given, "--satellite", command);
+        result.Satellite = given.value(QStringLiteral("--satellite"));
         Require(given, "--range-rate", command);
         result.RangeRate = Number(given, "--range-rate");
-        return result;
+        break;
+    case TrackerCommand::Pass:
+        Require(given, "--satellite", command);
+        result.Satellite = given.value(QStringLiteral("--satellite"));
+        Require(given, "--closest-km", command);
+        Require(given, "--speed-kms", command);
+        Require(given, "--duration", command);
+        result.ClosestKm = PositiveNumber(given, "--closest-km");
+        result.SpeedKms = PositiveNumber(given, "--speed-kms");
+        result.DurationSeconds = WholeNumber(given, "--duration", 1, 86400);
+        if (given.contains(QStringLiteral("--interval-ms")))
+            result.IntervalMs = WholeNumber(given, "--interval-ms", 1, 3600000);
+        break;
+    case TrackerCommand::Track:
+        Require(given, "--satellite", command);
+        ReadOrbitOptions(given, command, result);
+        result.Satellite = result.Satellites.value(0);
+        if (given.contains(QStringLiteral("--norad")))
+            result.CatalogNumber = WholeNumber(given, "--norad", 1, 99999);
+        if (given.contains(QStringLiteral("--interval")) &&
+            given.contains(QStringLiteral("--interval-ms")))
+            throw UsageError(QStringLiteral("give --interval or --interval-ms, not both"));
+        if (given.contains(QStringLiteral("--interval")))
+            result.IntervalMs =
+                int(std::lround(NumberWithin(given, "--interval", 0.1, 3600) * 1000));
+        if (given.contains(QStringLiteral("--interval-ms")))
+            result.IntervalMs = WholeNumber(given, "--interval-ms", 1, 3600000);
+        if (given.contains(QStringLiteral("--duration")))
+            result.DurationSeconds = WholeNumber(given, "--duration", 1, 864000);
+        break;
+    case TrackerCommand::Passes:
+        ReadOrbitOptions(given, command, result);
+        if (given.contains(QStringLiteral("--hours")))
+            result.Hours = NumberWithin(given, "--hours", 0.1, 24 * 14);
+        if (given.contains(QStringLiteral("--min-elevation")))
+            result.MinElevationDeg = NumberWithin(given, "--min-elevation", 0, 89);
+        break;
+    case TrackerCommand::Help:
+        break;
     }
-    Require(given, "--closest-km", command);
-    Require(given, "--speed-kms", command);
-    Require(given, "--duration", command);
-    result.ClosestKm = PositiveNumber(given, "--closest-km");
-    result.SpeedKms = PositiveNumber(given, "--speed-kms");
-    result.DurationSeconds = WholeNumber(given, "--duration", 1, 86400);
-    if (given.contains(QStringLiteral("--interval-ms")))
-        result.IntervalMs = WholeNumber(given, "--interval-ms", 1, 3600000);
     return result;
 }
 
 QString TrackerUsage() {
     return QStringLiteral(
         "Usage:\n"
-        "  velmora-tracker set  --satellite NAME --range-rate M_PER_S [--key KEY]\n"
-        "  velmora-tracker pass --satellite NAME --closest-km KM --speed-kms KM_PER_S\n"
-        "                       --duration SECONDS [--interval-ms MS] [--key KEY]\n"
-        "  velmora-tracker wine [--prefix DIR] [--key KEY] [--interval SECONDS]\n"
+        "  velmora-tracker set    --satellite NAME --range-rate M_PER_S [--key KEY]\n"
+        "  velmora-tracker pass   --satellite NAME --closest-km KM --speed-kms KM_PER_S\n"
+        "                         --duration SECONDS [--interval-ms MS] [--key KEY]\n"
+        "  velmora-tracker track  --tle FILE --satellite NAME [--norad NUMBER]\n"
+        "                         --qth LAT,LON[,HEIGHT_M] [--key KEY] [--interval SECONDS]\n"
+        "                         [--start UTC] [--duration SECONDS]\n"
+        "  velmora-tracker passes --tle FILE --qth LAT,LON[,HEIGHT_M] [--satellite NAME]...\n"
+        "                         [--hours N] [--min-elevation DEG] [--start UTC]\n"
+        "  velmora-tracker wine   [--prefix DIR] [--key KEY] [--interval SECONDS]\n"
         "  velmora-tracker --help\n"
         "\n"
         "Publishes the values a satellite-tracking program such as CALSAT32 publishes for\n"
@@ -168,21 +306,43 @@ QString TrackerUsage() {
         "number format (the decimal separator of your locale), as Velmora expects it.\n"
         "\n"
         "Commands:\n"
-        "  set   writes the two values once.\n"
-        "        velmora-tracker set --satellite FO-29 --range-rate -4500.5\n"
-        "  pass  plays a straight-line fly-by: the satellite passes at --closest-km from the\n"
-        "        station at --speed-kms, the closest point in the middle of --duration seconds.\n"
-        "        It writes the range rate once a second (every --interval-ms milliseconds, to\n"
-        "        run a pass faster) and prints each write: negative while the satellite\n"
-        "        approaches, zero at the closest point, positive after it, never more than the\n"
-        "        speed.\n"
-        "        velmora-tracker pass --satellite FO-29 --closest-km 800 --speed-kms 7.4 "
+        "  set     writes the two values once.\n"
+        "          velmora-tracker set --satellite FO-29 --range-rate -4500.5\n"
+        "  pass    plays a straight-line fly-by: the satellite passes at --closest-km from the\n"
+        "          station at --speed-kms, the closest point in the middle of --duration seconds.\n"
+        "          It writes the range rate once a second (every --interval-ms milliseconds, to\n"
+        "          run a pass faster) and prints each write: negative while the satellite\n"
+        "          approaches, zero at the closest point, positive after it, never more than the\n"
+        "          speed.\n"
+        "          velmora-tracker pass --satellite FO-29 --closest-km 800 --speed-kms 7.4 "
         "--duration 600\n"
+        "  track   follows a real satellite: computes where it is from its two-line elements\n"
+        "          (SGP4, near-Earth orbits of a period under 225 minutes) and the station's\n"
+        "          position, and every --interval seconds (default 1) publishes NAME and the\n"
+        "          range rate, also while the satellite is below the horizon. FILE holds element\n"
+        "          sets as amateur operators download them (name line, line 1, line 2; sets\n"
+        "          without a name line too). The satellite is found by --norad when given, else\n"
+        "          by NAME: the whole name line or a part of it in parentheses, letter case\n"
+        "          ignored (\"FO-29\" finds \"JAS-2 (FO-29)\"). The status line shows the UTC "
+        "time,\n"
+        "          azimuth and elevation (degrees), range (km), range rate (m/s), the Doppler\n"
+        "          shift at 145.9 and 435.8 MHz (Hz) and the current or next pass. Ctrl+C or\n"
+        "          SIGTERM ends it and leaves the last values in place. --start runs the clock\n"
+        "          from a chosen UTC instant (2026-12-14T12:00:00Z) and --duration stops after\n"
+        "          that many seconds, for tests and demonstrations.\n"
+        "          velmora-tracker track --tle amateur.txt --satellite FO-29 --qth "
+        "35.68,139.77,40\n"
+        "  passes  lists the coming passes (AOS, time and elevation of the highest point, LOS,\n"
+        "          duration) within --hours (default 24) above --min-elevation degrees (default\n"
+        "          0) of the satellites named, or of every satellite of the Satellite.xml beside\n"
+        "          this program that FILE holds.\n"
+        "          velmora-tracker passes --tle amateur.txt --qth 35.68,139.77 --min-elevation 10\n"
+        "  wine    mirrors the values a tracking program running under Wine writes into Wine's\n"
+        "          registry, live; \"velmora-tracker wine --help\" tells more.\n"
         "\n"
-        "  wine  mirrors the values a tracking program running under Wine writes into Wine's\n"
-        "        registry, live; \"velmora-tracker wine --help\" tells more.\n"
-        "\n"
+        "LAT and LON are degrees (north and east positive) on the WGS-84 ellipsoid, HEIGHT_M\n"
+        "metres above it. Element sets more than 30 days from the clock are warned about.\n"
         "Numbers may be written with \".\" or with your own decimal separator.\n"
-        "Exit codes: 0 done, 1 the registry file could not be read or written, 2 bad "
-        "arguments.\n");
+        "Exit codes: 0 done, 1 the registry file could not be read or written, 2 bad arguments\n"
+        "or bad input (element file, satellite, station position, deep-space elements).\n");
 }

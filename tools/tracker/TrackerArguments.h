@@ -12,7 +12,7 @@ public:
     using Error::Error;
 };
 
-enum class TrackerCommand { Help, Set, Pass };
+enum class TrackerCommand { Help, Set, Pass, Track, Passes };
 
 struct TrackerArguments {
     TrackerCommand Command = TrackerCommand::Help;
@@ -22,8 +22,21 @@ struct TrackerArguments {
     double RangeRate = 0; // m/s (set)
     double ClosestKm = 0; // pass
     double SpeedKms = 0;
-    int DurationSeconds = 0;
-    int IntervalMs = 1000;
+    int DurationSeconds = 0; // pass; track: 0 runs until stopped
+    int IntervalMs = 1000;   // pass, track (--interval-ms, --interval in seconds)
+
+    // track and passes: the element file, the satellites (passes may name several, or none to
+    // take those of the catalogue) and the station.
+    QString ElementFile;
+    QStringList Satellites;
+    int CatalogNumber = 0; // --norad
+    double LatitudeDeg = 0, LongitudeDeg = 0, HeightM = 0;
+    // --start: the clock starts at this instant (seconds since 1970 UTC) instead of now, for
+    // tests and demonstrations.
+    bool HasStart = false;
+    double StartUnix = 0;
+    double Hours = 24;          // passes
+    double MinElevationDeg = 0; // passes
 };
 
 // The key given to --key as a path below HKEY_CURRENT_USER without backslashes at either end.

@@ -1,9 +1,13 @@
 // velmora-tracker: publishes a satellite name and a range rate where Velmora's tracking link
-// reads them, once or along a simulated pass. See TrackerUsage() (--help).
+// reads them: once, along a simulated pass, or following a real satellite from its elements.
+// See TrackerUsage() (--help).
 
 #include "FlyBy.h"
+#include "PassesCommand.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
+#include "Station.h"
+#include "TrackCommand.h"
 #include "TrackerArguments.h"
 #include "TrackingValues.h"
 #include "WineCommand.h"
@@ -70,15 +74,38 @@ int main(int argc, char** argv) {
     }
     const QString file = RegistryFileName();
     try {
-        if (args.Command == TrackerCommand::Set) {
+        switch (args.Command) {
+        case TrackerCommand::Set: {
             const QString rate =
                 PublishTrackingValues(file, args.Key, args.Satellite, args.RangeRate);
             Print(stdout, QStringLiteral("%1 in %2 (\"%3\")\n")
                               .arg(Written(args.Satellite, rate), CurrentUserKeyPath(args.Key),
                                    QDir::toNativeSeparators(file)));
-        } else {
-            RunPass(args, file);
+            break;
         }
+        case TrackerCommand::Pass:
+            RunPass(args, file);
+            break;
+        case TrackerCommand::Track:
+            RunTrack(args, file);
+            break;
+        case TrackerCommand::Passes:
+            // The catalogue Velmora reads, beside it and this program.
+            RunPasses(args,
+                      QCoreApplication::applicationDirPath() + QStringLiteral("/Satellite.xml"));
+            break;
+        case TrackerCommand::Help:
+            break;
+        }
+    } catch (const ElementError& e) {
+        Print(stderr, QStringLiteral("velmora-tracker: %1\n").arg(e.Message()));
+        return 2;
+    } catch (const OrbitError& e) {
+        Print(stderr, QStringLiteral("velmora-tracker: %1\n").arg(e.Message()));
+        return 2;
+    } catch (const StationError& e) {
+        Print(stderr, QStringLiteral("velmora-tracker: %1\n").arg(e.Message()));
+        return 2;
     } catch (const Error& e) {
         Print(stderr, QStringLiteral("velmora-tracker: %1\n").arg(e.Message()));
         return 1;

@@ -1,0 +1,98 @@
+// The orbit computations of velmora-tracker:
+//   - one SGP4 propagation plus the look angles from the station (what track does each
+//     second): the median should stay within 20 us;
+//   - a 24-hour pass search for 15 near-Earth satellites (what passes does): within 1 s.
+// The element sets are those of tests/data/orbit, spread over the sky by turning their nodes
+// and mean anomalies. Prints the figures and whether each is within its bound.
+
+#include "PassFinder.h"
+#include "Station.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Figures {
+    double Median, P90, Max;
+};
+
+Figures Summarise(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back()};
+}
+
+bool Report(const char* what, const Figures& f, const char* unit, double bound) {
+    const bool within = f.Median <= bound;
+    std::printf("%-46s median %9.3f %s  p90 %9.3f %s  max %9.3f %s  (bound %g %s: %s)\n", what,
+                f.Median, unit, f.P90, unit, f.Max, unit, bound, unit, within ? "met" : "NOT MET");
+    return within;
+}
+
+std::vector<TwoLineElements> FifteenSatellites() {
+    std::vector<TwoLineElements> nearEarth;
+    for (const TwoLineElements& set :
+         ReadElementFile(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/orbit/amateur.tle"))) {
+        if (Sgp4::PeriodMinutes(set) < Sgp4::DeepSpacePeriodMinutes)
+            nearEarth.push_back(set);
+    }
+    std::vector<TwoLineElements> sets;
+    for (int i = 0; sets.size() < 15; ++i) {
+        TwoLineElements set = nearEarth[i % nearEarth.size()];
+        set.RightAscensionDeg = std::fmod(set.RightAscensionDeg + 47.0 * i, 360.0);
+        set.MeanAnomalyDeg = std::fmod(set.MeanAnomalyDeg + 113.0 * i, 360.0);
+        sets.push_back(set);
+    }
+    return sets;
+}
+
+} // namespace
+
+int main() {
+    const std::vector<TwoLineElements> sets = FifteenSatellites();
+    const Station station(35.68, 139.77, 40);
+    bool met = true;
+
+    {
+        const Sgp4 model(sets.front());
+        const int perSample = 10000;
+        std::vector<double> samples;
+        double t = model.EpochUnix();
+        double sink = 0;
+        for (int round = 0; round < 30; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int k = 0; k < perSample; ++k) {
+                t += 1.0;
+                sink += Observe(model, station, t).RangeRateMps;
+            }
+            samples.push_back(timer.nsecsElapsed() / 1000.0 / perSample);
+        }
+        met &= Report("propagation and look angles", Summarise(samples), "us", 20);
+        if (sink == 0.123)
+            std::printf("\n");
+    }
+    {
+        std::vector<Sgp4> models;
+        for (const TwoLineElements& set : sets)
+            models.emplace_back(set);
+        std::vector<double> samples;
+        size_t passes = 0;
+        for (int round = 0; round < 7; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            passes = 0;
+            const double from = models.front().EpochUnix() + round * 3600.0;
+            for (const Sgp4& model : models)
+                passes += FindPasses(model, station, from, from + 86400).size();
+            samples.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("(%zu passes of 15 satellites in 24 h)\n", passes);
+        met &= Report("24-hour pass search, 15 satellites", Summarise(samples), "ms", 1000);
+    }
+    return met ? 0 : 1;
+}

@@ -1,0 +1,108 @@
+#include "PassesCommand.h"
+
+#include "OrbitInput.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QString Duration(double seconds) {
+    const long long s = std::llround(seconds);
+    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+double Now(const TrackerArguments& args) {
+    if (args.HasStart)
+        return args.StartUnix;
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+} // namespace
+
+QString PassTable(std::vector<NamedPass> passes) {
+    std::stable_sort(passes.begin(), passes.end(), [](const NamedPass& a, const NamedPass& b) {
+        return a.Pass.AosUnix < b.Pass.AosUnix;
+    });
+    int width = 9;
+    for (const NamedPass& p : passes)
+        width = std::max(width, int(p.Satellite.size()));
+    QString table = QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+                        .arg(QStringLiteral("Satellite"), -width)
+                        .arg(QStringLiteral("AOS (UTC)"), -19)
+                        .arg(QStringLiteral("Highest"), -8)
+                        .arg(QStringLiteral("Elev"), 4)
+                        .arg(QStringLiteral("LOS"), -8)
+                        .arg(QStringLiteral("Duration"));
+    for (const NamedPass& p : passes) {
+        table += QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+                     .arg(p.Satellite, -width)
+                     .arg(UtcText(p.Pass.AosUnix), UtcTimeText(p.Pass.HighestUnix))
+                     .arg(p.Pass.HighestElevationDeg, 4, 'f', 0)
+                     .arg(UtcTimeText(p.Pass.LosUnix))
+                     .arg(Duration(p.Pass.DurationSeconds()), 8);
+    }
+    return table;
+}
+
+void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
+    const std::vector<TwoLineElements> sets = ReadElementFile(args.ElementFile);
+    const double from = Now(args);
+    const double to = from + args.Hours * 3600.0;
+    const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
+
+    // The satellites named, each of which must be there and near-Earth; or those of the
+    // catalogue that the file holds, others noted and left out.
+    const bool named = !args.Satellites.isEmpty();
+    const QStringList wanted = named ? args.Satellites : CatalogueSatelliteNames(catalogueFile);
+    std::vector<NamedPass> passes;
+    QStringList missing, notes;
+    int computed = 0;
+    for (const QString& name : wanted) {
+        if (!named && !FindElements(sets, name)) {
+            missing << name;
+            continue;
+        }
+        const TwoLineElements& elements = ElementsFor(sets, args.ElementFile, name);
+        const QString stale = StaleElementWarning(elements, name, from);
+        if (!stale.isEmpty())
+            Print(stderr, stale + QLatin1Char('\n'));
+        try {
+            const Sgp4 model(elements);
+            for (const SatellitePass& pass :
+                 FindPasses(model, station, from, to, args.MinElevationDeg))
+                passes.push_back({name, pass});
+            ++computed;
+        } catch (const OrbitError& e) {
+            if (named)
+                throw;
+            notes << QStringLiteral("%1: %2").arg(name, e.Message());
+        }
+    }
+    if (computed == 0 && !named)
+        throw ElementError(QStringLiteral("none of the satellites of %1 has a near-Earth element "
+                                          "set in %2: name the satellites with --satellite")
+                               .arg(QDir::toNativeSeparators(catalogueFile), args.ElementFile));
+
+    Print(stdout, QStringLiteral("Passes over %1, %2 (%3 m) from %4 UTC, %5 h, above %6 deg:\n")
+                      .arg(args.LatitudeDeg, 0, 'f', 4)
+                      .arg(args.LongitudeDeg, 0, 'f', 4)
+                      .arg(args.HeightM, 0, 'f', 0)
+                      .arg(UtcText(from))
+                      .arg(args.Hours)
+                      .arg(args.MinElevationDeg));
+    Print(stdout, passes.empty() ? QStringLiteral("no pass\n") : PassTable(passes));
+    for (const QString& note : notes)
+        Print(stdout, QStringLiteral("left out: ") + note + QLatin1Char('\n'));
+    if (!missing.isEmpty())
+        Print(stdout, QStringLiteral("not in %1: %2\n")
+                          .arg(args.ElementFile, missing.join(QStringLiteral(", "))));
+}

@@ -1,0 +1,171 @@
+#include "TrackCommand.h"
+
+#include "OrbitInput.h"
+#include "RegFile.h"
+#include "RegistryKey.h"
+#include "TrackingValues.h"
+
+#include <QDir>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr double SpeedOfLight = 299792458.0;
+
+volatile std::sig_atomic_t StopRequested = 0;
+
+void RequestStop(int) {
+    StopRequested = 1;
+}
+
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QString Signed(double value, int decimals) {
+    const QString text = QString::number(value, 'f', decimals);
+    return value > 0 || (value == 0 && !text.startsWith(QLatin1Char('-'))) ? QLatin1Char('+') + text
+                                                                           : text;
+}
+
+QString Wait(double seconds) {
+    const long long s = std::llround(std::ceil(seconds));
+    if (s < 60)
+        return QStringLiteral("%1 s").arg(s);
+    const long long minutes = (s + 59) / 60;
+    if (minutes < 60)
+        return QStringLiteral("%1 min").arg(minutes);
+    return QStringLiteral("%1 h %2 min")
+        .arg(minutes / 60)
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The clock of the run: the real UTC time, or a chosen start that then runs at the real rate.
+class TrackClock {
+public:
+    explicit TrackClock(const TrackerArguments& args)
+        : FStart(std::chrono::steady_clock::now()),
+          FStartUnix(args.HasStart ? args.StartUnix
+                                   : std::chrono::duration<double>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count()) {}
+
+    double StartUnix() const { return FStartUnix; }
+    std::chrono::steady_clock::time_point Start() const { return FStart; }
+
+private:
+    std::chrono::steady_clock::time_point FStart;
+    double FStartUnix;
+};
+
+// Sleeps until `until` in short slices, so that a stop request ends the wait at once.
+void SleepUntil(std::chrono::steady_clock::time_point until) {
+    while (!StopRequested) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            until - now, std::chrono::milliseconds(50)));
+    }
+}
+
+} // namespace
+
+double DopplerShiftHz(double frequencyHz, double rangeRateMps) {
+    return -frequencyHz * rangeRateMps / SpeedOfLight;
+}
+
+QString TrackStatusLine(double nowUnix, const LookAngles& look,
+                        const std::optional<SatellitePass>& pass) {
+    QString line = QStringLiteral("%1 UTC  az %2  el %3  %4 km  %5 m/s  145.9 MHz %6 Hz  "
+                                  "435.8 MHz %7 Hz  ")
+                       .arg(UtcText(nowUnix))
+                       .arg(look.AzimuthDeg, 5, 'f', 1)
+                       .arg(look.ElevationDeg, 5, 'f', 1)
+                       .arg(look.RangeKm, 0, 'f', 0)
+                       .arg(Signed(look.RangeRateMps, 1))
+                       .arg(Signed(DopplerShiftHz(StatusFrequencyVhf, look.RangeRateMps), 0))
+                       .arg(Signed(DopplerShiftHz(StatusFrequencyUhf, look.RangeRateMps), 0));
+    if (!pass)
+        return line + (look.ElevationDeg > 0
+                           ? QStringLiteral("in sight")
+                           : QStringLiteral("below horizon, no pass within 24 h"));
+    if (pass->AosUnix <= nowUnix && nowUnix <= pass->LosUnix)
+        return line + QStringLiteral("in pass: AOS %1, highest %2 deg at %3, LOS %4 (in %5)")
+                          .arg(UtcTimeText(pass->AosUnix))
+                          .arg(pass->HighestElevationDeg, 0, 'f', 0)
+                          .arg(UtcTimeText(pass->HighestUnix), UtcTimeText(pass->LosUnix))
+                          .arg(Wait(pass->LosUnix - nowUnix));
+    return line + QStringLiteral("below horizon, AOS in %1 (%2, highest %3 deg, LOS %4)")
+                      .arg(Wait(pass->AosUnix - nowUnix), UtcTimeText(pass->AosUnix))
+                      .arg(pass->HighestElevationDeg, 0, 'f', 0)
+                      .arg(UtcTimeText(pass->LosUnix));
+}
+
+void RunTrack(const TrackerArguments& args, const QString& registryFile) {
+    const std::vector<TwoLineElements> sets = ReadElementFile(args.ElementFile);
+    const TwoLineElements& elements =
+        ElementsFor(sets, args.ElementFile, args.Satellite, args.CatalogNumber);
+    const Sgp4 model(elements);
+    const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
+    const TrackClock clock(args);
+    const QString stale = StaleElementWarning(elements, args.Satellite, clock.StartUnix());
+    if (!stale.isEmpty())
+        Print(stderr, stale + QLatin1Char('\n'));
+
+    const bool terminal = isatty(fileno(stdout));
+    Print(stdout, QStringLiteral("Tracking \"%1\" (%2, NORAD %3, epoch %4 UTC) from %5, %6; "
+                                 "writing to %7 in \"%8\" every %9 ms. Ctrl+C ends.\n")
+                      .arg(args.Satellite, elements.DisplayName())
+                      .arg(elements.CatalogNumber)
+                      .arg(UtcText(elements.EpochUnix))
+                      .arg(args.LatitudeDeg, 0, 'f', 4)
+                      .arg(args.LongitudeDeg, 0, 'f', 4)
+                      .arg(CurrentUserKeyPath(args.Key), QDir::toNativeSeparators(registryFile))
+                      .arg(args.IntervalMs));
+
+    StopRequested = 0;
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
+    std::optional<SatellitePass> pass;
+    double passSearchedAt = -1e300;
+    const auto interval = std::chrono::milliseconds(args.IntervalMs);
+    for (long long sample = 0; !StopRequested; ++sample) {
+        const auto due = clock.Start() + interval * sample;
+        if (args.DurationSeconds > 0 &&
+            due > clock.Start() + std::chrono::seconds(args.DurationSeconds))
+            break;
+        SleepUntil(due);
+        if (StopRequested)
+            break;
+        // The values of the instant the write is due, whatever the few milliseconds it comes
+        // late: each published range rate belongs to a whole step of the clock.
+        const double now = clock.StartUnix() + sample * (args.IntervalMs / 1000.0);
+        // The pass shown is searched again once it is over, or every ten minutes while none
+        // is in reach.
+        if ((pass && now > pass->LosUnix) || (!pass && now - passSearchedAt > 600)) {
+            pass = CurrentOrNextPass(model, station, now);
+            passSearchedAt = now;
+        }
+        const LookAngles look = Observe(model, station, now);
+        const QString rate =
+            PublishTrackingValues(registryFile, args.Key, args.Satellite, look.RangeRateMps);
+        const QString status =
+            TrackStatusLine(now, look, pass) + QStringLiteral("  RangeRate=\"%1\"").arg(rate);
+        if (terminal)
+            Print(stdout, QStringLiteral("\r") + status + QStringLiteral("\x1b[K"));
+        else
+            Print(stdout, status + QLatin1Char('\n'));
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    Print(stdout, QStringLiteral("%1Stopped; the last values stay in place.\n")
+                      .arg(terminal ? QStringLiteral("\n") : QString()));
+}

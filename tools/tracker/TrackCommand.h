@@ -1,0 +1,25 @@
+#pragma once
+// velmora-tracker track: follows one satellite from its elements and publishes its name and
+// range rate, with a live status line.
+
+#include "PassFinder.h"
+#include "TrackerArguments.h"
+
+#include <QString>
+#include <optional>
+
+// Downlink frequencies whose Doppler shift the status line shows, Hz.
+constexpr double StatusFrequencyVhf = 145.9e6;
+constexpr double StatusFrequencyUhf = 435.8e6;
+
+// The shift heard on the ground at `frequencyHz`, Hz: positive while the satellite approaches.
+double DopplerShiftHz(double frequencyHz, double rangeRateMps);
+
+// One status line: UTC time, azimuth, elevation, range, range rate, the Doppler shift at the
+// two status frequencies, and the current or next pass (none within the search: `pass` empty).
+QString TrackStatusLine(double nowUnix, const LookAngles& look,
+                        const std::optional<SatellitePass>& pass);
+
+// Runs until Ctrl+C or SIGTERM (or --duration). Throws ElementError, OrbitError for bad input,
+// the registry writer's errors when the file cannot be written.
+void RunTrack(const TrackerArguments& args, const QString& registryFile);
