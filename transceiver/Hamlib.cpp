@@ -116,8 +116,40 @@ void THamlib::Open() {
     const int vfos = FRig->state.vfo_list;
     FMainVfo = (vfos & RIG_VFO_MAIN) ? RIG_VFO_MAIN : (vfos & RIG_VFO_A) ? RIG_VFO_A : RIG_VFO_CURR;
     FSubVfo = (vfos & RIG_VFO_SUB) ? RIG_VFO_SUB : (vfos & RIG_VFO_B) ? RIG_VFO_B : RIG_VFO_NONE;
+    FSubUnreachable = FHamlibModel == RIG_MODEL_NETRIGCTL && !ServerNamesVfos();
+    if (FSubUnreachable) {
+        // Every command goes to the radio's current VFO: a sub frequency would land on main.
+        FMainVfo = RIG_VFO_CURR;
+        FSubVfo = RIG_VFO_NONE;
+    }
     FLastError.clear();
     FActive = true;
+}
+
+bool THamlib::ServerNamesVfos() {
+    // rigctld answers "1" when it was started with --vfo (-o) and so takes a VFO with every
+    // command, "0" when each command goes to the radio's current VFO.
+    const char request[] = "\\chk_vfo\n";
+    unsigned char reply[32] = {};
+    unsigned char terminator[] = "\n";
+    const int length =
+        rig_send_raw(FRig, reinterpret_cast<const unsigned char*>(request), int(sizeof request - 1),
+                     reply, int(sizeof reply - 1), terminator);
+    return length > 0 && reply[0] == '1';
+}
+
+void THamlib::NoteSubUnreachable() {
+    if (!FSubUnreachable)
+        return;
+    const QString message =
+        QStringLiteral("%1 on %2 serves the current VFO only, so the uplink cannot be set: "
+                       "start rigctld with --vfo (-o) for one radio working both sides.")
+            .arg(HamlibName(), Port());
+    FLastError = message;
+    if (FLastReported == message)
+        return;
+    FLastReported = message;
+    throw Error(message);
 }
 
 void THamlib::Close() {
@@ -242,14 +274,17 @@ void THamlib::SetMainTone(double Tone) {
 }
 
 void THamlib::SetSubFreq(uint32_t Freq) {
+    NoteSubUnreachable();
     SendFreq(FSubVfo, Freq);
 }
 
 void THamlib::SetSubMode(const QString& Mode) {
+    NoteSubUnreachable();
     SendMode(FSubVfo, Mode);
 }
 
 void THamlib::SetSubTone(double Tone) {
+    NoteSubUnreachable();
     FSubTone = Tone;
     SendTone(FSubVfo, Tone);
 }

@@ -5,8 +5,10 @@
 // opened. A network rig ("NET rigctl", a radio shared by rigctld) takes "host:port" as Port.
 //
 // Main is the radio's MAIN VFO (VFO A where it has no MAIN), the downlink; sub is its SUB VFO
-// (VFO B where it has no SUB), the uplink. Satellite mode is Hamlib's satellite-mode function
-// where the radio has it, otherwise split operation with sub as the transmit VFO.
+// (VFO B where it has no SUB), the uplink. A rigctld started without --vfo reaches only the
+// radio's current VFO: main is that VFO and sub cannot be set (reported once). Satellite mode is
+// Hamlib's satellite-mode function where the radio has it, otherwise split operation with sub as
+// the transmit VFO.
 //
 // Failures. An open that fails shows "Comm Port ---- Open ERROR " with Hamlib's message and
 // abandons the caller's operation, as the serial drivers do. A command that fails throws Error
@@ -59,11 +61,16 @@ private:
     void SendMode(vfo_t vfo, const QString& Mode);
     void SendTone(vfo_t vfo, double Tone);
     bool HasToneInList(tone_t tenths) const;
+    // Whether rigctld takes a VFO with each command (a network rig only).
+    bool ServerNamesVfos();
+    // Reports once that a rigctld without --vfo cannot reach the sub VFO.
+    void NoteSubUnreachable();
 
     int FHamlibModel = 0;
     RIG* FRig = nullptr;
     vfo_t FMainVfo = RIG_VFO_CURR;
     vfo_t FSubVfo = RIG_VFO_NONE;
+    bool FSubUnreachable = false;
     QString FLastError;
     QString FLastReported;
     double FReportedTone = 0;
