@@ -90,6 +90,7 @@ void THamlib::Open() {
     FSatelliteMode = tsOff;
     FLastReported.clear();
     FReportedTone = 0;
+    FSubUnreachableReported = false;
     QString failure;
     if (!FRig) {
         failure = QStringLiteral("Hamlib knows no radio numbered %1").arg(FHamlibModel);
@@ -146,9 +147,9 @@ void THamlib::NoteSubUnreachable() {
                        "start rigctld with --vfo (-o) for one radio working both sides.")
             .arg(HamlibName(), Port());
     FLastError = message;
-    if (FLastReported == message)
+    if (FSubUnreachableReported)
         return;
-    FLastReported = message;
+    FSubUnreachableReported = true;
     throw Error(message);
 }
 

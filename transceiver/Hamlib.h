@@ -71,6 +71,7 @@ private:
     vfo_t FMainVfo = RIG_VFO_CURR;
     vfo_t FSubVfo = RIG_VFO_NONE;
     bool FSubUnreachable = false;
+    bool FSubUnreachableReported = false;
     QString FLastError;
     QString FLastReported;
     double FReportedTone = 0;
