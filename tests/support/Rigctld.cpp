@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -27,15 +28,24 @@ quint16 FreeLocalPort() {
     return port;
 }
 
-bool Accepts(quint16 port) {
+// Whether rigctld answers a command: accepting a connection comes before its radio is open.
+bool Answers(quint16 port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    timeval wait = {1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    bool answered = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const char request[] = "\\chk_vfo\n";
+        char reply[16];
+        answered = write(fd, request, sizeof request - 1) == ssize_t(sizeof request - 1) &&
+                   read(fd, reply, sizeof reply) > 0;
+    }
     close(fd);
-    return connected;
+    return answered;
 }
 
 } // namespace
@@ -52,7 +62,7 @@ Rigctld::Rigctld(int model, const QStringList& options) {
         return;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000 && FProcess.state() == QProcess::Running && !Accepts(FPort))
+    while (clock.elapsed() < 10000 && FProcess.state() == QProcess::Running && !Answers(FPort))
         QThread::msleep(50);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hamlib's rigctld serving one radio (the dummy, model 1, unless told) on a free local TCP
 // port, for a test or a benchmark, with rigctld's own options if given. Started by the constructor,
-// which waits until it accepts connections; killed when the object goes, or earlier by Kill().
+// which waits until it answers a command; killed when the object goes, or earlier by Kill().
 //
 //     Rigctld server;
 //     holder->Port = server.Address();          // "127.0.0.1:<port>"
