@@ -8,6 +8,7 @@
 #include "Guarded.h"
 #include "Hamlib.h"
 #include "MessageRecorder.h"
+#include "SimulatedRadio.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -183,25 +184,28 @@ TEST(HamlibLineSettings, TheSerialLinksTextsReachHamlib) {
         // Texts the serial link does not know select its fallbacks; 1.5 stop bits become 2.
         {"fallbacks", "Custom", "9", "1.5", "none at all", "", "9600", "8", "2", "None", "None"},
     };
+    MessageRecorder messages;
+    SimulatedRadio ft847(radiosim::Model::Ft847);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        MessageRecorder messages;
         THamlib radio(kFt847, nullptr);
-        radio.SetPort(kNoSuchPort);
+        radio.SetPort(ft847.Path());
         radio.SetBaudRate(c.BaudRate);
         radio.SetDataBit(c.DataBit);
         radio.SetStopBit(c.StopBit);
         radio.SetParity(c.Parity);
         radio.SetFlowControl(c.FlowControl);
-        EXPECT_FALSE(Guarded([&] { radio.Open(); })); // no such port: the settings are kept
+        radio.Open();
         RIG* rig = radio.HamlibRig();
-        EXPECT_EQ(ConfOf(rig, "rig_pathname"), kNoSuchPort);
+        EXPECT_EQ(ConfOf(rig, "rig_pathname"), ft847.Path());
         EXPECT_EQ(ConfOf(rig, "serial_speed"), c.Speed);
         EXPECT_EQ(ConfOf(rig, "data_bits"), c.Bits);
         EXPECT_EQ(ConfOf(rig, "stop_bits"), c.Stops);
         EXPECT_EQ(ConfOf(rig, "serial_parity"), c.ParityOut);
         EXPECT_EQ(ConfOf(rig, "serial_handshake"), c.Handshake);
+        radio.Close();
     }
+    EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
 TEST(HamlibLineSettings, AnIcomTakesTheCivAddressGiven) {
