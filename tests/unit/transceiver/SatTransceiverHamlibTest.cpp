@@ -15,6 +15,7 @@
 #include "SimulatedRadio.h"
 #include "TempFolder.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
@@ -280,6 +281,52 @@ TEST_F(SatTransceiverHamlibTest, ARigctldWithoutVfosLeavesTheDownlinkAloneAndSay
     EXPECT_NO_THROW(pair.SetUplinkFreq(145952189));
     EXPECT_EQ(AskRigctld(server, {"f"}), QStringList{"435854350"});
     pair.Close();
+}
+
+TEST_F(SatTransceiverHamlibTest, ARadioLostMidPassIsReportedOnceAndCatOffStillCloses) {
+    SimulatedRadio ft847(Model::Ft847);
+    Rigctld server(1, {QStringLiteral("--vfo")});
+    ASSERT_TRUE(server.Running());
+    struct Case {
+        const char* Name;
+        QString Model, Port;
+        std::function<void()> Lose;
+    };
+    const Case cases[] = {
+        {"terminal closed", QStringLiteral("Hamlib FT-847"), ft847.Path(), [&] { ft847->Stop(); }},
+        {"rigctld killed", QStringLiteral("NET rigctl"), server.Address(), [&] { server.Kill(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Configure(pair.MainTransceiver(), c.Model, c.Port, false);
+        pair.Open();
+        pair.SetDownlinkFreq(435854350);
+        c.Lose();
+        // Three ticks of the uplink stage: the reading comes back empty, and of the commands
+        // that follow only the first failure reaches the operator.
+        int reports = 0;
+        QElapsedTimer clock;
+        clock.start();
+        for (int tick = 0; tick < 3; ++tick) {
+            uint32_t freq = 1;
+            QString mode;
+            pair.GetUpLinkInfo(freq, mode);
+            EXPECT_EQ(freq, 0u);
+            if (!Guarded([&] {
+                    pair.SetUplinkFreq(145952189);
+                    pair.SetDownlinkFreq(435854350);
+                }))
+                ++reports;
+        }
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(messages.Messages().size(), 1);
+        // CAT off: satellite mode off and the radio closed, without a second report.
+        EXPECT_TRUE(Guarded([&] { pair.Close(); }));
+        EXPECT_FALSE(pair.Active());
+        EXPECT_TRUE(pair.findChildren<TTransceiver*>().isEmpty());
+        EXPECT_LT(clock.elapsed(), 60000); // generous: bounded, not fast
+        messages.Clear();
+    }
 }
 
 } // namespace
