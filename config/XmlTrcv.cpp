@@ -1,6 +1,7 @@
 #include "XmlTrcv.h"
 
 #include "CatalogueXml.h"
+#include "CommaText.h"
 #include "Errors.h"
 #include "XmlDocumentIo.h"
 
@@ -50,6 +51,7 @@ public:
     }
     QString Comment() const override { return Text("Comment"); }
     QString Command() const override { return Text("Command"); }
+    QString Hamlib() const override { return Text("Hamlib"); }
 
 private:
     QString Text(const char* name) const { return ChildElementText(FElement.get(), name); }
@@ -111,4 +113,18 @@ std::shared_ptr<IXMLTransceiversType> LoadTransceiverCatalogue(const QString& Fi
                                       "\"%2\", not \"Transceivers\".")
                            .arg(FileName, ElementName(root)));
     return std::make_shared<TXMLTransceiversType>(SharedXmlNode(doc, root));
+}
+
+std::shared_ptr<IXMLModelType> FindCatalogueModel(const IXMLTransceiversType& Catalogue,
+                                                  const QString& Id) {
+    const QString wanted = AsciiUpper(Id);
+    for (int m = 0; m < Catalogue.Count(); ++m) {
+        const std::shared_ptr<IXMLModelTypeList> models = Catalogue.Maker(m)->Model();
+        for (int i = 0; i < models->Count(); ++i) {
+            std::shared_ptr<IXMLModelType> model = models->Items(i);
+            if (AsciiUpper(model->Id()) == wanted)
+                return model;
+        }
+    }
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 //     <Maker Id="YAESU">  DataBit Parity StopBit FlowControl Command Comment ...
 //       <Model Id="FT-847">  Address DataBit Parity StopBit FlowControl Delimiter Comment
 //                            Command  <BaudRateS><BaudRate>4800</BaudRate>...</BaudRateS>
+//                            Hamlib (the Hamlib model number of a radio driven through Hamlib)
 //
 // Absent items read as empty text. A value element holding more than its text throws XmlError
 // when that item is read. Indexes count from 0 in document order over the children of the
@@ -39,6 +40,9 @@ public:
     virtual std::shared_ptr<IXMLBaudRateSType> BaudRateS() const = 0;
     virtual QString Comment() const = 0;
     virtual QString Command() const = 0;
+    // The Hamlib model number (rigctl -l) of a radio driven through Hamlib; empty for the
+    // radios Velmora drives itself.
+    virtual QString Hamlib() const = 0;
 };
 
 class IXMLModelTypeList {
@@ -73,3 +77,8 @@ public:
 // Loads and parses the catalogue. Throws FileError (missing or unreadable file) or XmlError
 // (not well-formed, or a root element other than "Transceivers"), naming the file.
 std::shared_ptr<IXMLTransceiversType> LoadTransceiverCatalogue(const QString& FileName);
+
+// The first model, in document order over all makers, whose Id equals `Id` without regard to
+// ASCII letter case (as the transceiver pair matches model names); nullptr when none does.
+std::shared_ptr<IXMLModelType> FindCatalogueModel(const IXMLTransceiversType& Catalogue,
+                                                  const QString& Id);

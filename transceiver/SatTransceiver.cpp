@@ -2,9 +2,12 @@
 
 #include "CommaText.h"
 #include "Errors.h"
+#include "FileLocations.h"
 #include "Ft2000.h"
 #include "Ft847.h"
+#include "Hamlib.h"
 #include "MessageService.h"
+#include "XmlTrcv.h"
 
 #include <memory>
 
@@ -15,16 +18,40 @@ TSatTransceiver::TSatTransceiver(QObject* AOwner)
 // Drivers still present go with the pair as its children, without any closing command.
 TSatTransceiver::~TSatTransceiver() = default;
 
+namespace {
+
+// The Hamlib model number the transceiver catalogue gives a model name, or 0 when the catalogue
+// does not list the name or gives it no Hamlib number.
+int HamlibModelNumber(const QString& model, const QString& caption) {
+    const std::shared_ptr<IXMLModelType> entry = FindCatalogueModel(
+        *LoadTransceiverCatalogue(CatalogueFileName(QStringLiteral("Transceiver.xml"))), model);
+    const QString text = entry ? entry->Hamlib().trimmed() : QString();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number <= 0)
+        throw ConvertError(QStringLiteral("%1: Transceiver.xml gives the model \"%2\" the Hamlib "
+                                          "number \"%3\"; rigctl -l lists the numbers.")
+                               .arg(caption, model, text));
+    return number;
+}
+
+} // namespace
+
 TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
                                                  const QString& caption) {
+    // Velmora's own drivers first: they are faster than Hamlib's and checked byte by byte.
     const QString model = AsciiUpper(holder->Model);
     std::unique_ptr<TTransceiver> driver;
     if (model == QLatin1String("FT-847"))
         driver = std::make_unique<TFt847>(nullptr);
     else if (model == QLatin1String("FT-2000"))
         driver = std::make_unique<TFt2000>(nullptr);
+    else if (const int number = HamlibModelNumber(holder->Model, caption))
+        driver = std::make_unique<THamlib>(number, nullptr);
     if (!driver) {
-        ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose FT-847 or FT-2000 in Option.")
+        ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
                         .arg(caption, holder->Model),
                     MsgIcon::Error, MsgButton::Ok);
         throw SilentAbort();
@@ -35,6 +62,9 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     driver->SetDataBit(holder->DataBit);
     driver->SetParity(holder->Parity);
     driver->SetFlowControl(holder->FlowControl);
+    // Hamlib addresses an ICOM radio by the CI-V address set on it.
+    if (qobject_cast<THamlib*>(driver.get()) && !holder->Address.isEmpty())
+        driver->SetAddress(holder->Address);
     // A driver whose port does not open is deleted here, on the way out, so that no
     // half-open port is left behind.
     driver->Open();

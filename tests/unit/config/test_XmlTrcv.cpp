@@ -35,7 +35,7 @@ TEST_F(CatalogueTest, ReadsEveryItemOfMakerAndModel) {
       <Command>CAT</Command><Comment><![CDATA[a <b> & c]]></Comment>
       <Address>5C</Address><BaudRate>2400</BaudRate><DataBit>8</DataBit><Parity>None</Parity>
       <SrartBit>0</SrartBit><StopBit>2</StopBit><FlowControl>Hardware</FlowControl>
-      <Delimiter>;</Delimiter>
+      <Delimiter>;</Delimiter><Hamlib>1001</Hamlib>
       <BaudRateS><BaudRate>4800</BaudRate><BaudRate>38400</BaudRate></BaudRateS>
     </Model>
   </Maker>
@@ -65,6 +65,7 @@ TEST_F(CatalogueTest, ReadsEveryItemOfMakerAndModel) {
     EXPECT_EQ(model->Delimiter(), ";");
     EXPECT_EQ(model->Command(), "CAT");
     EXPECT_EQ(model->Comment(), "a <b> & c");
+    EXPECT_EQ(model->Hamlib(), "1001");
     auto rates = model->BaudRateS();
     ASSERT_EQ(rates->Count(), 2);
     EXPECT_EQ(rates->BaudRate(0), "4800");
@@ -86,6 +87,7 @@ TEST_F(CatalogueTest, AbsentAndEmptyItemsReadAsEmptyText) {
     EXPECT_EQ(a->DataBit(), "");
     EXPECT_EQ(a->Parity(), "");
     EXPECT_EQ(a->Delimiter(), "");
+    EXPECT_EQ(a->Hamlib(), "");
     for (int i = 0; i < models->Count(); ++i)
         EXPECT_EQ(models->Items(i)->BaudRateS()->Count(), 0)
             << models->Items(i)->Id().toStdString();
@@ -112,6 +114,32 @@ TEST_F(CatalogueTest, CollectionsCountOnlyTheirItemsInDocumentOrder) {
     ASSERT_EQ(models->Count(), 2);
     EXPECT_EQ(models->Items(1)->Id(), "m2");
     EXPECT_EQ(catalogue->Maker(0)->Model()->Count(), 0);
+}
+
+TEST_F(CatalogueTest, AModelIsFoundByNameAcrossMakersLetterCaseIgnored) {
+    auto catalogue =
+        Load("<Transceivers>"
+             "<Maker Id='ICOM'><Model Id='IC-910'><Hamlib>3044</Hamlib></Model></Maker>"
+             "<Maker Id='Other'><Model Id='Twin'><Hamlib>1</Hamlib></Model>"
+             "<Model Id='IC-910'><Hamlib>9</Hamlib></Model>"
+             "<Model Id='twin'><Hamlib>2</Hamlib></Model></Maker>"
+             "</Transceivers>");
+    struct Case {
+        const char* Id;
+        const char* Hamlib; // nullptr: not found
+    };
+    const Case cases[] = {
+        {"IC-910", "3044"}, // the first in document order, over all makers
+        {"ic-910", "3044"}, {"TWIN", "1"},        {"IC-910 ", nullptr},
+        {"", nullptr},      {"IC-9700", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        auto model = FindCatalogueModel(*catalogue, QString::fromLatin1(c.Id));
+        ASSERT_EQ(model != nullptr, c.Hamlib != nullptr);
+        if (model)
+            EXPECT_EQ(model->Hamlib(), QLatin1String(c.Hamlib));
+    }
 }
 
 TEST_F(CatalogueTest, FirstOfRepeatedValueElementsCounts) {

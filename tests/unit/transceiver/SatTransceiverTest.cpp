@@ -10,6 +10,7 @@
 #include "MessageRecorder.h"
 #include "SatTransceiver.h"
 #include "SimulatedRadio.h"
+#include "TempFolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,8 +52,17 @@ void CheckRoutes(TSatTransceiver& pair, SimulatedRadio& first, SimulatedRadio* s
     }
 }
 
+// The catalogue beside the executable, which the pair asks for the models it does not drive
+// itself: it lists a model without a Hamlib number.
+const char kCatalogue[] = R"(<Transceivers>
+  <Maker Id="YAESU"><Model Id="FT-1000"><DataBit>8</DataBit></Model></Maker>
+</Transceivers>)";
+
 class SatTransceiverTest : public ::testing::Test {
 protected:
+    void SetUp() override { folder.Write(QStringLiteral("Transceiver.xml"), kCatalogue); }
+
+    TempFolder folder;
     MessageRecorder messages;
     SimulatedRadio first{Model::Ft847};
     TSatTransceiver pair{nullptr};
@@ -225,16 +235,18 @@ struct FailureCase {
 
 TEST_F(SatTransceiverTest, AFailingTransceiverIsReportedAndLeavesNothingHalfOpen) {
     const FailureCase cases[] = {
-        {"unknown first model", false, QStringLiteral("IC-910"), QString(),
-         QStringLiteral("Transceiver 1: unknown model \"IC-910\". Choose FT-847 or FT-2000 in "
+        {"unknown first model", false, QStringLiteral("IC-7300"), QString(),
+         QStringLiteral("Transceiver 1: unknown model \"IC-7300\". Choose a model listed in "
+                        "Option.")},
+        {"first model listed without a driver", false, QStringLiteral("FT-1000"), QString(),
+         QStringLiteral("Transceiver 1: unknown model \"FT-1000\". Choose a model listed in "
                         "Option.")},
         {"empty first model", false, QString(), QString(),
-         QStringLiteral("Transceiver 1: unknown model \"\". Choose FT-847 or FT-2000 in "
-                        "Option.")},
+         QStringLiteral("Transceiver 1: unknown model \"\". Choose a model listed in Option.")},
         {"first port missing", false, QStringLiteral("FT-847"), kNoSuchPort,
          QStringLiteral("Comm Port ---- Open ERROR ")},
         {"unknown second model", true, QStringLiteral("FT-897"), kNoSuchPort,
-         QStringLiteral("Transceiver 2: unknown model \"FT-897\". Choose FT-847 or FT-2000 in "
+         QStringLiteral("Transceiver 2: unknown model \"FT-897\". Choose a model listed in "
                         "Option.")},
         {"second port missing", true, QStringLiteral("FT-2000"), kNoSuchPort,
          QStringLiteral("Comm Port ---- Open ERROR ")},

@@ -152,6 +152,43 @@ TEST_F(OptionsTest, ChoosingFt847AndOkStoresTheThirteenKeys) {
     EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
 }
 
+// The radios driven through Hamlib, from the catalogue the program ships: an IC-9700 with its
+// CI-V address for transceiver 1, and a radio shared by rigctld, its host:port typed in the
+// port box, for transceiver 2.
+TEST_F(OptionsTest, ChoosingHamlibRadiosStoresThemAsTheOthers) {
+    QFile::remove(Folder.File("Transceiver.xml"));
+    ASSERT_TRUE(QFile::copy(VELMORA_SHIPPED_CATALOGUE, Folder.File("Transceiver.xml")));
+    TOptions dialog;
+    ShowActive(&dialog);
+    TfrmTrcv* first = dialog.FrmTrcv1();
+    EXPECT_EQ(Items(first->cmbMaker()), QStringList({"Hamlib", "ICOM", "KENWOOD", "YAESU"}));
+    QTest::mouseClick(first->cbxEnable(), Qt::LeftButton);
+    Pick(first->cmbMaker(), "ICOM");
+    EXPECT_EQ(Items(first->cmbModel()), QStringList({"IC-821H", "IC-910", "IC-9700"}));
+    Pick(first->cmbModel(), "IC-9700");
+    Pick(first->cmbAddress(), "A2");
+    TypeInto(first->cmbPort(), "/dev/ttyUSB1");
+    Pick(first->cmbBaudRate(), "19200");
+
+    TfrmTrcv* second = dialog.FrmTrcv2();
+    QTest::mouseClick(second->cbxEnable(), Qt::LeftButton);
+    Pick(second->cmbMaker(), "Hamlib");
+    Pick(second->cmbModel(), "NET rigctl");
+    EXPECT_TRUE(second->cmbPort()->isEnabled());
+    TypeInto(second->cmbPort(), "shack-pi:4532");
+
+    Click(dialog, "btnOk");
+    const QStringList firstExpected = {"-1",   "ICOM", "IC-9700", "A2", "/dev/ttyUSB1", "19200", "",
+                                       "CI-V", "8",    "None",    "1",  "None",         ""};
+    for (int i = 0; i < ThirteenKeys.size(); ++i)
+        EXPECT_EQ(Read(Section1, ThirteenKeys[i]), firstExpected[i])
+            << ThirteenKeys[i].toStdString();
+    EXPECT_EQ(Read(Section2, "Maker"), "Hamlib");
+    EXPECT_EQ(Read(Section2, "Model"), "NET rigctl");
+    EXPECT_EQ(Read(Section2, "Port"), "shack-pi:4532");
+    EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
+}
+
 TEST_F(OptionsTest, CancelStillStoresTheFramesAsShown) {
     Store(Section2, {{"Enable", "true"}, {"Maker", "ICOM"}, {"Port", "COM3"}});
     TOptions dialog;

@@ -1,0 +1,86 @@
+#include "Rigctld.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+// A port the kernel has just handed out and taken back: free unless another process grabs
+// it in between.
+quint16 FreeLocalPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+// Whether rigctld answers a command: accepting a connection comes before its radio is open.
+bool Answers(quint16 port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    timeval wait = {1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    bool answered = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const char request[] = "\\chk_vfo\n";
+        char reply[16];
+        answered = write(fd, request, sizeof request - 1) == ssize_t(sizeof request - 1) &&
+                   read(fd, reply, sizeof reply) > 0;
+    }
+    close(fd);
+    return answered;
+}
+
+} // namespace
+
+Rigctld::Rigctld(int model, const QStringList& options) {
+    FPort = FreeLocalPort();
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QStringList arguments =
+        QStringList{QStringLiteral("-m"),        QString::number(model), QStringLiteral("-T"),
+                    QStringLiteral("127.0.0.1"), QStringLiteral("-t"),   QString::number(FPort)} +
+        options;
+    FProcess.start(QStringLiteral("rigctld"), arguments);
+    if (!FProcess.waitForStarted(10000))
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 && FProcess.state() == QProcess::Running && !Answers(FPort))
+        QThread::msleep(50);
+}
+
+Rigctld::~Rigctld() {
+    Kill();
+}
+
+bool Rigctld::Running() const {
+    return FProcess.state() == QProcess::Running;
+}
+
+QString Rigctld::Address() const {
+    return QStringLiteral("127.0.0.1:%1").arg(FPort);
+}
+
+void Rigctld::Kill() {
+    if (FProcess.state() == QProcess::NotRunning)
+        return;
+    FProcess.kill();
+    FProcess.waitForFinished(10000);
+}

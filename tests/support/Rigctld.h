@@ -1,0 +1,27 @@
+#pragma once
+// Hamlib's rigctld serving one radio (the dummy, model 1, unless told) on a free local TCP
+// port, for a test or a benchmark, with rigctld's own options if given. Started by the constructor,
+// which waits until it answers a command; killed when the object goes, or earlier by Kill().
+//
+//     Rigctld server;
+//     holder->Port = server.Address();          // "127.0.0.1:<port>"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class Rigctld {
+public:
+    explicit Rigctld(int model = 1, const QStringList& options = {});
+    ~Rigctld();
+
+    bool Running() const;
+    quint16 Port() const { return FPort; }
+    QString Address() const;
+    // Kills the server, as a crash or a pulled network cable would end it.
+    void Kill();
+
+private:
+    QProcess FProcess;
+    quint16 FPort = 0;
+};

@@ -1,0 +1,315 @@
+#include "Hamlib.h"
+
+#include "CPortX.h"
+#include "Errors.h"
+#include "HamlibModes.h"
+#include "MessageService.h"
+
+#include <cmath>
+
+namespace {
+
+QString HamlibMessage(int result) {
+    return QString::fromUtf8(rigerror2(result)).trimmed();
+}
+
+// Hamlib has no 1.5 stop bits (they exist only for five-bit characters); 2 is the nearer.
+QString HamlibStopBits(const QString& stopBits) {
+    return stopBits == QLatin1String("1.5") ? QStringLiteral("2") : stopBits;
+}
+
+// The serial link's flow-control texts in Hamlib's words; "Custom" leaves every flag off.
+QString HamlibHandshake(const QString& flowControl) {
+    if (flowControl == QLatin1String("Hardware"))
+        return QStringLiteral("Hardware");
+    if (flowControl == QLatin1String("Software"))
+        return QStringLiteral("XONXOFF");
+    return QStringLiteral("None");
+}
+
+// The serial link's "Custom" rate is 9600 bit/s.
+QString HamlibSpeed(const QString& baudRate) {
+    return baudRate == QLatin1String("Custom") ? QStringLiteral("9600") : baudRate;
+}
+
+} // namespace
+
+THamlib::THamlib(int HamlibModel, QObject* AOwner)
+    : TTransceiver(AOwner), FHamlibModel(HamlibModel) {
+    // Hamlib talks on stderr at every command otherwise.
+    rig_set_debug(RIG_DEBUG_ERR);
+    FRig = rig_init(rig_model_t(HamlibModel));
+}
+
+THamlib::~THamlib() {
+    if (!FRig)
+        return;
+    if (FActive)
+        rig_close(FRig);
+    rig_cleanup(FRig);
+}
+
+QString THamlib::HamlibName() const {
+    if (!FRig)
+        return QStringLiteral("Hamlib model %1").arg(FHamlibModel);
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(FRig->caps->mfg_name),
+                                       QString::fromUtf8(FRig->caps->model_name));
+}
+
+void THamlib::SetConf(const char* name, const QString& value) {
+    const token_t token = rig_token_lookup(FRig, name);
+    const int result =
+        token == RIG_CONF_END ? -RIG_ECONF : rig_set_conf(FRig, token, value.toUtf8().constData());
+    if (result != RIG_OK)
+        throw Error(
+            QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(name), value, HamlibMessage(result)));
+}
+
+void THamlib::Configure() {
+    if (!Port().isEmpty())
+        SetConf("rig_pathname", Port());
+    if (FRig->caps->port_type == RIG_PORT_SERIAL) {
+        SetConf("serial_speed", HamlibSpeed(BaudRate()));
+        SetConf("data_bits", DataBit());
+        SetConf("stop_bits", HamlibStopBits(StopBit()));
+        SetConf("serial_parity", Parity());
+        SetConf("serial_handshake", HamlibHandshake(FlowControl()));
+    }
+    // Velmora keys the transmitter over CAT only; a backend that names no PTT of its own (the
+    // dummy radio among them) is asked to use the CAT command.
+    if (FRig->caps->ptt_type == RIG_PTT_NONE)
+        SetConf("ptt_type", QStringLiteral("RIG"));
+    // An ICOM radio answers at the CI-V address set on the radio; 00 leaves the model's own.
+    if (FAddress != 0 && rig_token_lookup(FRig, "civaddr") != RIG_CONF_END)
+        SetConf("civaddr", QString::number(FAddress));
+}
+
+void THamlib::Open() {
+    if (FActive)
+        Close();
+    FSatelliteMode = tsOff;
+    FLastReported.clear();
+    FReportedTone = 0;
+    FSubUnreachableReported = false;
+    QString failure;
+    if (!FRig) {
+        failure = QStringLiteral("Hamlib knows no radio numbered %1").arg(FHamlibModel);
+    } else {
+        try {
+            Configure();
+            const int result = rig_open(FRig);
+            if (result != RIG_OK)
+                failure = HamlibMessage(result);
+        } catch (const Error& e) {
+            failure = e.Message();
+        }
+    }
+    if (!failure.isEmpty()) {
+        FLastError = failure;
+        ShowMessage(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
+                        .arg(HamlibName(), Port(), failure),
+                    MsgIcon::Error, MsgButton::Yes);
+        throw SilentAbort();
+    }
+    // A reading is of the dial now, not of what Hamlib last saw: the operator turns it.
+    rig_set_cache_timeout_ms(FRig, HAMLIB_CACHE_FREQ, 0);
+    rig_set_cache_timeout_ms(FRig, HAMLIB_CACHE_MODE, 0);
+    const int vfos = FRig->state.vfo_list;
+    FMainVfo = (vfos & RIG_VFO_MAIN) ? RIG_VFO_MAIN : (vfos & RIG_VFO_A) ? RIG_VFO_A : RIG_VFO_CURR;
+    FSubVfo = (vfos & RIG_VFO_SUB) ? RIG_VFO_SUB : (vfos & RIG_VFO_B) ? RIG_VFO_B : RIG_VFO_NONE;
+    FSubUnreachable = FHamlibModel == RIG_MODEL_NETRIGCTL && !ServerNamesVfos();
+    if (FSubUnreachable) {
+        // Every command goes to the radio's current VFO: a sub frequency would land on main.
+        FMainVfo = RIG_VFO_CURR;
+        FSubVfo = RIG_VFO_NONE;
+    }
+    FLastError.clear();
+    FActive = true;
+}
+
+bool THamlib::ServerNamesVfos() {
+    // rigctld answers "1" when it was started with --vfo (-o) and so takes a VFO with every
+    // command, "0" when each command goes to the radio's current VFO.
+    const char request[] = "\\chk_vfo\n";
+    unsigned char reply[32] = {};
+    unsigned char terminator[] = "\n";
+    const int length =
+        rig_send_raw(FRig, reinterpret_cast<const unsigned char*>(request), int(sizeof request - 1),
+                     reply, int(sizeof reply - 1), terminator);
+    return length > 0 && reply[0] == '1';
+}
+
+void THamlib::NoteSubUnreachable() {
+    if (!FSubUnreachable)
+        return;
+    const QString message =
+        QStringLiteral("%1 on %2 serves the current VFO only, so the uplink cannot be set: "
+                       "start rigctld with --vfo (-o) for one radio working both sides.")
+            .arg(HamlibName(), Port());
+    FLastError = message;
+    if (FSubUnreachableReported)
+        return;
+    FSubUnreachableReported = true;
+    throw Error(message);
+}
+
+void THamlib::Close() {
+    // What the radio answers no longer matters: the port is released whatever happens.
+    if (FRig && FActive)
+        rig_close(FRig);
+    FActive = false;
+}
+
+void THamlib::Check(int result, const char* what) {
+    if (result == RIG_OK) {
+        FLastError.clear();
+        FLastReported.clear();
+        return;
+    }
+    const int code = result < 0 ? -result : result;
+    FLastError = QStringLiteral("%1 on %2: %3 failed: %4")
+                     .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result));
+    // A radio that has stopped answering fails every command alike: one report for all.
+    const QString key = RIG_IS_SOFT_ERRCODE(code) ? FLastError : QStringLiteral("no answer");
+    if (key == FLastReported)
+        return;
+    FLastReported = key;
+    throw Error(FLastError);
+}
+
+void THamlib::ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode) {
+    Freq = 0;
+    Mode.clear();
+    if (vfo == RIG_VFO_NONE || !FActive)
+        return;
+    freq_t freq = 0;
+    int result = rig_get_freq(FRig, vfo, &freq);
+    if (result != RIG_OK) {
+        FLastError = QStringLiteral("%1 on %2: reading the frequency failed: %3")
+                         .arg(HamlibName(), Port(), HamlibMessage(result));
+        return;
+    }
+    FLastReported.clear();
+    rmode_t mode = RIG_MODE_NONE;
+    pbwidth_t width = 0;
+    if (rig_get_mode(FRig, vfo, &mode, &width) == RIG_OK)
+        Mode = ModeNameOf(mode, width > 0 && width < rig_passband_normal(FRig, mode));
+    Freq = freq <= 0 ? 0 : freq >= 4294967295.0 ? 4294967295u : uint32_t(std::llround(freq));
+}
+
+void THamlib::SendFreq(vfo_t vfo, uint32_t Freq) {
+    if (FActive && vfo != RIG_VFO_NONE)
+        Check(rig_set_freq(FRig, vfo, freq_t(Freq)), "setting the frequency");
+}
+
+void THamlib::SendMode(vfo_t vfo, const QString& Mode) {
+    const THamlibMode mode = HamlibModeOf(Mode);
+    if (!FActive || vfo == RIG_VFO_NONE || mode.Mode == RIG_MODE_NONE)
+        return;
+    const pbwidth_t width =
+        mode.Narrow ? rig_passband_narrow(FRig, mode.Mode) : RIG_PASSBAND_NORMAL;
+    Check(rig_set_mode(FRig, vfo, mode.Mode, width), "setting the mode");
+}
+
+bool THamlib::HasToneInList(tone_t tenths) const {
+    const tone_t* tones = FRig->caps->ctcss_list;
+    // A backend without a list leaves the judgement to the radio.
+    if (!tones)
+        return true;
+    for (; *tones != 0; ++tones)
+        if (*tones == tenths)
+            return true;
+    return false;
+}
+
+void THamlib::SendTone(vfo_t vfo, double Tone) {
+    if (!FActive || vfo == RIG_VFO_NONE)
+        return;
+    const bool hasSwitch = rig_has_set_func(FRig, RIG_FUNC_TONE) != 0;
+    if (Tone == 0) {
+        if (hasSwitch)
+            Check(rig_set_func(FRig, vfo, RIG_FUNC_TONE, 0), "switching the CTCSS encoder off");
+        else
+            Check(rig_set_ctcss_tone(FRig, vfo, 0), "switching the CTCSS encoder off");
+        return;
+    }
+    // Hamlib counts tones in tenths of a hertz.
+    const tone_t tenths = tone_t(std::lround(Tone * 10));
+    if (!HasToneInList(tenths)) {
+        // Rather no tone than the one left over from the last satellite.
+        try {
+            SendTone(vfo, 0);
+        } catch (const Error&) {
+        }
+        if (Tone == FReportedTone)
+            return;
+        FReportedTone = Tone;
+        throw Error(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
+                        .arg(HamlibName(), FormatTone(Tone)));
+    }
+    // Encoder on, then the tone: the order the FT-847 driver uses.
+    if (hasSwitch)
+        Check(rig_set_func(FRig, vfo, RIG_FUNC_TONE, 1), "switching the CTCSS encoder on");
+    Check(rig_set_ctcss_tone(FRig, vfo, tenths), "setting the CTCSS tone");
+}
+
+void THamlib::GetMainInfo(uint32_t& Freq, QString& Mode) {
+    ReadInfo(FMainVfo, Freq, Mode);
+}
+
+void THamlib::GetSubInfo(uint32_t& Freq, QString& Mode) {
+    ReadInfo(FSubVfo, Freq, Mode);
+}
+
+void THamlib::SetMainFreq(uint32_t Freq) {
+    SendFreq(FMainVfo, Freq);
+}
+
+void THamlib::SetMainMode(const QString& Mode) {
+    SendMode(FMainVfo, Mode);
+}
+
+void THamlib::SetMainTone(double Tone) {
+    FMainTone = Tone;
+    SendTone(FMainVfo, Tone);
+}
+
+void THamlib::SetSubFreq(uint32_t Freq) {
+    NoteSubUnreachable();
+    SendFreq(FSubVfo, Freq);
+}
+
+void THamlib::SetSubMode(const QString& Mode) {
+    NoteSubUnreachable();
+    SendMode(FSubVfo, Mode);
+}
+
+void THamlib::SetSubTone(double Tone) {
+    NoteSubUnreachable();
+    FSubTone = Tone;
+    SendTone(FSubVfo, Tone);
+}
+
+void THamlib::SetPtt(TPtt Ptt) {
+    if (!FActive)
+        return;
+    Check(rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF),
+          "switching the transmitter");
+}
+
+void THamlib::SetSatelliteMode(TSatelliteMode SatelliteMode) {
+    if (!FActive)
+        return;
+    const int on = SatelliteMode == tsSatellite ? 1 : 0;
+    if (rig_has_set_func(FRig, RIG_FUNC_SATMODE)) {
+        Check(rig_set_func(FRig, RIG_VFO_CURR, RIG_FUNC_SATMODE, on), "switching satellite mode");
+    } else if (FRig->caps->set_split_vfo && FSubVfo != RIG_VFO_NONE) {
+        // Without a satellite mode, receive on main and transmit on sub: split operation.
+        Check(rig_set_split_vfo(FRig, RIG_VFO_CURR, on ? RIG_SPLIT_ON : RIG_SPLIT_OFF, FSubVfo),
+              "switching split operation");
+    } else {
+        // A radio with neither works as the FT-2000 does: nothing sent, nothing recorded.
+        return;
+    }
+    FSatelliteMode = SatelliteMode;
+}
