@@ -78,14 +78,18 @@ KeyCommand CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // A single modifier has its own rows and nothing else: Alt+Down still opens the mode list,
+    // Shift+arrows still select text, Ctrl+keys are the menu shortcuts'.
     if (held == Qt::ControlModifier)
-        return KeyCommand::None; // the menu shortcuts' keys
-    if (held == Qt::AltModifier && key == Qt::Key_C)
-        return KeyCommand::ClearQso;
-    if (held == Qt::ShiftModifier && enter)
-        return KeyCommand::WriteLog;
-    if (held == Qt::ShiftModifier && key == Qt::Key_Delete)
-        return KeyCommand::ClearQso;
+        return KeyCommand::None;
+    if (held == Qt::AltModifier)
+        return key == Qt::Key_C ? KeyCommand::ClearQso : KeyCommand::None;
+    if (held == Qt::ShiftModifier) {
+        if (enter)
+            return KeyCommand::WriteLog;
+        return key == Qt::Key_Delete ? KeyCommand::ClearQso : KeyCommand::None;
+    }
+    // No modifier, or two or more of them.
     if (enter)
         return KeyCommand::FocusNext;
     if (key == Qt::Key_Up)
