@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
 
@@ -318,6 +319,18 @@ void TMain::btnBeaconClick(int tag) {
 }
 
 void TMain::cmbModeChange(const QString& text) {
+    // A typed text that the list does not hold selects no item, so that the arrows start again
+    // from the ends of the list; one that it holds is selected by SetMode.
+    QComboBox* box = ui->cmbMode;
+    if (box->currentIndex() >= 0 &&
+        (text.isEmpty() || box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)) {
+        const QSignalBlocker quiet(box);
+        QLineEdit* edit = box->lineEdit();
+        const int cursor = edit->cursorPosition();
+        box->setCurrentIndex(-1); // empties the text: it is put back as typed
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    }
     SetMode(text);
 }
 
