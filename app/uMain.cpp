@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
+#include <QWindow>
 
 namespace {
 
@@ -203,23 +204,36 @@ void TMain::FormCreate() {
         left = ini.ReadInteger(QStringLiteral("Left"), 0);
         top = ini.ReadInteger(QStringLiteral("Top"), 0);
     });
-    if (left == 0 && top == 0) {
-        // A first start, or a position that cannot be told from "never stored": centred on the
-        // primary screen by the outer size as far as it is known before the window is shown.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const QSize outer = frameGeometry().size();
-            left = area.x() + (area.width() - outer.width()) / 2;
-            top = area.y() + (area.height() - outer.height()) / 2;
-        }
-    }
-    move(left, top);
+    // A first start, or a position that cannot be told from "never stored": centred on the
+    // primary screen. Until the window manager has framed the window its outer size is not known,
+    // so it is centred again once the window is first on screen.
+    bCentreWhenFramed = left == 0 && top == 0;
+    if (bCentreWhenFramed)
+        CentreOnPrimaryScreen();
+    else
+        move(left, top);
 
     // Each of these runs even when one before it failed, so that a broken catalogue does not
     // leave the window without its transceivers or its log.
     Guarded([&] { CreateTrackingLink(); });
     Guarded([&] { CreateTransceivers(); });
     Guarded([&] { PrepareLog(); });
+}
+
+void TMain::CentreOnPrimaryScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // The outer size: the window with the frame and title bar that the window manager adds.
+    QSize outer = size();
+    if (const QWindow* window = windowHandle()) {
+        const QMargins frame = window->frameMargins();
+        outer += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
+    // move() places the outer frame's corner.
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
 }
 
 bool TMain::FormClose() {
@@ -261,6 +275,12 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
         (type == QEvent::Show && watched == this)) {
         FitLabelsToText(ui->grpSatellite);
         FitLabelsToText(ui->centralwidget);
+        return false;
+    }
+    if (type == QEvent::Expose && bCentreWhenFramed && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        bCentreWhenFramed = false;
+        CentreOnPrimaryScreen();
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
