@@ -100,8 +100,7 @@ TEST_F(MainWindowTest, ArrowsCycleTheModeOnlyWithoutASingleModifier) {
         EXPECT_EQ(listOpen, c.listOpen);
         // The window starts without a mode: only a cycle applies one.
         EXPECT_EQ(window->Mode(), QString::fromLatin1(c.modeAfter));
-        EXPECT_EQ(mode->currentText(),
-                  QString::fromLatin1(*c.modeAfter ? c.modeAfter : "LSB/USB"));
+        EXPECT_EQ(mode->currentText(), QString::fromLatin1(*c.modeAfter ? c.modeAfter : "LSB/USB"));
     }
 }
 
