@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
+#include <QWindow>
 
 namespace {
 
@@ -78,14 +80,18 @@ KeyCommand CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // A single modifier has its own rows and nothing else: Alt+Down still opens the mode list,
+    // Shift+arrows still select text, Ctrl+keys are the menu shortcuts'.
     if (held == Qt::ControlModifier)
-        return KeyCommand::None; // the menu shortcuts' keys
-    if (held == Qt::AltModifier && key == Qt::Key_C)
-        return KeyCommand::ClearQso;
-    if (held == Qt::ShiftModifier && enter)
-        return KeyCommand::WriteLog;
-    if (held == Qt::ShiftModifier && key == Qt::Key_Delete)
-        return KeyCommand::ClearQso;
+        return KeyCommand::None;
+    if (held == Qt::AltModifier)
+        return key == Qt::Key_C ? KeyCommand::ClearQso : KeyCommand::None;
+    if (held == Qt::ShiftModifier) {
+        if (enter)
+            return KeyCommand::WriteLog;
+        return key == Qt::Key_Delete ? KeyCommand::ClearQso : KeyCommand::None;
+    }
+    // No modifier, or two or more of them.
     if (enter)
         return KeyCommand::FocusNext;
     if (key == Qt::Key_Up)
@@ -198,23 +204,36 @@ void TMain::FormCreate() {
         left = ini.ReadInteger(QStringLiteral("Left"), 0);
         top = ini.ReadInteger(QStringLiteral("Top"), 0);
     });
-    if (left == 0 && top == 0) {
-        // A first start, or a position that cannot be told from "never stored": centred on the
-        // primary screen by the outer size as far as it is known before the window is shown.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const QSize outer = frameGeometry().size();
-            left = area.x() + (area.width() - outer.width()) / 2;
-            top = area.y() + (area.height() - outer.height()) / 2;
-        }
-    }
-    move(left, top);
+    // A first start, or a position that cannot be told from "never stored": centred on the
+    // primary screen. Until the window manager has framed the window its outer size is not known,
+    // so it is centred again once the window is first on screen.
+    bCentreWhenFramed = left == 0 && top == 0;
+    if (bCentreWhenFramed)
+        CentreOnPrimaryScreen();
+    else
+        move(left, top);
 
     // Each of these runs even when one before it failed, so that a broken catalogue does not
     // leave the window without its transceivers or its log.
     Guarded([&] { CreateTrackingLink(); });
     Guarded([&] { CreateTransceivers(); });
     Guarded([&] { PrepareLog(); });
+}
+
+void TMain::CentreOnPrimaryScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // The outer size: the window with the frame and title bar that the window manager adds.
+    QSize outer = size();
+    if (const QWindow* window = windowHandle()) {
+        const QMargins frame = window->frameMargins();
+        outer += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
+    // move() places the outer frame's corner.
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
 }
 
 bool TMain::FormClose() {
@@ -256,6 +275,12 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
         (type == QEvent::Show && watched == this)) {
         FitLabelsToText(ui->grpSatellite);
         FitLabelsToText(ui->centralwidget);
+        return false;
+    }
+    if (type == QEvent::Expose && bCentreWhenFramed && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        bCentreWhenFramed = false;
+        CentreOnPrimaryScreen();
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
@@ -314,6 +339,18 @@ void TMain::btnBeaconClick(int tag) {
 }
 
 void TMain::cmbModeChange(const QString& text) {
+    // A typed text that the list does not hold selects no item, so that the arrows start again
+    // from the ends of the list; one that it holds is selected by SetMode.
+    QComboBox* box = ui->cmbMode;
+    if (box->currentIndex() >= 0 &&
+        (text.isEmpty() || box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)) {
+        const QSignalBlocker quiet(box);
+        QLineEdit* edit = box->lineEdit();
+        const int cursor = edit->cursorPosition();
+        box->setCurrentIndex(-1); // empties the text: it is put back as typed
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    }
     SetMode(text);
 }
 

@@ -100,6 +100,7 @@ protected:
 private:
     // Window (uMain.cpp)
     void FormCreate();
+    void CentreOnPrimaryScreen();
     bool FormClose(); // false when the window must stay open (the log could not be saved)
     bool FormKeyDown(QKeyEvent* event); // true when the key was consumed
     void ConnectControls();
@@ -133,6 +134,8 @@ private:
     QTimer* tmrClock = nullptr;    // 500 ms, the tuning tick
     QTimer* tmrActivate = nullptr; // 2200 ms, single shot, ends an activation-tone burst
     bool bClosed = false;          // the closing steps have run; a later close repeats none
+    // Centred before it was shown: centred again by its outer size once it is framed.
+    bool bCentreWhenFramed = false;
 
     TCalsat32* Calsat32 = nullptr;
     TSatTransceiver* SatTransceiver = nullptr;

@@ -295,21 +295,20 @@ void TMain::CycleMode(bool Next) {
     const int count = box->count();
     if (count < 2)
         return;
-    int item = box->currentIndex();
-    // Empty items (a list ending in a comma) select nothing: step over them, or the arrows
-    // would stick on one.
-    for (int step = 0; step < count; ++step) {
-        if (Next)
-            item = item < 0 || item >= count - 1 ? 0 : item + 1;
-        else
-            item = item <= 0 ? count - 1 : item - 1;
-        if (!box->itemText(item).isEmpty())
-            break;
+    // No item is selected while the box holds a typed text that the list does not hold.
+    const int selected = box->currentIndex();
+    int item;
+    if (Next)
+        item = selected < 0 || selected >= count - 1 ? 0 : selected + 1;
+    else
+        item = selected <= 0 ? count - 1 : selected - 1;
+    {
+        // An empty item (a list ending in a comma) applies no mode, but the box still moves on
+        // to it, so that the next arrow goes on from there.
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(item);
     }
-    const QString text = box->itemText(item);
-    if (text.isEmpty())
-        return;
-    SetMode(text);
+    SetMode(box->itemText(item));
     // Stay on this item even when an earlier one reads the same.
     const QSignalBlocker quiet(box);
     box->setCurrentIndex(item);

@@ -34,6 +34,7 @@ ComboBoxWatcher::ComboBoxWatcher(QComboBox* box) : QObject(box), FBox(box) {
     box->setInsertPolicy(QComboBox::NoInsert);
 
     connect(edit, &QLineEdit::textEdited, this, [this] { Run(Changed); });
+    connect(edit, &QLineEdit::returnPressed, this, [this] { Run(ReturnPressed); });
     connect(box, &QComboBox::activated, this, [this] {
         if (!FMatchingTypedText)
             Run(Picked);

@@ -25,6 +25,8 @@ public:
     std::function<void()> Entered;
     // The focus went from the box to another control of the window.
     std::function<void()> Left;
+    // Enter was pressed in the box.
+    std::function<void()> ReturnPressed;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QWindow>
 #include <exception>
 
 namespace {
@@ -32,7 +33,7 @@ TOptions::TOptions(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui::T
     QFont smallFont = font();
     smallFont.setPixelSize(12);
     setFont(smallFont);
-    setFixedSize(533, 333);
+    PlaceFrames();
 
     ui->FrmTrcv1->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 1"));
     ui->FrmTrcv2->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 2"));
@@ -46,6 +47,23 @@ TOptions::TOptions(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui::T
             [this] { Guarded([this] { btnCancelClick(ui->btnCancel); }); });
 
     FormCreate(this);
+}
+
+void TOptions::PlaceFrames() {
+    // Each frame keeps the height its font needs (cut short, it hides its comment lines), the
+    // second below the first; the dialog grows taller than its design when they need the room.
+    constexpr int Left = 8;
+    constexpr int Width = 513;
+    constexpr int Gap = 6;
+    TfrmTrcv* one = ui->FrmTrcv1;
+    TfrmTrcv* two = ui->FrmTrcv2;
+    // The group box sits 2 pixels into its frame.
+    auto height = [](const TfrmTrcv* frame) { return frame->gbxTransceiver()->height() + 4; };
+    one->setGeometry(Left, Gap, Width, height(one));
+    two->setGeometry(Left, one->geometry().bottom() + 1 + Gap, Width, height(two));
+    ui->tabTansceiver->setMinimumSize(Left + Width, two->geometry().bottom() + 1 + Gap);
+    const QSize needed = layout()->totalMinimumSize();
+    setFixedSize(qMax(533, needed.width()), qMax(333, needed.height()));
 }
 
 TOptions::~TOptions() {
@@ -64,8 +82,11 @@ TfrmTrcv* TOptions::FrmTrcv2() const {
 
 void TOptions::BindFrameEvents() {
     for (TfrmTrcv* frame : {ui->FrmTrcv1, ui->FrmTrcv2}) {
-        // Inside the dialog the address is checked as it is edited, not when the box is left.
-        frame->OnAddressExit = nullptr;
+        // The address is checked when the operator has finished it, not at every keystroke:
+        // the first digit of two is not yet an error.
+        frame->OnAddressChange = nullptr;
+        frame->OnAddressExit = [frame](QObject* Sender) { frame->cmbAddressExit(Sender); };
+        frame->OnAddressReturn = [frame](QObject* Sender) { frame->cmbAddressExit(Sender); };
     }
     TfrmTrcv* one = ui->FrmTrcv1;
     one->OnMakerChange = [this](QObject* Sender) { FrmTrcv1cmbTRCVMakerChange(Sender); };
@@ -114,7 +135,11 @@ void TOptions::FormCreate(QObject*) {
     int top = -1;
     int left = -1;
     errors.Run([&] { LoadOptionsPosition(top, left); });
-    // Centred when the stored place is unknown or cannot be read.
+    // Centred when the stored place is unknown or cannot be read. Checked again by the outer size
+    // once the window manager has framed the dialog.
+    FStoredTop = top;
+    FStoredLeft = left;
+    bPlaceWhenFramed = true;
     PlaceInWorkArea(top, left);
     LoadTransceiverFrames(errors);
     errors.Report();
@@ -132,8 +157,13 @@ void TOptions::PlaceInWorkArea(int Top, int Left) {
     if (!screen)
         return;
     const QRect work = screen->availableGeometry();
-    // The outer size once the window has a frame; the client size before it is first shown.
-    const QSize size = frameGeometry().size();
+    // The outer size: the dialog with the frame and title bar that the window manager adds,
+    // known once it has been shown.
+    QSize size = this->size();
+    if (const QWindow* window = windowHandle()) {
+        const QMargins frame = window->frameMargins();
+        size += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
     const bool fits = Top >= 0 && Top + size.height() <= work.height() && Left >= 0 &&
                       Left + size.width() <= work.width();
     if (!fits) {
@@ -141,7 +171,23 @@ void TOptions::PlaceInWorkArea(int Top, int Left) {
         Top = (work.height() - size.height()) / 2;
         Left = (work.width() - size.width()) / 2;
     }
+    // move() places the outer frame's corner.
     move(Left, Top);
+}
+
+void TOptions::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+}
+
+bool TOptions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && bPlaceWhenFramed && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        bPlaceWhenFramed = false;
+        PlaceInWorkArea(FStoredTop, FStoredLeft);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TOptions::SaveOptionsPosition() {

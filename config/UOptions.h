@@ -15,6 +15,7 @@
 
 class CollectedErrors;
 class QKeyEvent;
+class QShowEvent;
 class TfrmTrcv;
 
 namespace Ui {
@@ -52,8 +53,11 @@ public:
 protected:
     // No button is the window's cancel button: Escape closes nothing.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void PlaceFrames();
     void BindFrameEvents();
     void LoadOptionsPosition(int& Top, int& Left);
     void PlaceInWorkArea(int Top, int Left);
@@ -66,4 +70,8 @@ private:
 
     std::unique_ptr<Ui::TOptions> ui;
     QString XmlIniFileName;
+    // The place read from "/Options", checked again by the outer size once the dialog is framed.
+    int FStoredTop = -1;
+    int FStoredLeft = -1;
+    bool bPlaceWhenFramed = false;
 };

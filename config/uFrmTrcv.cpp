@@ -10,6 +10,10 @@
 #include "ValueSyntax.h"
 #include "ui_uFrmTrcv.h"
 
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <algorithm>
+
 namespace {
 
 // Makers whose names change which boxes apply: an ICOM radio is reached by its CI-V address; a
@@ -46,15 +50,11 @@ TfrmTrcv::TfrmTrcv(QWidget* AOwner) : QWidget(AOwner), ui(std::make_unique<Ui::T
     setFont(smallFont);
     WatchOperatorActions();
 
+    LayOutForFont();
     ui->gbxTransceiver->move(2, 2);
     resize(ui->gbxTransceiver->width() + 4, ui->gbxTransceiver->height() + 4);
 
     XmlTrcvName = CatalogueFileName(QStringLiteral("Transceiver.xml"));
-
-    // Captions take the room their text needs, whatever the font.
-    for (QLabel* caption : {ui->lblModeName, ui->lblMaker, ui->lblModel, ui->lblAddress,
-                            ui->lblPort, ui->lblBaudRate})
-        caption->resize(caption->size().expandedTo(caption->sizeHint()));
 
     ui->edtModelName->clear();
     for (QLabel* value : {ui->lblDataBit, ui->lblCommand, ui->lblFlowControl, ui->lblParity,
@@ -76,6 +76,75 @@ TfrmTrcv::~TfrmTrcv() {
     delete FMakerWatcher;
     delete FModelWatcher;
     delete FAddressWatcher;
+}
+
+void TfrmTrcv::LayOutForFont() {
+    // The design's places suit a 12-pixel font with 12-pixel lines. Fonts with taller lines or
+    // wider letters push the rows down and the boxes right, so that no caption runs under a box
+    // and no box cuts its text; the group box grows to hold them.
+    QGroupBox* group = ui->gbxTransceiver;
+    const QFontMetrics metrics(font());
+    auto fitted = [](QWidget* control, int minimumHeight) {
+        return qMax(minimumHeight, control->sizeHint().height());
+    };
+    auto place = [](QWidget* control, int left, int top, int width, int height) {
+        control->setGeometry(left, top, width, height);
+    };
+    constexpr int Gap = 4;
+
+    // Row 1: Enable, then the display name's caption and box.
+    const int row1 = qMax(12, group->contentsRect().top());
+    const int row1Height =
+        std::max({fitted(ui->edtModelName, 20), fitted(ui->cbxEnable, 17), metrics.height()});
+    QCheckBox* enable = ui->cbxEnable;
+    place(enable, enable->x(), row1 + (row1Height - fitted(enable, 17)) / 2,
+          enable->sizeHint().width(), fitted(enable, 17));
+    QLabel* nameCaption = ui->lblModeName;
+    const int captionLeft = qMax(nameCaption->x(), enable->x() + enable->sizeHint().width() + Gap);
+    const QSize captionSize = nameCaption->sizeHint();
+    place(nameCaption, captionLeft, row1 + (row1Height - captionSize.height()) / 2,
+          qMax(nameCaption->width(), captionSize.width()), captionSize.height());
+    QLineEdit* name = ui->edtModelName;
+    place(name, qMax(name->x(), captionLeft + captionSize.width() + Gap), row1, name->width(),
+          row1Height);
+
+    // Rows 2 and 3: a caption above each drop-down box.
+    const struct {
+        QLabel* caption;
+        QComboBox* box;
+    } columns[] = {{ui->lblMaker, ui->cmbMaker},
+                   {ui->lblModel, ui->cmbModel},
+                   {ui->lblAddress, ui->cmbAddress},
+                   {ui->lblPort, ui->cmbPort},
+                   {ui->lblBaudRate, ui->cmbBaudRate}};
+    const int row2 = row1 + row1Height + 3;
+    int captionHeight = 0;
+    int boxHeight = 20;
+    for (const auto& column : columns) {
+        captionHeight = qMax(captionHeight, column.caption->sizeHint().height());
+        boxHeight = qMax(boxHeight, column.box->sizeHint().height());
+    }
+    const int row3 = row2 + captionHeight + 1;
+    for (const auto& column : columns) {
+        place(column.caption, column.caption->x(), row2,
+              qMax(column.caption->width(), column.caption->sizeHint().width()), captionHeight);
+        place(column.box, column.box->x(), row3, column.box->width(), boxHeight);
+    }
+
+    // The comment area: the maker's comment, the model's and the line of values, wrapped where
+    // they are wider than the area (the line of values is, in most fonts). Five lines hold
+    // them for the shipped catalogue; a longer comment scrolls.
+    QPlainTextEdit* comment = ui->memComment;
+    comment->document()->setDocumentMargin(0);
+    const int commentTop = row3 + boxHeight + 6;
+    const int commentLeft = comment->x();
+    const int commentRight = group->width() - 1 - commentLeft;
+    constexpr int CommentLines = 5;
+    const int commentHeight = CommentLines * metrics.lineSpacing() + 2 * comment->frameWidth() + 2;
+    place(comment, commentLeft, commentTop, commentRight + 1 - commentLeft, commentHeight);
+
+    const int bottom = commentTop + commentHeight + group->contentsMargins().bottom() + 2;
+    group->resize(group->width(), qMax(group->height(), bottom));
 }
 
 QGroupBox* TfrmTrcv::gbxTransceiver() const {
@@ -148,8 +217,9 @@ void TfrmTrcv::BindOwnHandlers() {
 }
 
 void TfrmTrcv::ClearEventBindings() {
-    for (TNotifyEvent* event : {&OnEnableClick, &OnMakerChange, &OnMakerClick, &OnMakerEnter,
-                                &OnModelChange, &OnModelEnter, &OnAddressChange, &OnAddressExit})
+    for (TNotifyEvent* event :
+         {&OnEnableClick, &OnMakerChange, &OnMakerClick, &OnMakerEnter, &OnModelChange,
+          &OnModelEnter, &OnAddressChange, &OnAddressExit, &OnAddressReturn})
         *event = nullptr;
 }
 
@@ -170,6 +240,7 @@ void TfrmTrcv::WatchOperatorActions() {
     FAddressWatcher = new ComboBoxWatcher(ui->cmbAddress);
     FAddressWatcher->Changed = [this] { Fire(OnAddressChange, ui->cmbAddress); };
     FAddressWatcher->Left = [this] { Fire(OnAddressExit, ui->cmbAddress); };
+    FAddressWatcher->ReturnPressed = [this] { Fire(OnAddressReturn, ui->cmbAddress); };
 }
 
 void TfrmTrcv::cbxEnableClick(QObject* Sender) {

@@ -72,11 +72,13 @@ public:
     TNotifyEvent OnModelEnter;    // the model box gets the focus
     TNotifyEvent OnAddressChange; // the address text is typed or an item picked
     TNotifyEvent OnAddressExit;   // the address box loses the focus
+    TNotifyEvent OnAddressReturn; // Enter is pressed in the address box (unbound by the frame)
     // Clears every binding: an owner being destroyed calls it so that the focus moves of its
     // teardown reach none of its handlers.
     void ClearEventBindings();
 
 private:
+    void LayOutForFont();
     void ListMakers();
     void ListSerialPorts();
     void BindOwnHandlers();

@@ -8,10 +8,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
+# Only what the demo runs; configuring the build puts the shipped catalogues beside them.
+"$here/scripts/build.sh" velmora velmora-radio-sim velmora-tracker
 bin="${VELMORA_BUILD_DIR:-$here/build}/bin"
 
-scratch="$(mktemp -d /tmp/velmora-demo.XXXXXX)"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/velmora-demo.XXXXXX")"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

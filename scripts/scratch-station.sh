@@ -79,3 +79,28 @@ start_xvfb() {
   [ -s "$scratch/display" ] || return 1
   export DISPLAY=":$(head -n 1 "$scratch/display")"
 }
+
+# start_window_manager: openbox on $DISPLAY, which frames windows with a border and a title bar
+# as a desktop does. Sets WM_PID; fails when it has not taken over within ten seconds.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# outer_geometry <window>: "left top width height" of the window with the frame that the window
+# manager put round it.
+outer_geometry() {
+  local window="$1" x y w h left right top bottom
+  read -r x y w h < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+         /^  Width/ {w=$2} /^  Height/ {h=$2} END {print x, y, w, h}')
+  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+    sed -n 's/.*= //p' | tr -d ',')
+  echo $((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) \
+    $((h + ${top:-0} + ${bottom:-0}))
+}

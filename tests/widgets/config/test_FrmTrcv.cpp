@@ -39,7 +39,10 @@ TEST_F(FrameTest, ListsTheMakersSortedWithDuplicates) {
     EXPECT_EQ(Items(Frame->cmbMaker()),
               QStringList({"Broken", "ICOM", "ICOM", "Quorvane", "YAESU"}));
     EXPECT_EQ(Frame->cmbMaker()->currentText(), "");
-    EXPECT_EQ(Frame->size(), QSize(507, 127));
+    // The designed group box, grown where the font needs taller rows, and 2 pixels round it.
+    EXPECT_EQ(Frame->gbxTransceiver()->width(), 503);
+    EXPECT_GE(Frame->gbxTransceiver()->height(), 123);
+    EXPECT_EQ(Frame->size(), Frame->gbxTransceiver()->size() + QSize(4, 4));
     EXPECT_EQ(Frame->gbxTransceiver()->pos(), QPoint(2, 2));
     EXPECT_FALSE(Frame->lblDataBit()->isVisible());
     EXPECT_TRUE(Frame->memComment()->toPlainText().isEmpty());

@@ -7,6 +7,7 @@
 #include "XMLInifile.h"
 #include "uFrmTrcv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -65,9 +66,13 @@ protected:
         return names;
     }
     static QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    static QPoint Centred() {
-        return QPoint((WorkArea().width() - 533) / 2, (WorkArea().height() - 333) / 2);
+    // Where a dialog of this outer size is centred in the work area.
+    static QPoint Centred(const QSize& outer) {
+        return QPoint((WorkArea().width() - outer.width()) / 2,
+                      (WorkArea().height() - outer.height()) / 2);
     }
+    // Before it is shown the dialog has no frame: its outer size is its own.
+    static QPoint Centred(const TOptions& dialog) { return Centred(dialog.size()); }
     static void Click(TOptions& dialog, const char* button) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
     }
@@ -76,7 +81,7 @@ protected:
 TEST_F(OptionsTest, FirstOpeningCentresAndStoresEverythingOnClose) {
     ASSERT_FALSE(Folder.Exists("velmora.xml"));
     TOptions dialog;
-    EXPECT_EQ(dialog.pos(), Centred());
+    EXPECT_EQ(dialog.pos(), Centred(dialog));
     for (TfrmTrcv* frame : {dialog.FrmTrcv1(), dialog.FrmTrcv2()}) {
         EXPECT_FALSE(frame->cbxEnable()->isChecked());
         EXPECT_FALSE(frame->cmbMaker()->isEnabled());
@@ -107,20 +112,58 @@ TEST_F(OptionsTest, FirstOpeningCentresAndStoresEverythingOnClose) {
 }
 
 TEST_F(OptionsTest, StoredPositionIsKeptOnlyWhenTheDialogFitsTheWorkArea) {
+    // At least the design's 533 by 333; taller where the font needs it.
+    const QSize size = TOptions().size();
+    ASSERT_EQ(size.width(), 533);
+    ASSERT_GE(size.height(), 333);
+    const int h = WorkArea().height() - size.height();
+    const int w = WorkArea().width() - size.width();
+    struct Case {
+        int Top, Left;
+        bool Kept;
+    } cases[] = {
+        {0, 0, true},       {h, w, true},       {-1, 10, false}, {10, -1, false},
+        {h + 1, 10, false}, {10, w + 1, false}, {10, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "top " << c.Top << " left " << c.Left);
+        StorePosition(c.Top, c.Left);
+        TOptions dialog;
+        EXPECT_EQ(dialog.pos(), c.Kept ? QPoint(c.Left, c.Top) : Centred(dialog));
+    }
+}
+
+// Once shown the dialog has the window manager's frame: the stored place is checked again by
+// that outer size, so that its buttons never end up below the work area.
+TEST_F(OptionsTest, StoredPositionIsCheckedAgainByTheOuterSizeOnceShown) {
+    QSize outer;
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        outer = dialog.frameGeometry().size();
+        ASSERT_GT(outer.height(), dialog.height()) << "the platform frames its windows";
+    }
+    const QSize inner = TOptions().size();
     const int h = WorkArea().height();
     const int w = WorkArea().width();
     struct Case {
         int Top, Left;
         bool Kept;
     } cases[] = {
-        {0, 0, true},         {h - 333, w - 533, true}, {-1, 10, false}, {10, -1, false},
-        {h - 332, 10, false}, {10, w - 532, false},     {10, 20, true},
+        {0, 0, true},
+        {h - outer.height(), w - outer.width(), true},
+        {h - inner.height(), 10, false}, // fits without the frame only
+        {10, w - inner.width(), false},
+        {-1, 10, false}, // never stored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "top " << c.Top << " left " << c.Left);
         StorePosition(c.Top, c.Left);
         TOptions dialog;
-        EXPECT_EQ(dialog.pos(), c.Kept ? QPoint(c.Left, c.Top) : Centred());
+        ShowActive(&dialog);
+        EXPECT_EQ(dialog.frameGeometry().size(), outer);
+        EXPECT_EQ(dialog.frameGeometry().topLeft(),
+                  c.Kept ? QPoint(c.Left, c.Top) : Centred(outer));
     }
 }
 
@@ -270,20 +313,48 @@ TEST_F(OptionsTest, SecondMakerAppliesOnAPickOnly) {
     EXPECT_EQ(two->lblCommand()->text(), "C847");
 }
 
-TEST_F(OptionsTest, AddressIsCheckedOnEditsOnly) {
-    TOptions dialog;
-    ShowActive(&dialog);
-    TfrmTrcv* frame = dialog.FrmTrcv1();
-    QTest::mouseClick(frame->cbxEnable(), Qt::LeftButton);
-    Pick(frame->cmbMaker(), "ICOM");
-    TypeInto(frame->cmbAddress(), "g");
-    EXPECT_EQ(frame->cmbAddress()->currentText(), "G");
-    ASSERT_EQ(Messages.Messages().size(), 1);
-    EXPECT_EQ(Messages.Messages()[0].Button, MsgButton::Yes);
-    Messages.Clear();
-    QTest::keyClick(frame->cmbAddress(), Qt::Key_Tab);
-    EXPECT_TRUE(Messages.Messages().isEmpty());
-    EXPECT_NE(QApplication::focusWidget(), frame->cmbAddress());
+TEST_F(OptionsTest, AddressIsCheckedWhenTheOperatorHasFinishedIt) {
+    const struct {
+        const char* typed;
+        Qt::Key finish;
+        const char* shown;
+        bool reported;
+    } cases[] = {
+        {"5c", Qt::Key_Tab, "5C", false},    {"5c", Qt::Key_Return, "5C", false},
+        {"0a", Qt::Key_Enter, "0A", false},  {"5", Qt::Key_Tab, "5", true},
+        {"5", Qt::Key_Return, "5", true},    {"g1", Qt::Key_Tab, "G1", true},
+        {"1a2", Qt::Key_Enter, "1A2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " key " << int(c.finish));
+        TOptions dialog;
+        ShowActive(&dialog);
+        TfrmTrcv* frame = dialog.FrmTrcv1();
+        QTest::mouseClick(frame->cbxEnable(), Qt::LeftButton);
+        Pick(frame->cmbMaker(), "ICOM");
+        Messages.Clear();
+
+        // Typing is never interrupted, the first of two digits included.
+        TypeInto(frame->cmbAddress(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(Messages.Messages().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), c.finish);
+        EXPECT_EQ(frame->cmbAddress()->currentText(), QString::fromLatin1(c.shown));
+        if (c.reported) {
+            ASSERT_EQ(Messages.Messages().size(), 1);
+            EXPECT_EQ(Messages.Messages()[0].Text,
+                      QStringLiteral(u"アドレスは、2桁の16進数で入力してください"));
+            EXPECT_EQ(Messages.Messages()[0].Icon, MsgIcon::Error);
+            EXPECT_EQ(Messages.Messages()[0].Button, MsgButton::Yes);
+        } else {
+            EXPECT_TRUE(Messages.Messages().isEmpty());
+        }
+        // Left only when it holds an address; Enter never moves on and closes nothing.
+        const bool stays = c.reported || c.finish != Qt::Key_Tab;
+        EXPECT_EQ(frame->cmbAddress()->hasFocus(), stays);
+        EXPECT_TRUE(dialog.isVisible());
+        Messages.Clear();
+    }
 }
 
 TEST_F(OptionsTest, UnreadableValueIsReportedAndTheRestStillLoads) {
@@ -299,7 +370,7 @@ TEST_F(OptionsTest, UnreadableValueIsReportedAndTheRestStillLoads) {
     }
     TOptions dialog;
     EXPECT_EQ(Messages.Messages().size(), 2) << Messages.Texts().join('\n').toStdString();
-    EXPECT_EQ(dialog.pos(), Centred());
+    EXPECT_EQ(dialog.pos(), Centred(dialog));
     EXPECT_EQ(dialog.FrmTrcv1()->cmbPort()->currentText(), "COM4");
     EXPECT_EQ(dialog.FrmTrcv1()->lblCommand()->text(), "C847");
     EXPECT_EQ(dialog.FrmTrcv2()->cmbMaker()->currentText(), "ICOM");
@@ -309,7 +380,7 @@ TEST_F(OptionsTest, BrokenSettingsFileIsReportedOnceAndNeverHoldsTheDialog) {
     Folder.Write("velmora.xml", "<root><Options>");
     TOptions dialog;
     EXPECT_EQ(Messages.Messages().size(), 1) << Messages.Texts().join('\n').toStdString();
-    EXPECT_EQ(dialog.pos(), Centred());
+    EXPECT_EQ(dialog.pos(), Centred(dialog));
     ShowActive(&dialog);
 
     Messages.Clear();

@@ -2,6 +2,7 @@
 // changes only, the arrows through the key preview, the options command.
 #include "MainWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -58,6 +59,48 @@ TEST_F(MainWindowTest, ArrowsCycleTheModeListFromAnyControl) {
         QTest::keyClick(QApplication::focusWidget(), p.key);
         EXPECT_EQ(mode->currentText(), QString::fromLatin1(p.modeAfter)) << p.focus;
         EXPECT_EQ(window->Mode(), QString::fromLatin1(p.modeAfter)) << p.focus;
+    }
+}
+
+TEST_F(MainWindowTest, ArrowsCycleTheModeOnlyWithoutASingleModifier) {
+    const struct {
+        const char* what;
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* modeAfter; // the mode box starts on LSB/USB of LSB/USB, CW/CW, FM
+        bool listOpen;
+    } cases[] = {
+        {"Up", "edtQso", Qt::Key_Up, Qt::NoModifier, "CW/CW", false},
+        {"Down", "cmbMode", Qt::Key_Down, Qt::NoModifier, "FM", false},
+        {"keypad Up", "edtQso", Qt::Key_Up, Qt::KeypadModifier, "CW/CW", false},
+        {"Ctrl+Shift+Up", "edtQso", Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, "CW/CW",
+         false},
+        {"Ctrl+Alt+Down", "cmbMode", Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, "FM",
+         false},
+        // A single modifier: the key is the focused control's.
+        {"Alt+Down opens the list", "cmbMode", Qt::Key_Down, Qt::AltModifier, "", true},
+        {"Alt+Up", "edtQso", Qt::Key_Up, Qt::AltModifier, "", false},
+        {"Shift+Up", "edtQso", Qt::Key_Up, Qt::ShiftModifier, "", false},
+        {"Shift+Down", "edtQso", Qt::Key_Down, Qt::ShiftModifier, "", false},
+        {"Ctrl+Up", "edtQso", Qt::Key_Up, Qt::ControlModifier, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = MakeShownWindow();
+        auto* mode = Control<QComboBox>(*window, "cmbMode");
+        mode->addItems({QStringLiteral("LSB/USB"), QStringLiteral("CW/CW"), QStringLiteral("FM")});
+        mode->setCurrentIndex(0);
+        Control<QWidget>(*window, c.focus)->setFocus();
+
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+
+        const bool listOpen = mode->view()->isVisible();
+        mode->hidePopup();
+        EXPECT_EQ(listOpen, c.listOpen);
+        // The window starts without a mode: only a cycle applies one.
+        EXPECT_EQ(window->Mode(), QString::fromLatin1(c.modeAfter));
+        EXPECT_EQ(mode->currentText(), QString::fromLatin1(*c.modeAfter ? c.modeAfter : "LSB/USB"));
     }
 }
 

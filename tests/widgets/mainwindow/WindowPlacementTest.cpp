@@ -82,6 +82,30 @@ TEST_F(MainWindowTest, StoredPositionPlacesTheWindowUnlessBothEdgesAreZero) {
     }
 }
 
+// Once shown the window has the window manager's frame and title bar: it is centred by that
+// outer size, and a stored place is where its outer corner goes.
+TEST_F(MainWindowTest, ShownWindowIsPlacedByItsOuterFrame) {
+    const struct {
+        int left, top; // stored; 0, 0: centred
+    } cases[] = {{0, 0}, {120, 45}, {0, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
+        Folder.Write(QStringLiteral("velmora.xml"), SettingsWithMain(c.left, c.top));
+        auto window = MakeShownWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const QRect outer = window->frameGeometry();
+        ASSERT_GT(outer.height(), window->height()) << "the platform frames its windows";
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint expected =
+            c.left == 0 && c.top == 0
+                ? screen.topLeft() + QPoint((screen.width() - outer.width()) / 2,
+                                            (screen.height() - outer.height()) / 2)
+                : QPoint(c.left, c.top);
+        EXPECT_EQ(outer.topLeft(), expected);
+        EXPECT_EQ(window->pos(), expected);
+    }
+}
+
 TEST_F(MainWindowTest, CloseWritesThePositionAsIntegersUnderMain) {
     {
         auto window = MakeWindow();

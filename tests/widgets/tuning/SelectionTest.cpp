@@ -290,28 +290,43 @@ TEST_F(TuningTest, TypedModeWithABlankTunesButCannotBeStored) {
 }
 
 TEST_F(TuningTest, ArrowsStepThroughTheModesWithWrapAround) {
+    // FO-29: LSB/USB, CW/CW. NONINV: USB/USB, CW/CW, LSB/LSB. GAPS: LSB/USB, "", CW/CW, "".
     const struct {
         const char* satellite;
         const char* lastMode; // nullptr: none stored
-        bool next;
+        const char* typed;    // what the operator then types into the mode box; nullptr: nothing
+        const char* arrows;   // u: Up, d: Down
         const char* mode;
+        const char* shown; // the mode box's text
     } cases[] = {
-        {"FO-29", nullptr, true, "CW/CW"},
-        {"FO-29", nullptr, false, "CW/CW"}, // from the first back to the last
-        {"FO-29", "CW/CW", true, "LSB/USB"},
-        // A mode typed that is not in the list: Up takes the first item, Down the last.
-        {"FO-29", "XYZ", true, "LSB/USB"},
-        {"FO-29", "XYZ", false, "CW/CW"},
+        {"FO-29", nullptr, nullptr, "u", "CW/CW", "CW/CW"},
+        {"FO-29", nullptr, nullptr, "d", "CW/CW", "CW/CW"}, // from the first back to the last
+        {"FO-29", "CW/CW", nullptr, "u", "LSB/USB", "LSB/USB"},
+        {"NONINV", nullptr, nullptr, "uuu", "USB/USB", "USB/USB"},
+        // A stored mode that is not in the list: Up takes the first item, Down the last.
+        {"FO-29", "XYZ", nullptr, "u", "LSB/USB", "LSB/USB"},
+        {"FO-29", "XYZ", nullptr, "d", "CW/CW", "CW/CW"},
+        // A mode typed that is not in the list selects nothing either, whatever was selected.
+        {"NONINV", "CW/CW", "XYZ", "u", "USB/USB", "USB/USB"},
+        {"NONINV", "CW/CW", "XYZ", "d", "LSB/LSB", "LSB/LSB"},
+        {"NONINV", "CW/CW", "", "u", "USB/USB", "USB/USB"},
+        {"NONINV", "CW/CW", "CW/", "d", "LSB/LSB", "LSB/LSB"},
+        // A mode typed that is in the list is the selected item.
+        {"NONINV", nullptr, "LSB/LSB", "u", "USB/USB", "USB/USB"},
+        {"NONINV", nullptr, "LSB/LSB", "d", "CW/CW", "CW/CW"},
         // One item: nothing to step to.
-        {"NOBEACON", nullptr, true, "LSB/USB"},
-        // Empty items are stepped over.
-        {"GAPS", nullptr, true, "CW/CW"},
-        {"GAPS", "CW/CW", true, "LSB/USB"},
-        {"GAPS", nullptr, false, "CW/CW"},
+        {"NOBEACON", nullptr, nullptr, "u", "LSB/USB", "LSB/USB"},
+        // An empty item is a step of its own: the box shows it and the mode stays.
+        {"GAPS", nullptr, nullptr, "u", "LSB/USB", ""},
+        {"GAPS", nullptr, nullptr, "uu", "CW/CW", "CW/CW"},
+        {"GAPS", nullptr, nullptr, "uuuu", "LSB/USB", "LSB/USB"},
+        {"GAPS", nullptr, nullptr, "d", "LSB/USB", ""},
+        {"GAPS", nullptr, nullptr, "dd", "CW/CW", "CW/CW"},
+        {"GAPS", "CW/CW", nullptr, "u", "CW/CW", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.satellite) + " " + (c.lastMode ? c.lastMode : "-") +
-                     (c.next ? " up" : " down"));
+        SCOPED_TRACE(std::string(c.satellite) + " " + (c.lastMode ? c.lastMode : "-") + " " +
+                     (c.typed ? c.typed : "-") + " " + c.arrows);
         // Stepping stores the mode: each case starts from a fresh settings file.
         QFile::remove(Folder.SettingsFile());
         WriteSettings(QStringLiteral("/App"),
@@ -321,10 +336,36 @@ TEST_F(TuningTest, ArrowsStepThroughTheModesWithWrapAround) {
                           {{QStringLiteral("LastMode"), QString::fromLatin1(c.lastMode)}});
         auto main = MakeMain();
         Track(*main, QString::fromLatin1(c.satellite), QStringLiteral("0"));
-        main->CycleMode(c.next);
+        if (c.typed) {
+            QLineEdit* typing = ModeBox(*main)->lineEdit();
+            typing->selectAll();
+            if (*c.typed)
+                QTest::keyClicks(typing, QString::fromLatin1(c.typed));
+            else
+                QTest::keyClick(typing, Qt::Key_Backspace);
+            ASSERT_EQ(ModeBox(*main)->currentText(), QString::fromLatin1(c.typed));
+        }
+        for (const char* arrow = c.arrows; *arrow; ++arrow)
+            main->CycleMode(*arrow == 'u');
         EXPECT_EQ(main->Mode(), c.mode);
-        EXPECT_EQ(ModeBox(*main)->currentText(), c.mode);
+        EXPECT_EQ(ModeBox(*main)->currentText(), c.shown);
     }
+}
+
+TEST_F(TuningTest, TypingAModeKeepsTheCursorWhereTheOperatorTypes) {
+    auto main = MakeMain();
+    Track(*main, QStringLiteral("FO-29"), QStringLiteral("0"));
+    QLineEdit* typing = ModeBox(*main)->lineEdit();
+    // Inside LSB/USB, after "LSB": the text leaves the list here.
+    typing->setCursorPosition(3);
+    QTest::keyClicks(typing, QStringLiteral("X"));
+    EXPECT_EQ(typing->text(), "LSBX/USB");
+    EXPECT_EQ(typing->cursorPosition(), 4);
+    EXPECT_EQ(ModeBox(*main)->currentIndex(), -1);
+    EXPECT_EQ(main->Mode(), "LSBX/USB");
+    QTest::keyClick(typing, Qt::Key_Backspace);
+    EXPECT_EQ(ModeBox(*main)->currentIndex(), 0);
+    EXPECT_EQ(main->Mode(), "LSB/USB");
 }
 
 TEST_F(TuningTest, ClosingInTheBeaconStageKeepsTheBeaconsMode) {
