@@ -34,6 +34,18 @@ QByteArray WrittenName(const xmlNode* node) {
     return QByteArray(reinterpret_cast<const char*>(node->ns->prefix)) + ':' + local;
 }
 
+// WrittenName(node) == name, without building the name: the lookups pass every sibling.
+bool HasWrittenName(const xmlNode* node, const QByteArray& name) {
+    const char* local = reinterpret_cast<const char*>(node->name);
+    if (node->ns == nullptr || node->ns->prefix == nullptr)
+        return xmlStrEqual(node->name, BAD_CAST name.constData());
+    const QByteArray prefix = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(node->ns->prefix), xmlStrlen(node->ns->prefix));
+    return name.size() > prefix.size() && name.startsWith(prefix) &&
+           name.at(prefix.size()) == ':' &&
+           qstrcmp(name.constData() + prefix.size() + 1, local) == 0;
+}
+
 // A name as an error message shows it: a name too long to read is cut short.
 QString ShownName(const QString& name) {
     constexpr int Shown = 60;
@@ -43,7 +55,7 @@ QString ShownName(const QString& name) {
 // The first child element named `name`; siblings of the same name after it are never seen.
 TXMLNode FindChildElement(TXMLNode parent, const QByteArray& name) {
     for (TXMLNode child = parent ? parent->children : nullptr; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && WrittenName(child) == name)
+        if (child->type == XML_ELEMENT_NODE && HasWrittenName(child, name))
             return child;
     }
     return nullptr;
