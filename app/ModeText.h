@@ -22,5 +22,6 @@ LinkModes ModesOfText(const QString& mode);
 QString ModeKey(const QString& mode);
 
 // Settings section of a satellite: "/Satellite/" and the name as the catalogue lookup turns it
-// into an element name (every "[" and "]" replaced by "_": X[1] → /Satellite/X_1_).
+// into an element name (every "[", "]" and "/" replaced by "_": X[1] → /Satellite/X_1_), so
+// each satellite keeps one section and a "/" never nests one inside another.
 QString SatelliteSectionPath(const QString& satellite);

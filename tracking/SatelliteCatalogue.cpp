@@ -35,10 +35,13 @@ void ReadRange(const QString& text, uint32_t& edge1, uint32_t& edge2) {
     edge2 = KilohertzToHertz(QLatin1Char('0') + second);
 }
 
-// Hertz in the user's decimal format. NaN or infinity would reach the radio's tone table.
+// Hertz with the user's decimal separator or with ".", in which the shipped catalogue is
+// written: a tone has no thousands, so either reading is unambiguous. NaN or infinity would
+// reach the radio's tone table.
 double ReadTone(const QString& text) {
     double tone = 0;
-    if (!TryStrToFloat(text, tone) || !std::isfinite(tone))
+    if (!(TryStrToFloat(text, tone) || TryStrToFloat(text, QLatin1Char('.'), tone)) ||
+        !std::isfinite(tone))
         throw BadData{};
     return tone;
 }
@@ -65,6 +68,9 @@ QString SatelliteElementName(const QString& satellite) {
     QString name = satellite;
     name.replace(QLatin1Char('['), QLatin1Char('_'));
     name.replace(QLatin1Char(']'), QLatin1Char('_'));
+    // A "/" would separate levels of the location path: one satellite's element would sit
+    // inside another's, and "A/" would find "A".
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
     return name;
 }
 

@@ -21,8 +21,9 @@ enum TLoadSatelliteResult {
     lsBadData = 2,   // a value that does not convert; the values before it are kept
 };
 
-// The satellite's element name: the tracking program's name with "[" and "]" made "_" (a "/"
-// in it still separates levels of the path).
+// The satellite's element name: the tracking program's name with "[", "]" and "/" made "_",
+// so that every satellite has one element of its own. The settings file names the satellite's
+// section the same way.
 QString SatelliteElementName(const QString& satellite);
 
 // Loads the satellite's plan into `beacon` and `transponder`, which the caller has cleared.

@@ -127,9 +127,12 @@ bool ToDouble(const DecimalNumber& number, double& value) {
 } // namespace
 
 bool TryStrToFloat(const QString& text, double& value) {
+    return TryStrToFloat(text, RegionalSettings::Current().DecimalSeparator, value);
+}
+
+bool TryStrToFloat(const QString& text, QChar separator, double& value) {
     DecimalNumber number;
-    return ScanDecimal(text, RegionalSettings::Current().DecimalSeparator, number) &&
-           ToDouble(number, value);
+    return ScanDecimal(text, separator, number) && ToDouble(number, value);
 }
 
 double StrToFloat(const QString& text) {

@@ -26,6 +26,8 @@ int64_t StrToInt64(const QString& text);
 
 // A decimal number with the user's decimal separator and an optional exponent.
 bool TryStrToFloat(const QString& text, double& value);
+// The same with the given decimal separator.
+bool TryStrToFloat(const QString& text, QChar separator, double& value);
 double StrToFloat(const QString& text);
 // General decimal form: 15 significant digits, trailing zeros dropped, the user's decimal
 // separator, no grouping; exponent form below 0.00001 or above 15 integer digits.

@@ -52,10 +52,7 @@ TXMLNodeType TXMLIniFile::GetNodeType(const QString& TagName, TXMLNode ParentNod
     if (key == nullptr)
         return xdtUnknown;
     const QString text = FTree.Attribute(key, TypeAttribute);
-    const int32_t ordinal = StrToInt32(text);
-    if (ordinal < xdtUnknown || ordinal > xdtTime)
-        throw ConvertError(QStringLiteral("\"%1\" is not a valid value type").arg(text));
-    return static_cast<TXMLNodeType>(ordinal);
+    return static_cast<TXMLNodeType>(StrToInt32(text));
 }
 
 QString TXMLIniFile::ReadString(const QString& TagName, const QString& Default,

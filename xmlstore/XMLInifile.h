@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-enum TXMLNodeType {
+// The "Type" attribute may hold any number (a hand-edited file): the fixed underlying type
+// lets GetNodeType return it as it stands.
+enum TXMLNodeType : int32_t {
     xdtUnknown = 0,
     xdtBinary = 1,
     xdtBool = 2,

@@ -12,22 +12,39 @@
 
 namespace {
 
-// The first error the parser reports; a fatal one (the document is not well-formed) wins over
-// an earlier recoverable one.
-struct ParseError {
+// What the parser met: the first error it reports (a fatal one, the document is not
+// well-formed, wins over an earlier recoverable one) and the first entity declared.
+struct ParseReport {
     QString message;
     int line = 0;
     int level = XML_ERR_NONE;
+    QString entity;
+    int entityLine = 0;
 };
 
 void RecordParseError(void* context, xmlErrorPtr error) {
     auto* parser = static_cast<xmlParserCtxtPtr>(context);
-    auto* first = static_cast<ParseError*>(parser->_private);
+    auto* first = static_cast<ParseReport*>(parser->_private);
     if (error == nullptr || error->level < XML_ERR_ERROR || error->level <= first->level)
         return;
     first->message = QString::fromUtf8(error->message ? error->message : "").trimmed();
     first->line = error->line;
     first->level = error->level;
+}
+
+// Neither the settings file nor a catalogue needs entities, and an entity referenced many
+// times expands in full at every read of its element: a small hostile file could make one read
+// return a hundred million characters. The first declaration stops the parse; the entity is
+// never added. The predefined entities and character references need no declaration.
+void RefuseEntityDeclaration(void* context, const xmlChar* name, int, const xmlChar*,
+                             const xmlChar*, xmlChar*) {
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    auto* report = static_cast<ParseReport*>(parser->_private);
+    if (report->entity.isEmpty()) {
+        report->entity = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        report->entityLine = parser->input ? parser->input->line : 0;
+    }
+    xmlStopParser(parser);
 }
 
 struct ParserDeleter {
@@ -58,29 +75,41 @@ xmlDocPtr LoadXmlDocument(const QString& fileName) {
         throw FileError(
             QStringLiteral("Cannot read \"%1\": %2").arg(shownName, file.errorString()));
     file.close();
+    return ParseXmlDocument(content, fileName);
+}
 
+xmlDocPtr ParseXmlDocument(const QByteArray& content, const QString& fileName) {
+    const QString shownName = QDir::toNativeSeparators(fileName);
     xmlInitParser();
     std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
     if (!parser)
         throw XmlError(QStringLiteral("Cannot read \"%1\": out of memory").arg(shownName));
-    ParseError error;
-    parser->_private = &error;
+    ParseReport report;
+    parser->_private = &report;
     // Reported to us instead of libxml2's default printing to stderr.
     parser->sax->serror = RecordParseError;
+    parser->sax->entityDecl = RefuseEntityDeclaration;
 
     // XML_PARSE_NONET: no network. Neither XML_PARSE_NOENT nor XML_PARSE_DTDLOAD: external
     // entities and DTDs are never fetched. Blanks are kept, so a file keeps its own layout.
+    // No XML_PARSE_HUGE: the default limits hold, and XmlTree never adds what they refuse.
     const QByteArray url = QFile::encodeName(fileName);
     std::unique_ptr<xmlDoc, DocDeleter> doc(xmlCtxtReadMemory(parser.get(), content.constData(),
                                                               int(content.size()), url.constData(),
                                                               nullptr, XML_PARSE_NONET));
+    if (!report.entity.isEmpty())
+        throw XmlError(QStringLiteral("\"%1\" declares the entity \"%2\" (line %3). Settings and "
+                                      "catalogue files use no entity declarations: remove it "
+                                      "from the file.")
+                           .arg(shownName, report.entity)
+                           .arg(report.entityLine));
     if (!doc || !parser->wellFormed || xmlDocGetRootElement(doc.get()) == nullptr) {
-        if (error.message.isEmpty())
-            error.message = QStringLiteral("the document has no root element");
+        if (report.message.isEmpty())
+            report.message = QStringLiteral("the document has no root element");
         throw XmlError(QStringLiteral("\"%1\" is not well-formed XML (line %2): %3")
                            .arg(shownName)
-                           .arg(error.line)
-                           .arg(error.message));
+                           .arg(report.line)
+                           .arg(report.message));
     }
     return doc.release();
 }
@@ -93,11 +122,12 @@ xmlDocPtr NewXmlDocument() {
     return doc;
 }
 
-QByteArray SerialiseXmlDocument(xmlDocPtr doc) {
+QByteArray SerialiseXmlDocument(xmlDocPtr doc, const char* encoding) {
     std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xmlBufferCreate());
-    const char* encoding = reinterpret_cast<const char*>(doc->encoding);
+    if (encoding == nullptr)
+        encoding = reinterpret_cast<const char*>(doc->encoding);
     // No XML_SAVE_FORMAT: libxml2 adds no white space of its own; the layout of added
-    // elements is in the tree already.
+    // elements is in the tree already. An encoding given here also goes into the declaration.
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), encoding, 0);
     if (save == nullptr)
         throw XmlError(QStringLiteral("Cannot write XML in the encoding \"%1\"")
@@ -108,6 +138,15 @@ QByteArray SerialiseXmlDocument(xmlDocPtr doc) {
                            .arg(QString::fromUtf8(encoding ? encoding : "UTF-8")));
     return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                       xmlBufferLength(buffer.get()));
+}
+
+QString ReloadProblem(const QByteArray& content, const QString& fileName) {
+    try {
+        xmlFreeDoc(ParseXmlDocument(content, fileName));
+        return QString();
+    } catch (const XmlError& e) {
+        return e.Message();
+    }
 }
 
 bool NameFitsEncoding(xmlDocPtr doc, const QByteArray& name) {

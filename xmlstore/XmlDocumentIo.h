@@ -6,17 +6,25 @@
 #include <QByteArray>
 #include <QString>
 
-// Reads the file (never keeping it open) and parses it without network access, DTD loading
-// or entity substitution. Throws FileError when the file cannot be read and XmlError, with
-// the parser's message and line, when it is not well-formed.
+// Reads the file (never keeping it open) and parses it as ParseXmlDocument does. Throws
+// FileError when the file cannot be read.
 xmlDocPtr LoadXmlDocument(const QString& fileName);
+
+// Parses a document without network access, DTD loading or entity substitution, within
+// libxml2's default limits. Throws XmlError naming `fileName`: with the parser's message and
+// line when the document is not well-formed, and when it declares an entity.
+xmlDocPtr ParseXmlDocument(const QByteArray& content, const QString& fileName);
 
 // A new document: declaration version "1.0", encoding "utf-8", and an empty element "root".
 xmlDocPtr NewXmlDocument();
 
-// The document as a file, in the encoding its declaration names (UTF-8 without one), with the
-// white space exactly as it stands in the tree. Throws XmlError when it cannot be encoded.
-QByteArray SerialiseXmlDocument(xmlDocPtr doc);
+// The document as a file, in `encoding` (declaration included) or, when that is null, in the
+// encoding its declaration names (UTF-8 without one), with the white space exactly as it stands
+// in the tree. Throws XmlError when it cannot be encoded.
+QByteArray SerialiseXmlDocument(xmlDocPtr doc, const char* encoding = nullptr);
+
+// Why `content` would not load again as the file `fileName` (empty when it would).
+QString ReloadProblem(const QByteArray& content, const QString& fileName);
 
 // Whether an element name can be written in the document's encoding. An element name cannot
 // fall back on a character reference, so a name outside a legacy encoding (Shift_JIS, ...)

@@ -2,7 +2,13 @@
 
 namespace {
 
-// Nesting level of an element: 0 for the root element.
+xmlNodePtr NewLineBreak(xmlDocPtr doc, int level) {
+    const QByteArray text = '\n' + QByteArray(level, '\t');
+    return xmlNewDocTextLen(doc, BAD_CAST text.constData(), int(text.size()));
+}
+
+} // namespace
+
 int NestingLevel(const xmlNode* element) {
     int level = 0;
     for (const xmlNode* p = element->parent; p != nullptr && p->type == XML_ELEMENT_NODE;
@@ -10,13 +16,6 @@ int NestingLevel(const xmlNode* element) {
         ++level;
     return level;
 }
-
-xmlNodePtr NewLineBreak(xmlDocPtr doc, int level) {
-    const QByteArray text = '\n' + QByteArray(level, '\t');
-    return xmlNewDocTextLen(doc, BAD_CAST text.constData(), int(text.size()));
-}
-
-} // namespace
 
 bool IsLayoutWhitespace(const xmlNode* node) {
     if (node == nullptr || node->type != XML_TEXT_NODE)
@@ -46,12 +45,14 @@ xmlNodePtr AppendLaidOutElement(xmlNodePtr parent, const QByteArray& name) {
     return element;
 }
 
-void RemoveLaidOutElement(xmlNodePtr element) {
+QList<xmlNodePtr> UnlinkLaidOutElement(xmlNodePtr element) {
+    QList<xmlNodePtr> unlinked;
     xmlNodePtr indent = element->prev;
     if (IsLayoutWhitespace(indent)) {
         xmlUnlinkNode(indent);
-        xmlFreeNode(indent);
+        unlinked.append(indent);
     }
     xmlUnlinkNode(element);
-    xmlFreeNode(element);
+    unlinked.append(element);
+    return unlinked;
 }

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <QByteArray>
+#include <QList>
 
 // A text node of blanks, tabs and line breaks only: layout, not content.
 bool IsLayoutWhitespace(const xmlNode* node);
@@ -14,5 +15,9 @@ bool IsLayoutWhitespace(const xmlNode* node);
 // parent's first child, the parent's closing tag moves to a line of its own too.
 xmlNodePtr AppendLaidOutElement(xmlNodePtr parent, const QByteArray& name);
 
-// Removes and frees `element` with the indentation in front of it.
-void RemoveLaidOutElement(xmlNodePtr element);
+// Nesting level of an element: 0 for the root element, 1 for its children.
+int NestingLevel(const xmlNode* element);
+
+// Unlinks `element` and the indentation in front of it from the tree and returns the nodes
+// unlinked; they are not freed, so handles to them stay valid.
+QList<xmlNodePtr> UnlinkLaidOutElement(xmlNodePtr element);

@@ -2,9 +2,13 @@
 
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "MessageService.h"
 #include "XmlDocumentIo.h"
 #include "XmlLayout.h"
 
+#include <libxml/parserInternals.h>
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -13,14 +17,45 @@ struct DocDeleter {
     void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 };
 
+// libxml2's default parser refuses an element nested deeper than this below the root
+// element (xmlParserMaxDepth without XML_PARSE_HUGE).
+constexpr int MaxNestingLevel = 256;
+
 QString NameText(const xmlChar* name) {
     return QString::fromUtf8(reinterpret_cast<const char*>(name));
+}
+
+// The name as written in the file. Where the file declares a namespace prefix, the parser keeps
+// the prefix apart from the local name; a hand-edited <v:Main> is still found as "v:Main".
+QByteArray WrittenName(const xmlNode* node) {
+    const QByteArray local(reinterpret_cast<const char*>(node->name));
+    if (node->type != XML_ELEMENT_NODE || node->ns == nullptr || node->ns->prefix == nullptr)
+        return local;
+    return QByteArray(reinterpret_cast<const char*>(node->ns->prefix)) + ':' + local;
+}
+
+// WrittenName(node) == name, without building the name: the lookups pass every sibling.
+bool HasWrittenName(const xmlNode* node, const QByteArray& name) {
+    const char* local = reinterpret_cast<const char*>(node->name);
+    if (node->ns == nullptr || node->ns->prefix == nullptr)
+        return xmlStrEqual(node->name, BAD_CAST name.constData());
+    const QByteArray prefix = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(node->ns->prefix), xmlStrlen(node->ns->prefix));
+    return name.size() > prefix.size() && name.startsWith(prefix) &&
+           name.at(prefix.size()) == ':' &&
+           qstrcmp(name.constData() + prefix.size() + 1, local) == 0;
+}
+
+// A name as an error message shows it: a name too long to read is cut short.
+QString ShownName(const QString& name) {
+    constexpr int Shown = 60;
+    return name.size() <= Shown ? name : name.left(Shown) + QStringLiteral("…");
 }
 
 // The first child element named `name`; siblings of the same name after it are never seen.
 TXMLNode FindChildElement(TXMLNode parent, const QByteArray& name) {
     for (TXMLNode child = parent ? parent->children : nullptr; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, BAD_CAST name.constData()))
+        if (child->type == XML_ELEMENT_NODE && HasWrittenName(child, name))
             return child;
     }
     return nullptr;
@@ -66,7 +101,8 @@ QList<QByteArray> PathNames(const QString& fullPath) {
 }
 
 // XML 1.0 characters: a value holding anything else would be written as a character reference
-// that no parser accepts, and the whole file would no longer load.
+// that no parser accepts, and the whole file would no longer load. Neither would a text node
+// longer than the parser's limit.
 void CheckStorableText(const QString& tagName, const QString& text) {
     for (const char32_t c : text.toUcs4()) {
         const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
@@ -75,9 +111,14 @@ void CheckStorableText(const QString& tagName, const QString& text) {
             throw XmlError(
                 QStringLiteral("The value for \"%1\" holds the character U+%2, which XML cannot "
                                "store")
-                    .arg(tagName)
+                    .arg(ShownName(tagName))
                     .arg(uint(c), 4, 16, QLatin1Char('0')));
     }
+    if (text.toUtf8().size() > XML_MAX_TEXT_LENGTH)
+        throw XmlError(QStringLiteral("The value for \"%1\" is longer than %2 bytes, which the "
+                                      "file could not load again")
+                           .arg(ShownName(tagName))
+                           .arg(XML_MAX_TEXT_LENGTH));
 }
 
 } // namespace
@@ -98,11 +139,14 @@ XmlTree::XmlTree(const QString& fileName) : FFileName(fileName) {
 }
 
 XmlTree::~XmlTree() {
+    // Before the document: their names may live in its dictionary.
+    for (TXMLNode node : std::as_const(FDetached))
+        xmlFreeNode(node);
     xmlFreeDoc(FDoc);
 }
 
 QString XmlTree::RootNodeName() const {
-    return NameText(FRootNode->name);
+    return QString::fromUtf8(WrittenName(FRootNode));
 }
 
 TXMLNode XmlTree::FindSection(const QList<QByteArray>& names) const {
@@ -133,11 +177,12 @@ bool XmlTree::OpenNode(const QString& locationPath, bool canCreate) {
             return false;
         // Every missing name is checked before the first is added: a refused path adds
         // nothing at all.
+        const int level = NestingLevel(node);
         for (int i = found; i < names.size(); ++i) {
-            const QString reason = ElementNameProblem(names.at(i));
+            const QString reason = ElementProblem(names.at(i), level + 1 + i - found);
             if (!reason.isEmpty())
-                throw XmlError(
-                    QStringLiteral("Cannot create the section \"%1\": %2").arg(fullPath, reason));
+                throw XmlError(QStringLiteral("Cannot create the section \"%1\": %2")
+                                   .arg(ShownName(fullPath), reason));
         }
         for (int i = found; i < names.size(); ++i)
             node = AppendLaidOutElement(node, names.at(i));
@@ -155,18 +200,45 @@ bool XmlTree::NodeExists(const QString& locationPath) const {
 void XmlTree::UpdateFile() {
     if (!FModified || FFileName.isEmpty())
         return;
+    // What is written must load again: a settings file that does not load is never
+    // overwritten, so every later start would fail. Names and values are checked on their way
+    // in; what those checks cannot see is found here. An encoding in which the markup itself is
+    // not ASCII (UTF-7, HZ) loads, but written back in it the file does not: it is written in
+    // UTF-8 instead. Anything else (the parser refuses a long name beyond the first 10,000,000
+    // bytes of a file) leaves the file as it was and the document changed.
+    QByteArray content = SerialiseXmlDocument(FDoc);
+    bool toUtf8 = false;
+    if (!ReloadProblem(content, FFileName).isEmpty()) {
+        content = SerialiseXmlDocument(FDoc, "UTF-8");
+        const QString problem = ReloadProblem(content, FFileName);
+        if (!problem.isEmpty())
+            throw XmlError(QStringLiteral("\"%1\" is not written, because it would not load "
+                                          "again: %2")
+                               .arg(QDir::toNativeSeparators(FFileName), problem));
+        toUtf8 = true;
+    }
     // Written whole to a temporary file and renamed: a failed write leaves the old file as it
     // was and the document still marked changed.
-    WriteFileAtomically(FFileName, SerialiseXmlDocument(FDoc));
+    WriteFileAtomically(FFileName, content);
     FModified = false;
+    if (toUtf8) {
+        const QString encoding = NameText(FDoc->encoding);
+        xmlFree(const_cast<xmlChar*>(FDoc->encoding));
+        FDoc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+        ShowMessage(QStringLiteral("\"%1\" named the encoding %2, in which it cannot be written "
+                                   "so that it loads again. It has been saved in UTF-8 instead.")
+                        .arg(QDir::toNativeSeparators(FFileName), encoding),
+                    MsgIcon::Warning, MsgButton::Ok);
+    }
 }
 
 bool XmlTree::CreateNode(const QString& tagName, TXMLNode parent) {
     try {
         const QByteArray name = tagName.toUtf8();
-        if (!ElementNameProblem(name).isEmpty())
+        TXMLNode owner = Parent(parent);
+        if (!ElementProblem(name, NestingLevel(owner) + 1).isEmpty())
             return false;
-        AppendLaidOutElement(Parent(parent), name);
+        AppendLaidOutElement(owner, name);
         FModified = true;
         return true;
     } catch (const std::exception&) {
@@ -188,7 +260,8 @@ bool XmlTree::DeleteNode(const QString& tagName, TXMLNode parent) {
                 break;
             }
         }
-        RemoveLaidOutElement(node);
+        // Kept until the document goes: a caller may still hold a handle into it.
+        FDetached += UnlinkLaidOutElement(node);
         FModified = true;
         return true;
     } catch (const std::exception&) {
@@ -198,7 +271,7 @@ bool XmlTree::DeleteNode(const QString& tagName, TXMLNode parent) {
 
 void XmlTree::GetNodeNames(QStringList& strings, TXMLNode parent) const {
     ForEachChildNode(Parent(parent), [&strings](TXMLNode child) {
-        strings.append(child->name ? NameText(child->name) : QString());
+        strings.append(child->name ? QString::fromUtf8(WrittenName(child)) : QString());
         return true;
     });
 }
@@ -235,7 +308,7 @@ TXMLNode XmlTree::ChildNodes(int index, TXMLNode parent) const {
 TXMLNode XmlTree::ChildNodeByName(const QString& tagName, TXMLNode parent) const {
     TXMLNode node = FindChildElement(Parent(parent), tagName.toUtf8());
     if (node == nullptr)
-        throw XmlError(QStringLiteral("Node \"%1\" not found").arg(tagName));
+        throw XmlError(QStringLiteral("Node \"%1\" not found").arg(ShownName(tagName)));
     return node;
 }
 
@@ -246,7 +319,7 @@ TXMLNode XmlTree::FindKey(const QString& tagName, TXMLNode parent) const {
 QString XmlTree::KeyText(TXMLNode key) const {
     if (HasChildElements(key))
         throw XmlError(QStringLiteral("Element \"%1\" does not contain a single text node")
-                           .arg(NameText(key->name)));
+                           .arg(ShownName(QString::fromUtf8(WrittenName(key)))));
     xmlChar* content = xmlNodeGetContent(key);
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
     xmlFree(content);
@@ -259,19 +332,25 @@ TXMLNode XmlTree::WriteKeyText(const QString& tagName, const QString& text, TXML
     TXMLNode key = FindChildElement(owner, name);
     // Everything is checked before the tree changes.
     if (key != nullptr && HasChildElements(key))
-        throw XmlError(
-            QStringLiteral("Element \"%1\" does not contain a single text node").arg(tagName));
+        throw XmlError(QStringLiteral("Element \"%1\" does not contain a single text node")
+                           .arg(ShownName(tagName)));
     if (key == nullptr) {
-        const QString reason = ElementNameProblem(name);
+        const QString reason = ElementProblem(name, NestingLevel(owner) + 1);
         if (!reason.isEmpty())
-            throw XmlError(QStringLiteral("Cannot write the key \"%1\": %2").arg(tagName, reason));
+            throw XmlError(
+                QStringLiteral("Cannot write the key \"%1\": %2").arg(ShownName(tagName), reason));
     }
     CheckStorableText(tagName, text);
 
     if (key == nullptr)
         key = AppendLaidOutElement(owner, name);
+    // The old content is unlinked, not freed: a caller may still hold a handle to its text.
+    while (key->children != nullptr) {
+        TXMLNode child = key->children;
+        xmlUnlinkNode(child);
+        FDetached.append(child);
+    }
     // The text goes in as it is: xmlNodeSetContent would read "&...;" in it as references.
-    xmlNodeSetContent(key, nullptr);
     const QByteArray utf8 = text.toUtf8();
     if (!utf8.isEmpty())
         xmlNodeAddContentLen(key, BAD_CAST utf8.constData(), int(utf8.size()));
@@ -294,12 +373,25 @@ void XmlTree::SetAttribute(TXMLNode node, const char* name, const QString& value
     FModified = true;
 }
 
-QString XmlTree::ElementNameProblem(const QByteArray& name) const {
-    const QString shown = QString::fromUtf8(name);
+QString XmlTree::ElementProblem(const QByteArray& name, int level) const {
+    const QString shown = ShownName(QString::fromUtf8(name));
     if (name.isEmpty())
         return QStringLiteral("an element name cannot be empty");
     if (xmlValidateName(BAD_CAST name.constData(), 0) != 0)
         return QStringLiteral("\"%1\" is not a valid XML element name").arg(shown);
+    // Where the file declares the prefix, the parser would keep only the local name.
+    if (name.contains(':'))
+        return QStringLiteral("\"%1\" has a namespace prefix, which names here cannot have")
+            .arg(shown);
+    if (name.size() > XML_MAX_NAME_LENGTH)
+        return QStringLiteral("\"%1\" is longer than %2 bytes, which the file could not load "
+                              "again")
+            .arg(shown)
+            .arg(XML_MAX_NAME_LENGTH);
+    if (level > MaxNestingLevel)
+        return QStringLiteral("elements cannot nest deeper than %1 levels below the root, or the "
+                              "file could not load again")
+            .arg(MaxNestingLevel);
     if (!NameFitsEncoding(FDoc, name))
         return QStringLiteral("\"%1\" cannot be written in the file's encoding %2")
             .arg(shown, NameText(FDoc->encoding));

@@ -12,7 +12,8 @@
 #include <QStringList>
 
 // A node of the loaded document; nullptr means "no node" (and, as a ParentNode argument,
-// "the current section").
+// "the current section"). A handle stays valid while the store lives, also after its node was
+// deleted or replaced: it then reads what the node held and belongs to no section.
 using TXMLNode = xmlNodePtr;
 
 class XmlTree {
@@ -54,9 +55,11 @@ private:
     TXMLNode Parent(TXMLNode parent) const { return parent ? parent : FCurrentNode; }
     // The section the element names lead to from the root element, or nullptr.
     TXMLNode FindSection(const QList<QByteArray>& names) const;
-    // Why an element of this name cannot be added (empty when it can): the file must always
-    // load again, so a name XML does not allow is refused before anything is added.
-    QString ElementNameProblem(const QByteArray& name) const;
+    // Why an element of this name cannot be added at this nesting level (0 is the root
+    // element; empty when it can): the file must always load again, so a name XML does not
+    // allow, and a name or a nesting the parser would refuse, are refused before anything is
+    // added.
+    QString ElementProblem(const QByteArray& name, int level) const;
 
     QString FFileName;
     xmlDocPtr FDoc = nullptr;
@@ -64,4 +67,7 @@ private:
     TXMLNode FCurrentNode = nullptr;
     QString FCurrentLocationPath = QStringLiteral("/");
     bool FModified = false;
+    // Nodes deleted or replaced, unlinked from the document but kept until it goes: handles are
+    // shared references that stay valid while the document lives.
+    QList<TXMLNode> FDetached;
 };

@@ -64,12 +64,21 @@ TEST(ModeKey, ReplacesEverySlash) {
     EXPECT_EQ(ModeKey(QStringLiteral("A/B/C")), QStringLiteral("A_B_C"));
 }
 
-TEST(SatelliteSection, ReplacesOnlyBrackets) {
-    EXPECT_EQ(SatelliteSectionPath(QStringLiteral("X[1]")), QStringLiteral("/Satellite/X_1_"));
-    EXPECT_EQ(SatelliteSectionPath(QStringLiteral("AO-7")), QStringLiteral("/Satellite/AO-7"));
-    EXPECT_EQ(SatelliteSectionPath(QStringLiteral("[[a]]")), QStringLiteral("/Satellite/__a__"));
-    EXPECT_EQ(SatelliteSectionPath(QStringLiteral("RS-44 (x)")),
-              QStringLiteral("/Satellite/RS-44 (x)"));
+TEST(SatelliteSection, ReplacesBracketsAndSlashes) {
+    struct Case {
+        const char* satellite;
+        const char* section;
+    } const cases[] = {
+        {"X[1]", "/Satellite/X_1_"},
+        {"AO-7", "/Satellite/AO-7"},
+        {"[[a]]", "/Satellite/__a__"},
+        {"RS-44 (x)", "/Satellite/RS-44 (x)"},
+        {"CAS-5A/FO-118", "/Satellite/CAS-5A_FO-118"},
+        {"/", "/Satellite/_"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SatelliteSectionPath(QString::fromUtf8(c.satellite)),
+                  QString::fromUtf8(c.section));
 }
 
 } // namespace

@@ -177,7 +177,9 @@ TEST_F(CatalogueTest, ValueHoldingMoreThanTextFailsWhenRead) {
     }
 }
 
-TEST_F(CatalogueTest, ExternalEntitiesAreNeitherFetchedNorExpanded) {
+// An entity referenced many times would expand in full at every read: a catalogue that
+// declares one is refused, naming the file and the entity, and nothing is fetched.
+TEST_F(CatalogueTest, ACatalogueThatDeclaresEntitiesIsRefused) {
     Folder.Write("secret.txt", "SECRET");
     const QByteArray xml = "<?xml version='1.0'?>\n"
                            "<!DOCTYPE Transceivers [\n"
@@ -188,10 +190,14 @@ TEST_F(CatalogueTest, ExternalEntitiesAreNeitherFetchedNorExpanded) {
                            "]>\n"
                            "<Transceivers><Maker Id='M'><DataBit>&ext;</DataBit>"
                            "<Parity>&inner;</Parity></Maker></Transceivers>";
-    auto maker = Load(xml)->Maker(0);
-    // The entity reference stays a node of its own, which a value may not hold.
-    EXPECT_THROW(maker->DataBit(), XmlError);
-    EXPECT_THROW(maker->Parity(), XmlError);
+    try {
+        Load(xml);
+        FAIL() << "loaded";
+    } catch (const XmlError& e) {
+        EXPECT_TRUE(e.Message().contains(Folder.File("Transceiver.xml"))) << e.what();
+        EXPECT_TRUE(e.Message().contains("\"ext\"")) << e.what();
+        EXPECT_FALSE(e.Message().contains("SECRET")) << e.what();
+    }
 }
 
 TEST_F(CatalogueTest, ReadsTheEncodingTheDeclarationNames) {

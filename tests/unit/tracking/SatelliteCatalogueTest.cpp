@@ -1,6 +1,6 @@
 // The catalogue lookup on a table of catalogue fragments: result codes, kilohertz ranges and
-// their edge order, the transponder's sense, tones in the user's format, and values kept up to
-// a fault.
+// their edge order, the transponder's sense, tones in the user's format or with ".", and values
+// kept up to a fault.
 
 #include "SatelliteCatalogue.h"
 #include "TempFolder.h"
@@ -96,9 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "<Mode>FM/FM</Mode><PLTone>67.0</PLTone>"),
                  "ISS[FM]", lsLoaded, Cw,
                  Plan(145990000, 145990000, 145800000, 145800000, "FM/FM", thNonInvert, 67.0)},
-        PlanCase{"slash_names_a_nested_element",
-                 "<A><B><Transponder><Uplink>1</Uplink></Transponder></B></A>", "A/B", lsLoaded,
-                 NoBeacon, Plan(1000, 1000, 0, 0, "", thNonInvert)},
+        // A "/" is one more character of the element's name, never a level below another.
+        PlanCase{"slash_becomes_underscore",
+                 "<A><B><Transponder><Uplink>1</Uplink></Transponder></B></A>"
+                 "<A_B><Transponder><Uplink>2</Uplink></Transponder></A_B>",
+                 "A/B", lsLoaded, NoBeacon, Plan(2000, 2000, 0, 0, "", thNonInvert)},
+        PlanCase{"slash_reaches_no_element_inside_another",
+                 "<A><B><Transponder><Uplink>1</Uplink></Transponder></B></A>", "A/B", lsNotListed,
+                 NoBeacon, Cleared},
+        PlanCase{"trailing_slash_is_not_the_satellite_before_it",
+                 "<A><Transponder><Uplink>1</Uplink></Transponder></A>", "A/", lsNotListed,
+                 NoBeacon, Cleared},
         PlanCase{"transponder_without_beacon",
                  "<XW-2><Transponder><Uplink>435030-435050</Uplink><Downlink>145685-145665"
                  "</Downlink></Transponder></XW-2>",
@@ -142,18 +150,31 @@ INSTANTIATE_TEST_SUITE_P(
                  "S", lsBadData, NoBeacon, Cleared},
         PlanCase{"negative_beacon_frequency", "<S><Beacon><Frequency>-145</Frequency></Beacon></S>",
                  "S", lsBadData, NoBeacon, Cleared},
-        // Tones use the user's decimal separator.
+        // Tones read with the user's decimal separator or with ".", in which the shipped
+        // catalogue is written.
         PlanCase{"tones_with_user_separator",
                  Sat("S", "<Uplink>145990</Uplink><Downlink>436795</Downlink><Mode>FM/FM</Mode>"
                           "<PLTone>67,0</PLTone><ActivateTone>1750</ActivateTone>"),
                  "S", lsLoaded, Cw,
                  Plan(145990000, 145990000, 436795000, 436795000, "FM/FM", thNonInvert, 67.0, 1750),
                  ','},
-        PlanCase{"tone_with_other_separator",
+        PlanCase{"tones_with_point_under_comma_separator",
                  Sat("S", "<Uplink>145990</Uplink><Downlink>436795</Downlink><Mode>FM/FM</Mode>"
-                          "<PLTone>67.0</PLTone><ActivateTone>1750</ActivateTone>"),
-                 "S", lsBadData, Cw,
-                 Plan(145990000, 145990000, 436795000, 436795000, "FM/FM", thNonInvert), ','},
+                          "<PLTone>141.3</PLTone><ActivateTone>1750.0</ActivateTone>"),
+                 "S", lsLoaded, Cw,
+                 Plan(145990000, 145990000, 436795000, 436795000, "FM/FM", thNonInvert, 141.3,
+                      1750),
+                 ','},
+        PlanCase{"tone_with_comma_under_point_separator",
+                 Sat("S", "<Uplink>145990</Uplink><PLTone>67,0</PLTone>"), "S", lsBadData, Cw,
+                 Plan(145990000, 145990000, 0, 0, "", thNonInvert)},
+        PlanCase{"tone_with_both_separators",
+                 Sat("S", "<Uplink>145990</Uplink><PLTone>1,067.0</PLTone>"), "S", lsBadData, Cw,
+                 Plan(145990000, 145990000, 0, 0, "", thNonInvert), ','},
+        PlanCase{"tone_not_a_number",
+                 Sat("S", "<Uplink>145990</Uplink><PLTone>67.0</PLTone><ActivateTone>NAN"
+                          "</ActivateTone>"),
+                 "S", lsBadData, Cw, Plan(145990000, 145990000, 0, 0, "", thNonInvert, 67.0), ','},
         PlanCase{"empty_activate_tone",
                  Sat("S", "<Uplink>145990</Uplink><PLTone>88.5</PLTone><ActivateTone/>"), "S",
                  lsBadData, Cw, Plan(145990000, 145990000, 0, 0, "", thNonInvert, 88.5)},
@@ -162,9 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "S", lsBadData, Cw, Plan(145900000, 145900000, 0, 0, "", thNonInvert)}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.Title); });
 
-TEST(SatelliteElementName, ReplacesBracketsOnly) {
-    EXPECT_EQ(SatelliteElementName(QStringLiteral("ISS[FM] [2]")), QStringLiteral("ISS_FM_ _2_"));
-    EXPECT_EQ(SatelliteElementName(QStringLiteral("A/B-1.x")), QStringLiteral("A/B-1.x"));
+TEST(SatelliteElementName, ReplacesBracketsAndSlashes) {
+    struct Case {
+        const char* satellite;
+        const char* element;
+    } const cases[] = {
+        {"ISS[FM] [2]", "ISS_FM_ _2_"}, {"A/B-1.x", "A_B-1.x"}, {"/A//B/", "_A__B_"},
+        {"[X]/[Y]", "_X___Y_"},         {"AO-7", "AO-7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SatelliteElementName(QString::fromUtf8(c.satellite)),
+                  QString::fromUtf8(c.element));
 }
 
 } // namespace

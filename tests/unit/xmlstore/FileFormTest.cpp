@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "StoreFixture.h"
 #include "XMLInifile.h"
+#include "uXMLRoutine.h"
 
 #include <QDir>
 #include <csignal>
@@ -189,17 +190,62 @@ TEST_F(FileForm, AFileThatIsNotWellFormedIsRefusedWithTheParsersMessage) {
     }
 }
 
-TEST_F(FileForm, ExternalEntitiesAreNeverRead) {
+// Neither the settings file nor a catalogue needs entity declarations, and an entity
+// referenced many times would expand in full at every read: a file that declares one is
+// refused, whichever store opens it. The predefined entities and character references stay.
+TEST_F(FileForm, AFileThatDeclaresEntitiesIsRefused) {
     Folder().Write(QStringLiteral("secret.txt"), "SECRET");
-    WriteSettings("<?xml version=\"1.0\"?>\n"
-                  "<!DOCTYPE root [<!ENTITY leak SYSTEM \"" +
-                  Folder().File(QStringLiteral("secret.txt")).toUtf8() +
-                  "\">]>\n"
-                  "<root><Main><Key>&leak;</Key></Main></root>\n");
+    const QByteArray big(10000, 'x');
+    QByteArray references;
+    for (int i = 0; i < 10000; ++i)
+        references += "&big;";
+    struct Case {
+        const char* what;
+        QByteArray doctype;
+        QByteArray body;
+        const char* entity;
+    } const cases[] = {
+        {"entity referenced many times", "<!ENTITY big \"" + big + "\">",
+         "<Main><Key>" + references + "</Key></Main>", "big"},
+        {"external entity",
+         "<!ENTITY leak SYSTEM \"" + Folder().File(QStringLiteral("secret.txt")).toUtf8() + "\">",
+         "<Main><Key>&leak;</Key></Main>", "leak"},
+        {"entity never referenced", "<!ELEMENT root ANY><!ENTITY unused \"u\">", "", "unused"},
+        {"parameter entity", "<!ENTITY % part \"p\">", "", "part"},
+        {"predefined entity declared again", "<!ENTITY lt \"&#38;#60;\">", "<A>&lt;</A>", "lt"},
+    };
+    const QString catalogue = Folder().File(QStringLiteral("Satellite.xml"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray content = "<?xml version=\"1.0\"?>\n<!DOCTYPE root [" + c.doctype +
+                                   "]>\n<root>" + c.body + "</root>\n";
+        WriteSettings(content);
+        Folder().Write(QStringLiteral("Satellite.xml"), content);
+        for (const QString& file : {SettingsFile(), catalogue}) {
+            try {
+                if (file == catalogue) {
+                    TXMLFile xml(file);
+                } else {
+                    TXMLIniFile ini(file);
+                }
+                FAIL() << "loaded";
+            } catch (const XmlError& e) {
+                EXPECT_TRUE(e.Message().contains(file)) << e.what();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("\"%1\"").arg(c.entity)))
+                    << e.what();
+                EXPECT_FALSE(e.Message().contains(QStringLiteral("SECRET"))) << e.what();
+            }
+        }
+        EXPECT_EQ(SettingsBytes(), content);
+    }
+}
+
+TEST_F(FileForm, ADoctypeWithoutEntitiesLoads) {
+    WriteSettings("<?xml version=\"1.0\"?>\n<!DOCTYPE root [<!ELEMENT root ANY>]>\n"
+                  "<root><Main><Key Type=\"10\">&lt;&amp;amp;&#x41;&#66;</Key></Main></root>\n");
     TXMLIniFile ini(SettingsFile());
     ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
-    EXPECT_FALSE(
-        ini.ReadString(QStringLiteral("Key"), QString()).contains(QStringLiteral("SECRET")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Key"), QString()), QStringLiteral("<&AB"));
 }
 
 TEST_F(FileForm, AFileThatCannotBeReadIsAFileError) {

@@ -175,17 +175,26 @@ TEST_F(KeyValue, TheFirstOfTwoKeysWithOneNameIsReadAndWritten) {
     EXPECT_EQ(second->children, nullptr);
 }
 
-TEST_F(KeyValue, GetNodeTypeNeedsANumericTypeAttribute) {
+TEST_F(KeyValue, GetNodeTypeGivesTheOrdinalOfANumericTypeAttribute) {
     EXPECT_EQ(Ini().GetNodeType("None"), xdtUnknown);
     ASSERT_TRUE(Ini().CreateNode("Bare"));
     EXPECT_THROW(Ini().GetNodeType("Bare"), ConvertError);
-    for (const char* bad : {"x", "12", "-1", ""}) {
+    for (const char* bad : {"x", "", "1.5", "99999999999"}) {
         SCOPED_TRACE(bad);
         xmlSetProp(Ini().ChildNodeByName("Bare"), BAD_CAST "Type", BAD_CAST bad);
         EXPECT_THROW(Ini().GetNodeType("Bare"), ConvertError);
     }
-    xmlSetProp(Ini().ChildNodeByName("Bare"), BAD_CAST "Type", BAD_CAST "11");
-    EXPECT_EQ(Ini().GetNodeType("Bare"), xdtTime);
+    // Any number is returned as it stands, also one no write produces.
+    struct Case {
+        const char* type;
+        int ordinal;
+    } const cases[] = {{"11", xdtTime}, {"0", xdtUnknown}, {"12", 12},
+                       {"-1", -1},      {"$FF", 255},      {"2147483647", 2147483647}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        xmlSetProp(Ini().ChildNodeByName("Bare"), BAD_CAST "Type", BAD_CAST c.type);
+        EXPECT_EQ(int(Ini().GetNodeType("Bare")), c.ordinal);
+    }
 }
 
 TEST_F(KeyValue, ASectionIsNotAKey) {

@@ -5,23 +5,42 @@
 #include "StoreFixture.h"
 #include "XMLInifile.h"
 
+#include <functional>
+
 namespace {
+
+QByteArray Dump(const TXMLIniFile& ini) {
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(ini.XMLDocument(), &text, &size);
+    const QByteArray dumped(reinterpret_cast<const char*>(text), size);
+    xmlFree(text);
+    return dumped;
+}
+
+QString NodeText(TXMLNode node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
+}
 
 class NodeOperation : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        WriteSettings("<?xml version=\"1.0\"?>\n"
-                      "<root>\n"
-                      "  <Main>\n"
-                      "    <A>1</A>\n"
-                      "    <!-- note -->\n"
-                      "    <B/>\n"
-                      "    <A>2</A>\n"
-                      "  </Main>\n"
-                      "  <Empty>\n  </Empty>\n"
-                      "</root>\n");
+        WriteSettings(Fixture);
     }
+    static constexpr const char* Fixture = "<?xml version=\"1.0\"?>\n"
+                                           "<root>\n"
+                                           "  <Main>\n"
+                                           "    <A>1</A>\n"
+                                           "    <!-- note -->\n"
+                                           "    <B/>\n"
+                                           "    <A>2</A>\n"
+                                           "  </Main>\n"
+                                           "  <Empty>\n  </Empty>\n"
+                                           "</root>\n";
     static QStringList Names(const TXMLIniFile& ini, TXMLNode parent = nullptr) {
         QStringList names;
         ini.GetNodeNames(names, parent);
@@ -116,18 +135,90 @@ TEST_F(NodeOperation, DeletingAndAddingKeepsTheLayoutTidy) {
     ASSERT_TRUE(ini.DeleteNode(QStringLiteral("B")));
     ini.WriteInteger(QStringLiteral("C"), 3);
     ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Other"), true));
-    xmlChar* text = nullptr;
-    int size = 0;
-    xmlDocDumpMemory(ini.XMLDocument(), &text, &size);
-    const QByteArray written(reinterpret_cast<const char*>(text), size);
-    xmlFree(text);
-    EXPECT_EQ(written, QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                  "<root>\n"
-                                  "\t<Main>\n"
-                                  "\t\t<C Type=\"9\">3</C>\n"
-                                  "\t</Main>\n"
-                                  "\t<Other/>\n"
-                                  "</root>\n"));
+    EXPECT_EQ(Dump(ini), QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                    "<root>\n"
+                                    "\t<Main>\n"
+                                    "\t\t<C Type=\"9\">3</C>\n"
+                                    "\t</Main>\n"
+                                    "\t<Other/>\n"
+                                    "</root>\n"));
+}
+
+// A handle taken before its node was deleted, or before its key was rewritten, stays valid
+// while the store lives: it reads what the node held, and a write through it leaves the
+// document as it was.
+TEST_F(NodeOperation, HandlesOutliveDeletedAndReplacedNodes) {
+    struct Case {
+        const char* what;
+        std::function<TXMLNode(TXMLIniFile&)> take;
+        std::function<void(TXMLIniFile&)> change;
+        const char* heldText;
+        bool isElement;
+    } const cases[] = {
+        {"current section, deleted with its parent",
+         [](TXMLIniFile& ini) {
+             EXPECT_TRUE(ini.OpenNode(QStringLiteral("/Main/B"), false));
+             return ini.CurrentNode();
+         },
+         [](TXMLIniFile& ini) {
+             EXPECT_TRUE(ini.DeleteNode(QStringLiteral("Main"), ini.RootNode()));
+         },
+         "", true},
+        {"section by name, deleted",
+         [](TXMLIniFile& ini) { return ini.ChildNodeByName(QStringLiteral("Main")); },
+         [](TXMLIniFile& ini) { EXPECT_TRUE(ini.DeleteNode(QStringLiteral("Main"))); }, "12", true},
+        {"key by index, the second of its name, deleted",
+         [](TXMLIniFile& ini) {
+             EXPECT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+             return ini.ChildNodes(3);
+         },
+         [](TXMLIniFile& ini) {
+             EXPECT_TRUE(ini.DeleteNode(QStringLiteral("A")));
+             EXPECT_TRUE(ini.DeleteNode(QStringLiteral("A")));
+         },
+         "2", true},
+        {"text of a key, rewritten",
+         [](TXMLIniFile& ini) {
+             EXPECT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+             return ini.ChildNodes(0, ini.ChildNodeByName(QStringLiteral("A")));
+         },
+         [](TXMLIniFile& ini) { ini.WriteString(QStringLiteral("A"), QStringLiteral("one")); }, "1",
+         false},
+        {"text of a key, rewritten twice and deleted",
+         [](TXMLIniFile& ini) {
+             EXPECT_TRUE(ini.OpenNode(QStringLiteral("/Main"), false));
+             return ini.ChildNodes(0, ini.ChildNodeByName(QStringLiteral("A")));
+         },
+         [](TXMLIniFile& ini) {
+             ini.WriteInteger(QStringLiteral("A"), 3);
+             ini.WriteInteger(QStringLiteral("A"), 4);
+             EXPECT_TRUE(ini.DeleteNode(QStringLiteral("A")));
+         },
+         "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(Fixture);
+        TXMLIniFile ini(SettingsFile());
+        TXMLNode held = c.take(ini);
+        c.change(ini);
+        const QByteArray document = Dump(ini);
+
+        EXPECT_EQ(NodeText(held).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')),
+                  QLatin1String(c.heldText));
+        if (c.isElement) {
+            ini.WriteString(QStringLiteral("A"), QStringLiteral("stale"), held);
+            EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QString(), held),
+                      QStringLiteral("stale"));
+            ini.CreateNode(QStringLiteral("New"), held);
+            ini.DeleteNode(QStringLiteral("A"), held);
+            ini.DeleteNode(QStringLiteral("B"), held);
+        }
+        EXPECT_EQ(Dump(ini), document);
+        ini.UpdateFile();
+        TXMLIniFile again(SettingsFile());
+        EXPECT_EQ(Dump(again), document);
+    }
 }
 
 } // namespace

@@ -195,13 +195,33 @@ TEST_F(TuningTest, LoopTestBeforeAnySatelliteStoresNothing) {
     EXPECT_TRUE(ErrorTexts().isEmpty()) << ErrorTexts().join("\n");
 }
 
-TEST_F(TuningTest, BracketsInTheNameBecomeUnderscoresInItsSection) {
-    auto main = MakeMain();
-    Track(*main, QStringLiteral("X[1]"), QStringLiteral("0"));
-    EXPECT_EQ(main->Satellite(), "X[1]");
-    EXPECT_EQ(Control<QGroupBox>(*main, "grpSatellite")->title(), "X[1]");
-    Button(*main, "btnDownlink")->click();
-    EXPECT_EQ(Stored("/Satellite/X_1_", "LastStage"), "2");
+// Each satellite keeps one section, named as its catalogue element: "[", "]" and "/" become "_",
+// so a "/" never nests one satellite's section inside another's.
+TEST_F(TuningTest, BracketsAndSlashesInTheNameBecomeUnderscoresInItsSection) {
+    struct Case {
+        const char* satellite;
+        const char* element;
+    } const cases[] = {
+        {"X[1]", "X_1_"},
+        {"CAS-5A/FO-118", "CAS-5A_FO-118"},
+        {"A/B[2]/", "A_B_2__"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.satellite);
+        Folder.Write(QStringLiteral("Satellite.xml"),
+                     QByteArray(TestCatalogue).replace("X_1_", c.element));
+        auto main = MakeMain();
+        Track(*main, QString::fromUtf8(c.satellite), QStringLiteral("0"));
+        EXPECT_EQ(main->Satellite(), c.satellite);
+        EXPECT_EQ(Control<QGroupBox>(*main, "grpSatellite")->title(), c.satellite);
+        Button(*main, "btnDownlink")->click();
+        const QString section = QStringLiteral("/Satellite/") + QLatin1String(c.element);
+        EXPECT_EQ(Stored(section, "LastStage"), "2");
+        TXMLIniFile ini(Folder.SettingsFile());
+        ASSERT_TRUE(ini.OpenNode(section, false));
+        EXPECT_EQ(ini.ChildNodesCount(), 1);
+        EXPECT_TRUE(ErrorTexts().isEmpty()) << ErrorTexts().join("\n");
+    }
 }
 
 TEST_F(TuningTest, UnusableSatelliteIsReportedAndLocksTheButtonsUntilAUsableOne) {
