@@ -300,3 +300,28 @@ TEST_F(TuningTest, SettingsChosenInOptionReachTheRadioAtTheNextCatOn) {
     EXPECT_EQ(line.StopBits, 2);
     EXPECT_FALSE(line.RtsCts);
 }
+
+TEST_F(TuningTest, RadioLostBeforeTheBurstEndsStopsCatAndIsReportedOnce) {
+    auto radio = std::make_unique<SimulatedRadio>(Model::Ft847);
+    UseRadio(QStringLiteral("1"), *radio);
+    auto main = MakeMain();
+    Timer(*main, "tmrActivate")->setInterval(200);
+    Track(*main, QStringLiteral("SO-50"), QStringLiteral("0"));
+    ClickCat(*main);
+    Button(*main, "btnActivate")->click();
+    ASSERT_TRUE(main->ActivateOn()) << ErrorTexts().join("\n");
+    Messages.Clear();
+
+    radio.reset(); // the cable is pulled while the transmitter is keyed: the unkey fails
+    ASSERT_TRUE(WaitUntil([&] { return !Timer(*main, "tmrActivate")->isActive(); }));
+    EXPECT_FALSE(main->Running());
+    EXPECT_FALSE(Button(*main, "btnCatOn")->isChecked());
+    EXPECT_FALSE(Timer(*main, "tmrClock")->isActive());
+    EXPECT_FALSE(main->ActivateOn());
+    main->WaitForRadios();
+    EXPECT_FALSE(main->Transceivers()->Active());
+    // Nothing keeps failing behind the box: the next ticks find CAT off.
+    main->ClockTick();
+    main->ClockTick();
+    EXPECT_EQ(ErrorTexts().size(), 1) << ErrorTexts().join("\n");
+}
