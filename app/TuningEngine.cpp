@@ -203,12 +203,13 @@ std::vector<RadioCommand> TuningEngine::ModesAndToneAtStart() const {
 
 // --- The tick -------------------------------------------------------------------------------
 
+// Without a plan nothing is tuned, so nothing is worth reading either.
 bool TuningEngine::ReadsUplink() const {
-    return FLoopTest || FStage == TStage::tsUplink;
+    return FHasPlan && (FLoopTest || FStage == TStage::tsUplink);
 }
 
 bool TuningEngine::ReadsDownlink() const {
-    return FLoopTest || FStage == TStage::tsDownlink;
+    return FHasPlan && (FLoopTest || FStage == TStage::tsDownlink);
 }
 
 int64_t TuningEngine::DownlinkOfUplink(int64_t uplink) const {

@@ -122,7 +122,7 @@ public:
     std::vector<RadioCommand> ModesAndToneAtStart() const;
 
     // --- The tick --------------------------------------------------------------------------
-    // Which radios the next tick reads.
+    // Which radios the next tick reads (none without a plan).
     bool ReadsUplink() const;
     bool ReadsDownlink() const;
     // One tick with what was read, for frames that reach the radio at `timeMs`. Does nothing

@@ -330,6 +330,7 @@ TEST(TuningEngine, WithoutAPlanNothingIsSentOrShown) {
         engine.SetRunning(true);
         EXPECT_FALSE(engine.HasPlan());
         EXPECT_TRUE(engine.FrequenciesAtStart().empty());
+        EXPECT_FALSE(engine.ReadsUplink() || engine.ReadsDownlink());
         const TuningEffects effects = engine.Tick(RadioReading{145950000u, 435850000u}, 0);
         EXPECT_TRUE(effects.Commands.empty());
         EXPECT_FALSE(effects.Freq1 || effects.Freq2 || effects.ScalePosition);

@@ -239,6 +239,26 @@ TEST_F(OneFt847, ModeChangesAreSentOnceWhileRunning) {
     EXPECT_EQ(Radio.TakeCommands(), QStringList());
 }
 
+TEST_F(TuningTest, WithoutASatelliteNoStageSendsOrShowsAFrequency) {
+    for (const char* stage : {"btnUplink", "btnDownlink", "btnSatellite"}) {
+        SCOPED_TRACE(stage);
+        SimulatedRadio radio(Model::Ft847);
+        UseRadio(QStringLiteral("1"), radio);
+        auto main = MakeMain();
+        Button(*main, stage)->click();
+        ClickCat(*main);
+        ASSERT_TRUE(main->Running()) << ErrorTexts().join("\n");
+        // Switched on, satellite mode, the (empty) tone: no frequency, no mode.
+        EXPECT_EQ(radio.TakeCommands(3),
+                  (QStringList{"00 00 00 00 00", "00 00 00 00 4E", "8A 00 00 00 2A"}));
+        main->ClockTick();
+        main->ClockTick();
+        EXPECT_EQ(radio.TakeCommands(), QStringList());
+        EXPECT_EQ(Text(*main, "edtFreq1"), QString());
+        EXPECT_EQ(Text(*main, "edtFreq2"), QString());
+    }
+}
+
 TEST_F(TuningTest, TwoRadiosSplitUplinkAndDownlink) {
     SimulatedRadio downlink(Model::Ft847);
     SimulatedRadio uplink(Model::Ft847);
