@@ -62,8 +62,13 @@ private:
     void LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors);
     void SaveTransceiverFrames(CollectedErrors& errors);
     void SaveTransceiverFrame(TfrmTrcv* Frame);
+    // "/Options" "LookAhead" (Boolean, default true): the range rate carried forward to the
+    // moment each frame reaches the radio, or used as published.
+    void LoadLookAhead();
+    void SaveLookAhead();
     static QString SectionOf(const TfrmTrcv* Frame);
 
     std::unique_ptr<Ui::TOptions> ui;
     QString XmlIniFileName;
+    bool FLookAheadStored = true;
 };
