@@ -325,3 +325,33 @@ TEST_F(TuningTest, RadioLostBeforeTheBurstEndsStopsCatAndIsReportedOnce) {
     main->ClockTick();
     EXPECT_EQ(ErrorTexts().size(), 1) << ErrorTexts().join("\n");
 }
+
+TEST_F(TuningTest, LookAheadChosenInOptionIsKeptAndReachesTheEngine) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SHIPPED_CATALOGUE),
+                            Folder.File(QStringLiteral("Transceiver.xml"))));
+    auto main = MakeMain();
+    EXPECT_TRUE(main->Tuning().LookAhead());
+
+    // On unless the operator turns it off; what the dialog shows is what it stores.
+    const struct {
+        bool shown;
+        bool chosen;
+    } visits[] = {{true, false}, {false, false}, {false, true}};
+    for (const auto& v : visits) {
+        bool shown = !v.shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TOptions*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("cbxLookAhead"));
+            ASSERT_NE(box, nullptr);
+            shown = box->isChecked();
+            box->setChecked(v.chosen);
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        main->findChild<QAction*>(QStringLiteral("mnuOption"))->trigger();
+        EXPECT_EQ(shown, v.shown);
+        EXPECT_EQ(Stored(QStringLiteral("/Options"), QStringLiteral("LookAhead")),
+                  v.chosen ? QStringLiteral("-1") : QStringLiteral("0"));
+        EXPECT_EQ(main->Tuning().LookAhead(), v.chosen);
+    }
+}
