@@ -1,5 +1,6 @@
 #include "TComPort.h"
 
+#include "CatTrace.h"
 #include "Errors.h"
 
 #include <QDeadlineTimer>
@@ -241,6 +242,7 @@ int TComPort::Write(const void* buffer, int count) {
         FSerial->clear(QSerialPort::Output);
         FSerial->clearError();
     }
+    TraceFrame(Port(), '>', buffer, count - unsent);
     return count - unsent;
 }
 
@@ -289,6 +291,7 @@ int TComPort::Read(void* buffer, int count) {
             FSerial->clearError();
         }
     }
+    TraceFrame(Port(), '<', buffer, got);
     return got;
 }
 
