@@ -2,6 +2,8 @@
 // on the radio thread.
 #include "TuningFixture.h"
 
+#include "SatTransceiver.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -51,6 +53,34 @@ TEST_F(TuningTest, SilentRadioDoesNotHoldUpTheWindow) {
               QStringList{
                   QStringLiteral("The uplink radio does not answer. Check that it is switched on, "
                                  "its cable and its CAT settings; Velmora keeps trying.")});
+}
+
+TEST_F(TuningTest, CatOffWhileARadioIsBeingReadClosesAfterTheRead) {
+    SimulatedRadio radio(Model::Ft847);
+    UseRadio(QStringLiteral("1"), radio);
+    auto main = MakeMain();
+    Track(*main, QStringLiteral("FO-29"), QStringLiteral("-4500"));
+    ClickCat(*main);
+    ASSERT_TRUE(main->Running()) << ErrorTexts().join("\n");
+    radio.TakeCommands(9);
+
+    radio->SetReplyBehaviour(radiosim::ReplyBehaviour::Silent);
+    Timer(*main, "tmrClock")->setInterval(500);
+    Timer(*main, "tmrClock")->start();
+    ASSERT_TRUE(WaitUntil([&] { return !radio->CommandTexts().isEmpty(); }));
+
+    // The read in progress runs out first; then satellite mode off and CAT off, and nothing
+    // of the old connection after them, however late its answer.
+    ClickCat(*main);
+    EXPECT_FALSE(main->Running());
+    EXPECT_FALSE(main->Transceivers()->Active());
+    WaitUntil([] { return false; }, 800);
+    const QStringList frames = radio.TakeCommands();
+    ASSERT_GE(frames.size(), 3);
+    EXPECT_EQ(frames.first(), QStringLiteral("00 00 00 00 23"));
+    EXPECT_EQ(frames.mid(frames.size() - 2),
+              (QStringList{QStringLiteral("00 00 00 00 8E"), QStringLiteral("00 00 00 00 80")}));
+    EXPECT_TRUE(ErrorTexts().isEmpty()) << ErrorTexts().join("\n");
 }
 
 } // namespace
