@@ -1,8 +1,10 @@
 #pragma once
 // TMain: the main window and everything that lives in it. One class, split by concern:
 //   uMain.cpp          window, creation and closing, keyboard, menu
-//   uMainTuning.cpp    Doppler tuning engine: write accessors and the clock tick
-//   uMainCat.cpp       transceiver connection control: CAT on/off, Activate burst
+//   uMainTuning.cpp    the tuning engine's glue: write accessors and the clock tick feed
+//                      TuningEngine; its effects are shown here and sent by the RadioWorker
+//   uMainCat.cpp       transceiver connection control: CAT on/off, Activate burst, the radio
+//                      thread's life
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
 //   uMainLog.cpp       the daily contact log
 
