@@ -1,24 +1,29 @@
 #pragma once
 // TMain: the main window and everything that lives in it. One class, split by concern:
 //   uMain.cpp          window, creation and closing, keyboard, menu
-//   uMainTuning.cpp    Doppler tuning engine: write accessors and the clock tick
-//   uMainCat.cpp       transceiver connection control: CAT on/off, Activate burst
+//   uMainTuning.cpp    the tuning engine's glue: write accessors and the clock tick feed
+//                      TuningEngine; its effects are shown here and sent by the RadioWorker
+//   uMainCat.cpp       transceiver connection control: CAT on/off, Activate burst, the radio
+//                      thread's life
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
 //   uMainLog.cpp       the daily contact log
 
-#include "Doppler.h"
+#include "TuningEngine.h"
 
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QCloseEvent;
 class QKeyEvent;
 class QTimer;
 class TCalsat32;
+class RadioWorker;
 class TSatTransceiver;
 class TSatTransceiverSub;
 
@@ -32,47 +37,53 @@ public:
     explicit TMain(QWidget* parent = nullptr);
     ~TMain() override;
 
-    // --- Tuning engine (uMainTuning.cpp) -------------------------------------------------
-    TStage Stage() const { return FStage; }
-    bool Running() const { return FRunning; }
+    // --- Tuning engine (uMainTuning.cpp): glue that feeds TuningEngine and renders it ------
+    TStage Stage() const { return Engine.Stage(); }
+    bool Running() const { return Engine.Running(); }
     void SetRunning(bool Value);
 
-    int64_t BeaconFreq() const { return FBeaconFreq; }
+    int64_t BeaconFreq() const { return Engine.BeaconFreq(); }
     void SetBeaconFreq(int64_t Value);
-    QString BeaconMode() const { return FBeaconMode; }
+    QString BeaconMode() const { return Engine.BeaconMode(); }
     void SetBeaconMode(const QString& Value);
-    int64_t UpLinkFreq() const { return FUpLinkFreq; }
+    int64_t UpLinkFreq() const { return Engine.UpLinkFreq(); }
     void SetUpLinkFreq(int64_t Value);
-    int64_t DownlinkFreq() const { return FDownlinkFreq; }
+    int64_t DownlinkFreq() const { return Engine.DownlinkFreq(); }
     void SetDownlinkFreq(int64_t Value);
-    QString UplinkMode() const { return FUplinkMode; }
+    QString UplinkMode() const { return Engine.UplinkMode(); }
     void SetUplinkMode(const QString& Value);
-    QString DownlinkMode() const { return FDownlinkMode; }
+    QString DownlinkMode() const { return Engine.DownlinkMode(); }
     void SetDownlinkMode(const QString& Value);
-    int32_t Adjust() const { return FAdjust; }
+    int32_t Adjust() const { return Engine.Adjust(); }
     void SetAdjust(int32_t Value);
-    double PlTone() const { return FPlTone; }
+    double PlTone() const { return Engine.PlTone(); }
     void SetPlTone(double Value);
-    double ActivateTone() const { return FActivateTone; }
+    double ActivateTone() const { return Engine.ActivateTone(); }
     void SetActivateTone(double Value);
-    int64_t ScaleFreq() const { return FScaleFreq; }
+    int64_t ScaleFreq() const { return Engine.ScaleFreq(); }
     void SetScaleFreq(int64_t Value);
 
-    int64_t UplinkCenterFreq() const { return FUplinkCenterFreq; }
-    int64_t DownLinkCenterFreq() const { return FDownLinkCenterFreq; }
-    int64_t HeteroFreq() const { return FHeteroFreq; }
-    int64_t SatelliteFreq1() const { return FSatelliteFreq1; }
-    int64_t SatelliteFreq2() const { return FSatelliteFreq2; }
+    int64_t UplinkCenterFreq() const { return Engine.UplinkCenterFreq(); }
+    int64_t DownLinkCenterFreq() const { return Engine.DownLinkCenterFreq(); }
+    int64_t HeteroFreq() const { return Engine.HeteroFreq(); }
+    int64_t SatelliteFreq1() const { return Engine.SatelliteFreq1(); }
+    int64_t SatelliteFreq2() const { return Engine.SatelliteFreq2(); }
+    const TuningEngine& Tuning() const { return Engine; }
 
     int32_t CalcDoppler(uint32_t f) const;
     void SetScaleRange(int64_t edge1, int64_t edge2);
+    // One tick that returns when its exchanges with the radios are done (CAT on runs one so).
     void ClockTick();
+    // A tick is waiting for a radio; the clock's next tick waits for it.
+    bool TickInProgress() const { return bTickInProgress; }
 
     // --- Connection control (uMainCat.cpp) ----------------------------------------------
     void StartCat();
     void StopCat();
     void ReadTransceivers();
     void ReadTransceiver(TSatTransceiverSub* Holder, const QString& Number);
+    // "/Options" "LookAhead": carry the range rate forward to when each frame reaches the radio.
+    void ReadLookAhead();
     bool ActivateOn() const { return bActivate; }
 
     // --- Selection (uMainSelection.cpp) -------------------------------------------------
@@ -91,7 +102,10 @@ public:
     QString LogFilePath() const { return LogFileName; }
 
     TCalsat32* Link() const { return Calsat32; }
-    TSatTransceiver* Transceivers() const { return SatTransceiver; }
+    // The pair lives on the radio thread: touch it only while no exchange is queued.
+    TSatTransceiver* Transceivers() const;
+    // Waits until every exchange queued with the radios has ended and its outcome is shown.
+    void WaitForRadios();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,14 +124,25 @@ private:
     void btnBeaconClick(int tag);
     void cmbModeChange(const QString& text);
 
+    // Tuning engine glue (uMainTuning.cpp)
+    // Shows what the engine changed and queues its commands with the radios (waits for them
+    // when `wait`).
+    void Render(const TuningEffects& effects, bool wait = false);
+    void SendToRadios(const std::vector<RadioCommand>& commands, bool wait);
+    void BeginTick(bool wait);
+    void FinishTick(const RadioReading& reading);
+    QString ShownFreq(int64_t value) const;
+
     // Connection control (uMainCat.cpp)
-    bool RadioAnswered(uint32_t reading, const QString& side);
     void btnCatOnClick();
     void btnActivateClick();
     void tmrActivateTimer();
     void tmrClockTimer();
     void CreateTransceivers();
     void ReleaseTransceivers();
+    // Runs a job with the pair now, waiting for any exchange in progress; its messages are
+    // shown and its failure raised here.
+    void RunOnRadios(const std::function<void(TSatTransceiver&)>& job);
 
     // Selection (uMainSelection.cpp)
     void CreateTrackingLink();
@@ -138,40 +163,20 @@ private:
     bool bCentreWhenFramed = false;
 
     TCalsat32* Calsat32 = nullptr;
-    TSatTransceiver* SatTransceiver = nullptr;
     QString XmlIniFile;
     QColor EditColor;
 
-    // Tuning engine
-    TStage FStage = tsUplink;
-    bool FRunning = false;
-    int64_t FBeaconFreq = 0;
-    QString FBeaconMode;
-    int64_t FUpLinkFreq = 0;
-    int64_t FDownlinkFreq = 0;
-    int64_t FUplinkCenterFreq = 0;
-    int64_t FDownLinkCenterFreq = 0;
-    int64_t FHeteroFreq = 0;
-    int32_t FUplinkDoppler = 0;
-    int32_t FDownlinkDoppler = 0;
-    int64_t FSatelliteFreq1 = 0;
-    int64_t FSatelliteFreq2 = 0;
-    int32_t FAdjust = 0;
-    QString FUplinkMode;
-    QString FDownlinkMode;
-    QString FLastUplinkMode;
-    QString FLastDownlinkMode;
-    double FPlTone = 0;
-    double FActivateTone = 0;
-    int64_t FScaleFreq = 0;
-    int64_t FScaleMin = 0;
-    int64_t FScaleUnit = 0;
+    TuningEngine Engine;
+    RadioWorker* Radios = nullptr;
+    // Each CAT on and off starts a new session: what a radio answers to an older one is late.
+    uint64_t FCatSession = 0;
+    bool bTickInProgress = false;
+    bool bTickPending = false;
+    // How long after a tick's arithmetic its frames have reached the radios, last seen (ms).
+    int64_t FSendDelayMs = 0;
 
     // Connection control
     bool bActivate = false;
-    // A radio failed to answer a status read and the operator has been told; cleared by the
-    // next answer or the next CAT on.
-    bool bRadioSilent = false;
 
     // Selection
     QString FSatellite;

@@ -4,9 +4,12 @@
 #include "uMain.h"
 #include "ui_uMain.h"
 
+#include "Errors.h"
+#include "RadioWorker.h"
 #include "SatTransceiver.h"
 #include "XMLInifile.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QTimer>
 #include <exception>
@@ -14,7 +17,7 @@
 // --- The CAT switch -------------------------------------------------------------------------
 
 void TMain::SetRunning(bool Value) {
-    FRunning = Value;
+    Engine.SetRunning(Value);
     // The invisible partner in the exclusive group is how the switch is released.
     if (Value) {
         ui->btnCatOn->setChecked(true);
@@ -27,63 +30,39 @@ void TMain::SetRunning(bool Value) {
 
 void TMain::btnCatOnClick() {
     // Each click flips the switch from what the program believes, whatever the button did.
-    if (FRunning)
+    if (Engine.Running())
         ui->btnCatOff->setChecked(true);
     else
         ui->btnCatOn->setChecked(true);
-    FRunning = ui->btnCatOn->isChecked();
-    if (FRunning)
+    Engine.SetRunning(ui->btnCatOn->isChecked());
+    if (Engine.Running())
         StartCat();
     else
         StopCat();
 }
 
 void TMain::StartCat() {
-    bRadioSilent = false;
+    ++FCatSession;
+    bTickInProgress = false;
+    bTickPending = false;
     ReadTransceivers();
     // A port that cannot be opened is reported by the transceiver itself, which then abandons
-    // this whole operation (SilentAbort): FRunning stays true with the clock stopped, so the
+    // this whole operation (SilentAbort): Running stays true with the clock stopped, so the
     // next click switches off and closes what did open.
-    SatTransceiver->Open();
+    RunOnRadios([](TSatTransceiver& pair) { pair.Open(); });
 
     // Put the radio the engine computes from where it last was, before the first reading.
-    // Frequency 0 means no satellite plan yet: nothing worth tuning to.
-    auto sendUplink = [this] {
-        if (FUpLinkFreq != 0)
-            SatTransceiver->SetUplinkFreq(static_cast<uint32_t>(FUpLinkFreq));
-    };
-    auto sendDownlink = [this] {
-        if (FDownlinkFreq != 0)
-            SatTransceiver->SetDownlinkFreq(static_cast<uint32_t>(FDownlinkFreq));
-    };
-    switch (FStage) {
-    case TStage::tsBeacon:
-    case TStage::tsDownlink:
-        sendDownlink();
-        break;
-    case TStage::tsUplink:
-        sendUplink();
-        break;
-    case TStage::tsSatellite:
-        sendUplink();
-        sendDownlink();
-        break;
-    }
-
+    SendToRadios(Engine.FrequenciesAtStart(), false);
     SetRunning(true);
-
-    // The radios may have been used for anything since: send the modes and the tone whether or
-    // not they changed. An empty mode (no satellite yet) names nothing a radio knows.
-    if (!FUplinkMode.isEmpty())
-        SatTransceiver->SetUplinkMode(FUplinkMode);
-    if (!FDownlinkMode.isEmpty())
-        SatTransceiver->SetDownlinkMode(FDownlinkMode);
-    SatTransceiver->SetUplinkTone(FPlTone);
-
+    SendToRadios(Engine.ModesAndToneAtStart(), false);
     ClockTick();
 }
 
 void TMain::StopCat() {
+    // Whatever a radio still answers to this connection comes too late.
+    ++FCatSession;
+    bTickInProgress = false;
+    bTickPending = false;
     // Never leave a transmitter keyed behind a closed connection: end a burst first.
     const bool bursting = tmrActivate->isActive();
     tmrActivate->stop();
@@ -93,9 +72,12 @@ void TMain::StopCat() {
     if (bActivate || bursting) {
         bActivate = false;
         ui->btnActivateOff->setChecked(true);
-        if (bursting && SatTransceiver && SatTransceiver->Active()) {
+        if (bursting && Radios) {
             try {
-                SatTransceiver->SetPtt(ttPttOff);
+                RunOnRadios([](TSatTransceiver& pair) {
+                    if (pair.Active())
+                        pair.SetPtt(ttPttOff);
+                });
             } catch (...) {
                 unkeyFailure = std::current_exception();
             }
@@ -103,17 +85,49 @@ void TMain::StopCat() {
     }
 
     SetRunning(false);
-    if (SatTransceiver)
-        SatTransceiver->Close();
+    // Waits for the exchange in progress (at most one read time-out), then closes.
+    if (Radios)
+        RunOnRadios([](TSatTransceiver& pair) { pair.Close(); });
     if (unkeyFailure)
         std::rethrow_exception(unkeyFailure);
+}
+
+void TMain::RunOnRadios(const std::function<void(TSatTransceiver&)>& job) {
+    if (Radios)
+        Radios->Run(job).Report();
+}
+
+TSatTransceiver* TMain::Transceivers() const {
+    return Radios ? Radios->Pair() : nullptr;
+}
+
+void TMain::WaitForRadios() {
+    if (!Radios)
+        return;
+    Radios->Drain();
+    // What the queued exchanges answered is handled now, not at the next turn of the loop.
+    QCoreApplication::sendPostedEvents(Radios, QEvent::MetaCall);
 }
 
 // --- Transceiver settings -------------------------------------------------------------------
 
 void TMain::ReadTransceivers() {
-    ReadTransceiver(SatTransceiver->MainTransceiver(), QStringLiteral("1"));
-    ReadTransceiver(SatTransceiver->SubTransceiver(), QStringLiteral("2"));
+    if (!Radios)
+        return;
+    // The holders are read by the radio thread at every exchange: none may be under way.
+    Radios->Drain();
+    ReadTransceiver(Transceivers()->MainTransceiver(), QStringLiteral("1"));
+    ReadTransceiver(Transceivers()->SubTransceiver(), QStringLiteral("2"));
+    ReadLookAhead();
+}
+
+void TMain::ReadLookAhead() {
+    TXMLIniFile ini(XmlIniFile);
+    // Reading must not add the section; without it the default holds.
+    if (ini.OpenNode(QStringLiteral("/Options"), false))
+        Engine.SetLookAhead(ini.ReadBool(QStringLiteral("LookAhead"), true));
+    else
+        Engine.SetLookAhead(true);
 }
 
 void TMain::ReadTransceiver(TSatTransceiverSub* Holder, const QString& Number) {
@@ -137,18 +151,20 @@ void TMain::ReadTransceiver(TSatTransceiverSub* Holder, const QString& Number) {
 // --- The pair's life ------------------------------------------------------------------------
 
 void TMain::CreateTransceivers() {
-    SatTransceiver = new TSatTransceiver(this);
+    Radios = new RadioWorker(this);
 }
 
 void TMain::ReleaseTransceivers() {
-    if (!SatTransceiver)
+    if (!Radios)
         return;
-    // A radio that fails to close still lets the pair go.
+    // A radio that fails to close still lets the pair go; the worker waits for the exchange
+    // in progress and ends its thread.
     const auto release = qScopeGuard([this] {
-        delete SatTransceiver;
-        SatTransceiver = nullptr;
+        delete Radios;
+        Radios = nullptr;
     });
-    if (SatTransceiver->Active())
+    Radios->Drain();
+    if (Transceivers()->Active())
         StopCat();
 }
 
@@ -167,27 +183,48 @@ void TMain::btnActivateClick() {
         return;
 
     // Without an open connection there is no radio to key: the switch does not latch.
-    if (!SatTransceiver || !SatTransceiver->Active()) {
+    if (Radios)
+        Radios->Drain();
+    if (!Radios || !Transceivers()->Active()) {
         bActivate = false;
         ui->btnActivateOff->setChecked(true);
         return;
     }
 
-    SatTransceiver->SetUplinkTone(FActivateTone);
-    if (FActivateTone != 0) {
-        SatTransceiver->SetPtt(ttPttOn);
+    const double tone = Engine.ActivateTone();
+    RunOnRadios([tone](TSatTransceiver& pair) {
+        pair.SetUplinkTone(tone);
+        if (tone != 0)
+            pair.SetPtt(ttPttOn);
+    });
+    if (tone != 0)
         tmrActivate->start();
-    }
 }
 
 void TMain::tmrActivateTimer() {
     tmrActivate->stop();
     btnActivateClick();
-    if (SatTransceiver && SatTransceiver->Active())
-        SatTransceiver->SetPtt(ttPttOff);
-    SetPlTone(FPlTone);
-}
-
-void TMain::tmrClockTimer() {
-    ClockTick();
+    try {
+        RunOnRadios([](TSatTransceiver& pair) {
+            if (pair.Active())
+                pair.SetPtt(ttPttOff);
+        });
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (...) {
+        // The radio went away with the transmitter keyed: as CAT off during a burst does, stop
+        // the clock and close the pair, and say so once, not at every tick that follows.
+        const std::exception_ptr unkeyFailure = std::current_exception();
+        bActivate = false;
+        ui->btnActivateOff->setChecked(true);
+        tmrActivate->stop();
+        ++FCatSession;
+        SetRunning(false);
+        try {
+            RunOnRadios([](TSatTransceiver& pair) { pair.Close(); });
+        } catch (...) {
+        }
+        std::rethrow_exception(unkeyFailure);
+    }
+    SetPlTone(Engine.PlTone());
 }

@@ -146,8 +146,8 @@ void TMain::WriteLog() {
     const RegionalSettings& regional = RegionalSettings::Current();
     const QString stamp =
         LogTimeStamp(QDateTime::currentDateTime(), regional.DateSeparator, regional.TimeSeparator);
-    LogFile << BuildLogLine(stamp, text, FSatellite, FUplinkCenterFreq, FDownLinkCenterFreq,
-                            FUplinkMode);
+    LogFile << BuildLogLine(stamp, text, FSatellite, Engine.UplinkCenterFreq(),
+                            Engine.DownLinkCenterFreq(), Engine.UplinkMode());
     ui->edtQso->clear();
     // A save that fails is reported; the line stays in memory and the next save takes it along.
     SaveLog();

@@ -137,20 +137,8 @@ void TMain::ChangeSatellite(const QString& Satellite) {
         ui->cmbMode->setCurrentIndex(-1);
     }
 
-    SetBeaconFreq(beacon.Frequency);
-    SetBeaconMode(beacon.Mode);
-
-    FUplinkCenterFreq = Midpoint(plan.UplinkFreq1, plan.UplinkFreq2);
-    FDownLinkCenterFreq = Midpoint(plan.DownlinkFreq1, plan.DownlinkFreq2);
-    SetUpLinkFreq(FUplinkCenterFreq);
-    SetDownlinkFreq(FDownLinkCenterFreq);
-    // At the satellite: non-inverting downlink = uplink + H; inverting uplink + downlink = H.
-    FHeteroFreq =
-        plan.Heterodyne == thNonInvert ? FDownlinkFreq - FUpLinkFreq : FDownlinkFreq + FUpLinkFreq;
-    SetScaleRange(plan.DownlinkFreq1, plan.DownlinkFreq2);
-
-    SetPlTone(plan.PlTone);
-    SetActivateTone(plan.ActivateTone);
+    // Beacon, centres, translation constant, scale range and tones (CAT is off by now).
+    Render(Engine.ApplyPlan(beacon, plan));
 
     // Restoring the stored stage and mode must not write them straight back.
     // An empty name (the tracking program follows nothing) has no section of its own.
@@ -194,7 +182,7 @@ void TMain::SetStage(TStage Value) {
     if (bLoopTest)
         btnLoopTestClick();
 
-    FStage = Value <= TStage::tsSatellite ? Value : TStage::tsUplink;
+    TStage stage = Value <= TStage::tsSatellite ? Value : TStage::tsUplink;
 
     for (QWidget* button :
          {static_cast<QWidget*>(ui->btnCatOn), static_cast<QWidget*>(ui->btnBeacon),
@@ -204,8 +192,8 @@ void TMain::SetStage(TStage Value) {
 
     if (!Calsat32 || Calsat32->Beacon().Frequency == 0) {
         ui->btnBeacon->setEnabled(false);
-        if (FStage == TStage::tsBeacon)
-            FStage = TStage::tsUplink;
+        if (stage == TStage::tsBeacon)
+            stage = TStage::tsUplink;
     }
     // An FM satellite is one channel: there is nothing to tune across and nothing to measure.
     if (Calsat32 && Calsat32->Transponder().Mode == QLatin1String("FM")) {
@@ -213,8 +201,9 @@ void TMain::SetStage(TStage Value) {
         ui->btnUplink->setEnabled(false);
         ui->btnDownlink->setEnabled(false);
         ui->btnLoopTest->setEnabled(false);
-        FStage = TStage::tsSatellite;
+        stage = TStage::tsSatellite;
     }
+    Engine.SetStage(stage);
 
     // What each stage shows. The box the operator tunes is marked with the window's edit
     // colour; the mode box too, where the chosen mode is what the radios use.
@@ -222,8 +211,8 @@ void TMain::SetStage(TStage Value) {
         QPushButton* Ui::TMain::*Button;
         const char* Label1;
         const char* Label2;
-        int64_t TMain::*Freq1;
-        int64_t TMain::*Freq2;
+        int64_t (TuningEngine::*Freq1)() const;
+        int64_t (TuningEngine::*Freq2)() const;
         bool Freq1Marked;
         bool ModeMarked;
         bool BeaconMode;
@@ -231,13 +220,13 @@ void TMain::SetStage(TStage Value) {
     // clang-format off
     static const StageDisplay displays[] = {
         // button                   label 1     label 2     box 1                box 2                 marked: box 1, mode  beacon mode
-        {&Ui::TMain::btnBeacon,    "Beacon",   "Downlink", &TMain::FBeaconFreq,   &TMain::FBeaconFreq,   true,  false, true },  // tsBeacon
-        {&Ui::TMain::btnUplink,    "Uplink",   "Downlink", &TMain::FUpLinkFreq,   &TMain::FDownlinkFreq, true,  true,  false},  // tsUplink
-        {&Ui::TMain::btnDownlink,  "Downlink", "Uplink",   &TMain::FDownlinkFreq, &TMain::FUpLinkFreq,   true,  true,  false},  // tsDownlink
-        {&Ui::TMain::btnSatellite, "Uplink",   "Downlink", &TMain::FUpLinkFreq,   &TMain::FDownlinkFreq, false, false, false},  // tsSatellite
+        {&Ui::TMain::btnBeacon,    "Beacon",   "Downlink", &TuningEngine::BeaconFreq, &TuningEngine::BeaconFreq, true,  false, true },  // tsBeacon
+        {&Ui::TMain::btnUplink,    "Uplink",   "Downlink", &TuningEngine::UpLinkFreq, &TuningEngine::DownlinkFreq, true,  true,  false},  // tsUplink
+        {&Ui::TMain::btnDownlink,  "Downlink", "Uplink",   &TuningEngine::DownlinkFreq, &TuningEngine::UpLinkFreq, true,  true,  false},  // tsDownlink
+        {&Ui::TMain::btnSatellite, "Uplink",   "Downlink", &TuningEngine::UpLinkFreq, &TuningEngine::DownlinkFreq, false, false, false},  // tsSatellite
     };
     // clang-format on
-    const StageDisplay& display = displays[FStage];
+    const StageDisplay& display = displays[Engine.Stage()];
     const QColor normal = NormalBaseColor();
     ((*ui).*display.Button)->setChecked(true);
     ui->lblFreq1->setText(QLatin1String(display.Label1));
@@ -245,16 +234,16 @@ void TMain::SetStage(TStage Value) {
     SetBaseColor(ui->edtFreq1, display.Freq1Marked ? EditColor : normal);
     SetBaseColor(ui->edtFreq2, normal);
     SetBaseColor(ui->cmbMode, display.ModeMarked ? EditColor : normal);
-    ui->edtFreq1->setText(FormatFreq(this->*display.Freq1));
-    ui->edtFreq2->setText(FormatFreq(this->*display.Freq2));
+    ui->edtFreq1->setText(ShownFreq((Engine.*display.Freq1)()));
+    ui->edtFreq2->setText(ShownFreq((Engine.*display.Freq2)()));
     {
         const QSignalBlocker quiet(ui->cmbMode);
-        ui->cmbMode->setEditText(display.BeaconMode ? FBeaconMode : FMode);
+        ui->cmbMode->setEditText(display.BeaconMode ? Engine.BeaconMode() : FMode);
     }
 
     if (!FLastSatellite.isEmpty())
         WriteSectionInteger(XmlIniFile, SatelliteSection(), QStringLiteral("LastStage"),
-                            static_cast<int32_t>(FStage));
+                            static_cast<int32_t>(Engine.Stage()));
 }
 
 // --- Mode -----------------------------------------------------------------------------------
@@ -322,10 +311,11 @@ void TMain::btnLoopTestClick() {
     else
         ui->btnLoopTest->setChecked(true);
     bLoopTest = ui->btnLoopTest->isChecked();
+    Engine.SetLoopTest(bLoopTest);
     if (bLoopTest)
         return;
     // Before any satellite has been applied a measurement belongs to nothing.
     if (FLastSatellite.isEmpty() || FModeX.isEmpty())
         return;
-    WriteSectionInteger(XmlIniFile, SatelliteSection(), FModeX, FAdjust);
+    WriteSectionInteger(XmlIniFile, SatelliteSection(), FModeX, Engine.Adjust());
 }

@@ -1,20 +1,21 @@
-// The Doppler tuning engine of TMain: the write accessors that show and send each value, and
-// the clock tick that reads the radio the operator tunes and sets the other one.
-//
-// Sign rule throughout: a frequency f leaving the ground arrives at the satellite as
-// f - D(f), and one leaving the satellite arrives at the ground as f - D(f); going the other
-// way the shift is added. D(f) is positive while the distance to the satellite grows.
+// The Doppler tuning engine's glue in TMain: the write accessors and the clock tick feed
+// TuningEngine; what it answers is shown here and queued with the radio worker, so that no
+// exchange with a radio runs on the window's thread.
 
 #include "uMain.h"
 #include "ui_uMain.h"
 
 #include "Calsat32.h"
+#include "Guarded.h"
 #include "MessageService.h"
+#include "MonotonicClock.h"
+#include "RadioWorker.h"
 #include "RegionalSettings.h"
 #include "SatTransceiver.h"
 
+#include <QTimer>
 #include <algorithm>
-#include <limits>
+#include <memory>
 
 namespace {
 
@@ -27,235 +28,211 @@ QString ToneText(double tone) {
     return text;
 }
 
-// What a status read leaves when the radio did not answer in time (switched off, cable out).
-// No radio is tuned to 0 Hz; tuning the other radio from it, or sending it back, would throw
-// both off the satellite, so such a tick changes nothing and the next one tries again.
-constexpr uint32_t NoReading = 0;
-
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+void Send(TSatTransceiver& pair, const RadioCommand& command) {
+    switch (command.What) {
+    case RadioCommand::UplinkFreq:
+        pair.SetUplinkFreq(command.Freq);
+        break;
+    case RadioCommand::DownlinkFreq:
+        pair.SetDownlinkFreq(command.Freq);
+        break;
+    case RadioCommand::UplinkMode:
+        pair.SetUplinkMode(command.Mode);
+        break;
+    case RadioCommand::DownlinkMode:
+        pair.SetDownlinkMode(command.Mode);
+        break;
+    case RadioCommand::UplinkTone:
+        pair.SetUplinkTone(command.Tone);
+        break;
+    }
 }
 
 } // namespace
 
+// --- Rendering ------------------------------------------------------------------------------
+
+QString TMain::ShownFreq(int64_t value) const {
+    // Before any satellite there is no frequency to show.
+    return Engine.HasPlan() ? FormatFreq(value) : QString();
+}
+
+void TMain::SendToRadios(const std::vector<RadioCommand>& commands, bool wait) {
+    if (commands.empty() || !Radios)
+        return;
+    // One job for the lot: the frames go out back to back, in the engine's order, and a
+    // failure stops the rest as it stops the step that asked for them.
+    auto job = [commands](TSatTransceiver& pair) {
+        for (const RadioCommand& command : commands)
+            Send(pair, command);
+    };
+    if (wait) {
+        Radios->Run(job).Report();
+        return;
+    }
+    Radios->Post(job, [](const RadioWorker::Outcome& outcome) { outcome.Report(); });
+}
+
+void TMain::Render(const TuningEffects& effects, bool wait) {
+    if (effects.Freq1)
+        ui->edtFreq1->setText(FormatFreq(*effects.Freq1));
+    if (effects.Freq2)
+        ui->edtFreq2->setText(FormatFreq(*effects.Freq2));
+    if (effects.Adjust)
+        ui->edtAdjust->setText(FormatFreq(*effects.Adjust));
+    if (effects.ScalePosition)
+        ui->barScale->setValue(*effects.ScalePosition);
+    if (effects.PlTone) {
+        const bool hasTone = *effects.PlTone != 0;
+        ui->lblPlTone->setVisible(hasTone);
+        ui->edtPlTone->setVisible(hasTone);
+        if (hasTone)
+            ui->edtPlTone->setText(ToneText(*effects.PlTone));
+    }
+    if (effects.ActivateTone)
+        ui->btnActivate->setVisible(*effects.ActivateTone != 0);
+    SendToRadios(effects.Commands, wait);
+    if (!effects.SilentRadio.isEmpty())
+        ShowMessage(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
+                                   "its cable and its CAT settings; Velmora keeps trying.")
+                        .arg(effects.SilentRadio),
+                    MsgIcon::Warning, MsgButton::Ok);
+}
+
 // --- Write accessors ------------------------------------------------------------------------
-//
-// A frequency outside 0..4294967295 Hz cannot be sent to a radio. Only a broken plan or a
-// wild radio reading can produce one; the accessors then leave the field, the radio and the
-// display where they were, so the radio keeps its last good frequency and the box keeps
-// showing it.
 
 void TMain::SetBeaconFreq(int64_t Value) {
-    if (Value == FBeaconFreq || !IsRadioFrequency(Value))
-        return;
-    FBeaconFreq = Value;
-    if (FStage != TStage::tsBeacon)
-        return;
-    if (FRunning)
-        SatTransceiver->SetDownlinkFreq(static_cast<uint32_t>(Value));
-    ui->edtFreq1->setText(FormatFreq(Value));
+    Render(Engine.SetBeaconFreq(Value));
 }
 
 void TMain::SetBeaconMode(const QString& Value) {
-    FBeaconMode = Value;
+    Engine.SetBeaconMode(Value);
 }
 
 void TMain::SetDownlinkFreq(int64_t Value) {
-    if (!IsRadioFrequency(Value))
-        return;
-    FDownlinkFreq = Value;
-    if (FRunning)
-        SatTransceiver->SetDownlinkFreq(static_cast<uint32_t>(Value));
-    // In the downlink stage the operator tunes the downlink: it is the first box.
-    QLineEdit* box = FStage == TStage::tsDownlink ? ui->edtFreq1 : ui->edtFreq2;
-    box->setText(FormatFreq(Value));
+    Render(Engine.SetDownlinkFreq(Value));
 }
 
 void TMain::SetUpLinkFreq(int64_t Value) {
-    if (!IsRadioFrequency(Value))
-        return;
-    FUpLinkFreq = Value;
-    // Listening to the beacon leaves the uplink radio alone.
-    if (FStage == TStage::tsBeacon)
-        return;
-    if (FRunning)
-        SatTransceiver->SetUplinkFreq(static_cast<uint32_t>(Value));
-    QLineEdit* box = FStage == TStage::tsDownlink ? ui->edtFreq2 : ui->edtFreq1;
-    box->setText(FormatFreq(Value));
+    Render(Engine.SetUpLinkFreq(Value));
 }
 
 void TMain::SetUplinkMode(const QString& Value) {
-    FUplinkMode = Value;
-    // A mode command makes some radios drop their filter settings: send only a change.
-    if (FRunning && Value != FLastUplinkMode)
-        SatTransceiver->SetUplinkMode(Value);
-    FLastUplinkMode = Value;
+    Render(Engine.SetUplinkMode(Value));
 }
 
 void TMain::SetDownlinkMode(const QString& Value) {
-    FDownlinkMode = Value;
-    if (FRunning && Value != FLastDownlinkMode)
-        SatTransceiver->SetDownlinkMode(Value);
-    FLastDownlinkMode = Value;
+    Render(Engine.SetDownlinkMode(Value));
 }
 
 void TMain::SetAdjust(int32_t Value) {
-    // Unchanged values leave the box alone, so it stays empty until Adjust first moves off 0.
-    if (Value == FAdjust)
-        return;
-    FAdjust = Value;
-    ui->edtAdjust->setText(FormatFreq(Value));
+    Render(Engine.SetAdjust(Value));
 }
 
 void TMain::SetPlTone(double Value) {
-    FPlTone = Value;
-    const bool hasTone = Value != 0;
-    ui->lblPlTone->setVisible(hasTone);
-    ui->edtPlTone->setVisible(hasTone);
-    if (hasTone)
-        ui->edtPlTone->setText(ToneText(Value));
-    if (FRunning)
-        SatTransceiver->SetUplinkTone(Value);
+    Render(Engine.SetPlTone(Value));
 }
 
 void TMain::SetActivateTone(double Value) {
-    FActivateTone = Value;
-    ui->btnActivate->setVisible(Value != 0);
+    Render(Engine.SetActivateTone(Value));
 }
 
 void TMain::SetScaleFreq(int64_t Value) {
-    FScaleFreq = Value;
-    ui->barScale->setValue(ScalePosition(Value, FScaleMin, FScaleUnit));
+    Render(Engine.SetScaleFreq(Value));
 }
 
 void TMain::SetScaleRange(int64_t edge1, int64_t edge2) {
     ui->barScale->setMinimum(0);
     ui->barScale->setMaximum(50);
     ui->barScale->setTickInterval(5);
-    FScaleMin = std::min(edge1, edge2);
-    FScaleUnit = (edge1 > edge2 ? edge1 - edge2 : edge2 - edge1) / 50;
-}
-
-// Said once, not at every tick: a box twice a second would bury the operator. The next answer
-// or the next CAT on clears the notice, so a radio that drops out again is reported again.
-bool TMain::RadioAnswered(uint32_t reading, const QString& side) {
-    if (reading != NoReading) {
-        bRadioSilent = false;
-        return true;
-    }
-    if (!bRadioSilent) {
-        bRadioSilent = true;
-        ShowMessage(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
-                                   "its cable and its CAT settings; Velmora keeps trying.")
-                        .arg(side),
-                    MsgIcon::Warning, MsgButton::Ok);
-    }
-    return false;
+    Engine.SetScaleRange(edge1, edge2);
 }
 
 int32_t TMain::CalcDoppler(uint32_t f) const {
-    return ::CalcDoppler(f, Calsat32 ? Calsat32->RangeRate() : 0.0);
+    return Engine.CalcDoppler(f);
 }
 
 // --- The tick -------------------------------------------------------------------------------
+//
+// The radio the operator tunes is read on the radio thread; the arithmetic runs here when the
+// reading comes back, and the frames it asks for are queued behind. A tick still waiting for
+// a radio holds back the next one: ticks never overlap.
 
 void TMain::ClockTick() {
-    if (!FRunning || !SatTransceiver || !Calsat32)
-        return;
+    BeginTick(true);
+}
 
-    const TTransPonder& plan = Calsat32->Transponder();
-    const bool nonInverting = plan.Heterodyne == thNonInvert;
-    // Through the transponder: non-inverting downlink = uplink + H, inverting uplink +
-    // downlink = H, both at the satellite.
-    auto downOf = [&](int64_t up) { return nonInverting ? FHeteroFreq + up : FHeteroFreq - up; };
-    auto upOf = [&](int64_t down) {
-        return nonInverting ? down - FHeteroFreq : FHeteroFreq - down;
+void TMain::tmrClockTimer() {
+    BeginTick(false);
+}
+
+void TMain::BeginTick(bool wait) {
+    if (!Engine.Running() || !Radios || !Calsat32)
+        return;
+    if (bTickInProgress) {
+        bTickPending = true;
+        return;
+    }
+    Engine.AddRangeRate(Calsat32->RangeRate(), Calsat32->RangeRateTime());
+
+    const bool readUplink = Engine.ReadsUplink();
+    const bool readDownlink = Engine.ReadsDownlink();
+    if (!readUplink && !readDownlink) {
+        FinishTick(RadioReading());
+        if (wait)
+            WaitForRadios();
+        return;
+    }
+
+    auto reading = std::make_shared<RadioReading>();
+    auto read = [reading, readUplink, readDownlink](TSatTransceiver& pair) {
+        QString mode; // not used
+        if (readUplink) {
+            uint32_t freq = 0;
+            pair.GetUpLinkInfo(freq, mode);
+            reading->Uplink = freq;
+        }
+        if (readDownlink) {
+            uint32_t freq = 0;
+            pair.GetDownLinkInfo(freq, mode);
+            reading->Downlink = freq;
+        }
     };
 
-    uint32_t f1 = 0, f2 = 0;
-    QString m1, m2;
-
-    if (bLoopTest) {
-        // The operator listens to their own signal: how far the downlink radio sits from where
-        // the uplink is predicted to come down is the transponder's error, the Adjust offset.
-        SatTransceiver->GetUpLinkInfo(f1, m1);
-        SatTransceiver->GetDownLinkInfo(f2, m2);
-        // One verdict for the two readings: an answer from one radio must not clear the notice
-        // that the other one is silent, or the notice would come back at every tick.
-        const bool uplinkSilent = f1 == NoReading;
-        const QString checked =
-            uplinkSilent ? QStringLiteral("uplink") : QStringLiteral("downlink");
-        if (!RadioAnswered(uplinkSilent ? f1 : f2, checked))
-            return;
-        SetUpLinkFreq(f1);
-        SetDownlinkFreq(f2);
-        FUplinkDoppler = CalcDoppler(static_cast<uint32_t>(FUpLinkFreq));
-        FSatelliteFreq1 = FUpLinkFreq - FUplinkDoppler;
-        FSatelliteFreq2 = downOf(FSatelliteFreq1);
-        if (IsRadioFrequency(FSatelliteFreq2)) {
-            FDownlinkDoppler = CalcDoppler(static_cast<uint32_t>(FSatelliteFreq2));
-            SetAdjust(ClampToInt32(RoundFreq(FDownlinkFreq - FSatelliteFreq2 + FDownlinkDoppler)));
-        }
-        SetScaleFreq(FSatelliteFreq2);
+    if (wait) {
+        Radios->Run(read).Report();
+        FinishTick(*reading);
+        WaitForRadios();
         return;
     }
 
-    switch (FStage) {
-    case TStage::tsBeacon:
-        SetBeaconFreq(Calsat32->Beacon().Frequency);
-        FDownlinkDoppler = CalcDoppler(static_cast<uint32_t>(FBeaconFreq));
-        SetDownlinkFreq(RoundFreq(FBeaconFreq - FDownlinkDoppler));
-        SetScaleFreq(FSatelliteFreq2);
-        break;
+    bTickInProgress = true;
+    const uint64_t session = FCatSession;
+    Radios->Post(read, [this, reading, session](const RadioWorker::Outcome& outcome) {
+        // An answer to a connection that has since been closed or reopened is late.
+        if (session != FCatSession)
+            return;
+        bTickInProgress = false;
+        const bool pending = bTickPending;
+        bTickPending = false;
+        // The next tick is due however this one ends.
+        if (pending)
+            QTimer::singleShot(0, this, [this] { Guarded([this] { BeginTick(false); }); });
+        outcome.Report();
+        FinishTick(*reading);
+    });
+}
 
-    case TStage::tsUplink:
-        SatTransceiver->GetUpLinkInfo(f1, m1);
-        if (!RadioAnswered(f1, QStringLiteral("uplink")))
-            break;
-        SetUpLinkFreq(f1);
-        FUplinkDoppler = CalcDoppler(static_cast<uint32_t>(FUpLinkFreq));
-        FSatelliteFreq1 = FUpLinkFreq - FUplinkDoppler;
-        FSatelliteFreq2 = downOf(FSatelliteFreq1);
-        if (IsRadioFrequency(FSatelliteFreq2)) {
-            FDownlinkDoppler = CalcDoppler(static_cast<uint32_t>(FSatelliteFreq2));
-            SetDownlinkFreq(RoundFreq(FSatelliteFreq2 - FDownlinkDoppler + FAdjust));
-        }
-        SetScaleFreq(FSatelliteFreq2);
-        break;
-
-    case TStage::tsDownlink: {
-        SatTransceiver->GetDownLinkInfo(f2, m2);
-        if (!RadioAnswered(f2, QStringLiteral("downlink")))
-            break;
-        SetDownlinkFreq(f2);
-        // Our own signal comes down Adjust away from where the plan puts it (the loop test
-        // measures it), so aim at the tuned frequency less Adjust. This undoes exactly what
-        // the uplink stage adds: tuning either radio gives the same pair of frequencies.
-        const int64_t aimed = FDownlinkFreq - FAdjust;
-        if (!IsRadioFrequency(aimed))
-            break;
-        FDownlinkDoppler = CalcDoppler(static_cast<uint32_t>(aimed));
-        FSatelliteFreq2 = aimed + FDownlinkDoppler;
-        FSatelliteFreq1 = upOf(FSatelliteFreq2);
-        if (IsRadioFrequency(FSatelliteFreq1)) {
-            FUplinkDoppler = CalcDoppler(static_cast<uint32_t>(FSatelliteFreq1));
-            SetUpLinkFreq(RoundFreq(FSatelliteFreq1 + FUplinkDoppler));
-        }
-        SetScaleFreq(FSatelliteFreq2);
-        break;
-    }
-
-    case TStage::tsSatellite:
-        FSatelliteFreq1 = Midpoint(plan.UplinkFreq1, plan.UplinkFreq2);
-        FSatelliteFreq2 = Midpoint(plan.DownlinkFreq1, plan.DownlinkFreq2);
-        // The uplink shift is taken at the frequency of the previous tick (the uplink centre
-        // right after a satellite change): close enough, and it saves a second reading.
-        FUplinkDoppler = CalcDoppler(static_cast<uint32_t>(FUpLinkFreq));
-        SetUpLinkFreq(RoundFreq(FSatelliteFreq1 + FUplinkDoppler));
-        FDownlinkDoppler = CalcDoppler(static_cast<uint32_t>(FSatelliteFreq2));
-        SetDownlinkFreq(RoundFreq(FSatelliteFreq2 - FDownlinkDoppler));
-        SetScaleFreq(FSatelliteFreq2);
-        break;
-    }
+void TMain::FinishTick(const RadioReading& reading) {
+    // The frames reach the radio about as long after the arithmetic as they did last time.
+    const int64_t computedMs = MonotonicMs();
+    const TuningEffects effects = Engine.Tick(reading, computedMs + FSendDelayMs);
+    Render(effects);
+    if (effects.Commands.empty() || !Radios)
+        return;
+    // Measure when they did arrive, for the next tick.
+    Radios->Post([](TSatTransceiver&) {},
+                 [this, computedMs](const RadioWorker::Outcome& outcome) {
+                     FSendDelayMs = std::max<int64_t>(0, outcome.FinishedMs - computedMs);
+                 });
 }

@@ -142,6 +142,7 @@ void TOptions::FormCreate(QObject*) {
     bPlaceWhenFramed = true;
     PlaceInWorkArea(top, left);
     LoadTransceiverFrames(errors);
+    errors.Run([this] { LoadLookAhead(); });
     errors.Report();
 }
 
@@ -234,6 +235,25 @@ void TOptions::LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors) {
     Frame->cmbModelChange(Frame->cmbModel());
 }
 
+void TOptions::LoadLookAhead() {
+    TXMLIniFile store(XmlIniFileName);
+    store.OpenNode(OptionsSection, true);
+    FLookAheadStored = store.ReadBool(QStringLiteral("LookAhead"), true);
+    ui->cbxLookAhead->setChecked(FLookAheadStored);
+}
+
+void TOptions::SaveLookAhead() {
+    // Stored once the operator has chosen: until then the default holds without a key.
+    if (ui->cbxLookAhead->isChecked() == FLookAheadStored)
+        return;
+    TXMLIniFile store(XmlIniFileName);
+    store.OpenNode(OptionsSection, true);
+    store.WriteBool(QStringLiteral("LookAhead"), ui->cbxLookAhead->isChecked());
+    store.CloseNode();
+    store.UpdateFile();
+    FLookAheadStored = ui->cbxLookAhead->isChecked();
+}
+
 void TOptions::SaveTransceiverFrames(CollectedErrors& errors) {
     for (TfrmTrcv* frame : {ui->FrmTrcv1, ui->FrmTrcv2})
         errors.Run([&] { SaveTransceiverFrame(frame); });
@@ -270,12 +290,14 @@ void TOptions::SaveTransceiverFrame(TfrmTrcv* Frame) {
 void TOptions::btnSaveClick(QObject*) {
     CollectedErrors errors;
     SaveTransceiverFrames(errors);
+    errors.Run([this] { SaveLookAhead(); });
     errors.Report();
 }
 
 void TOptions::btnOkClick(QObject*) {
     CollectedErrors errors;
     SaveTransceiverFrames(errors);
+    errors.Run([this] { SaveLookAhead(); });
     // A failed save keeps the dialog open, with the operator's entries, after the report.
     if (!errors.Empty()) {
         errors.Report();
@@ -295,6 +317,7 @@ void TOptions::FormClose(QObject*) {
     CollectedErrors errors;
     errors.Run([this] { SaveOptionsPosition(); });
     SaveTransceiverFrames(errors);
+    errors.Run([this] { SaveLookAhead(); });
     errors.Report();
 }
 

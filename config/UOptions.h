@@ -66,6 +66,10 @@ private:
     void LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors);
     void SaveTransceiverFrames(CollectedErrors& errors);
     void SaveTransceiverFrame(TfrmTrcv* Frame);
+    // "/Options" "LookAhead" (Boolean, default true): the range rate carried forward to the
+    // moment each frame reaches the radio, or used as published.
+    void LoadLookAhead();
+    void SaveLookAhead();
     static QString SectionOf(const TfrmTrcv* Frame);
 
     std::unique_ptr<Ui::TOptions> ui;
@@ -74,4 +78,5 @@ private:
     int FStoredTop = -1;
     int FStoredLeft = -1;
     bool bPlaceWhenFramed = false;
+    bool FLookAheadStored = true;
 };

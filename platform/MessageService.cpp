@@ -13,6 +13,8 @@ public:
 
 StderrMessageService fallbackService;
 MessageService* installedService = nullptr;
+thread_local QList<MessageRequest>* captured = nullptr;
+thread_local MessageCapture* innermostCapture = nullptr;
 
 } // namespace
 
@@ -23,5 +25,25 @@ MessageService* CurrentMessageService() {
 }
 
 void ShowMessage(const QString& text, MsgIcon icon, MsgButton button) {
+    if (captured) {
+        captured->append(MessageRequest{text, icon, button});
+        return;
+    }
     CurrentMessageService()->Show(MessageRequest{text, icon, button});
+}
+
+MessageCapture::MessageCapture() : FOuter(innermostCapture) {
+    innermostCapture = this;
+    captured = &FMessages;
+}
+
+MessageCapture::~MessageCapture() {
+    innermostCapture = FOuter;
+    captured = FOuter ? &FOuter->FMessages : nullptr;
+}
+
+QList<MessageRequest> MessageCapture::Take() {
+    QList<MessageRequest> messages;
+    messages.swap(FMessages);
+    return messages;
 }

@@ -3,6 +3,7 @@
 // transceivers, the error report). The executable installs a QMessageBox-backed service;
 // tests install a recorder and assert the exact text, icon and button.
 
+#include <QList>
 #include <QString>
 
 enum class MsgIcon { None, Information, Warning, Error };
@@ -27,3 +28,20 @@ void SetMessageService(MessageService* service);
 MessageService* CurrentMessageService();
 
 void ShowMessage(const QString& text, MsgIcon icon, MsgButton button);
+
+// Collects the messages shown on this thread while it lives, instead of showing them: code
+// that runs away from the window's thread (the radio worker) hands them back to the window,
+// which shows them in order.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    QList<MessageRequest> Take();
+
+private:
+    QList<MessageRequest> FMessages;
+    MessageCapture* FOuter;
+};

@@ -168,3 +168,10 @@ QString RegistryKey::ReadString(const QString& name) const {
                 .arg(value->Type));
     return value->Text();
 }
+
+int64_t RegistryKey::LastWriteTime() const {
+    if (!d->Loaded || !d->Loaded->Exists)
+        return 0;
+    const timespec& written = d->Loaded->Modified;
+    return static_cast<int64_t>(written.tv_sec) * 1000 + written.tv_nsec / 1000000;
+}

@@ -8,6 +8,7 @@
 // whenever it has changed and is never held open.
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 // The file that stands in for HKEY_CURRENT_USER:
@@ -39,6 +40,11 @@ public:
     // value (or, since it was opened, the key) does not exist. Throws RegistryError when the
     // value exists with another type, or the registry cannot be read.
     QString ReadString(const QString& name) const;
+
+    // When the registry was last written as far as the last read saw it, in milliseconds since
+    // the Unix epoch; 0 when not known. The stand-in file has one time for all of its keys:
+    // when it was last replaced (its writers replace it whole).
+    int64_t LastWriteTime() const;
 
 private:
     struct Impl;

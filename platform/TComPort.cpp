@@ -1,5 +1,6 @@
 #include "TComPort.h"
 
+#include "CatTrace.h"
 #include "Errors.h"
 #include "OutputQueue.h"
 
@@ -253,7 +254,9 @@ int TComPort::Write(const void* buffer, int count) {
     } else if (FOutputQueue) {
         unsent = DrainOrDiscard(*FOutputQueue, deadline);
     }
-    return count - std::min(count, unsent);
+    const int sent = count - std::min(count, unsent);
+    TraceFrame(Port(), '>', buffer, sent);
+    return sent;
 }
 
 int TComPort::WriteStr(const QString& text) {
@@ -301,6 +304,7 @@ int TComPort::Read(void* buffer, int count) {
             FSerial->clearError();
         }
     }
+    TraceFrame(Port(), '<', buffer, got);
     return got;
 }
 

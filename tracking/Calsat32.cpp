@@ -4,12 +4,14 @@
 #include "FileLocations.h"
 #include "Guarded.h"
 #include "MessageService.h"
+#include "MonotonicClock.h"
 #include "RegistryKey.h"
 #include "SatelliteCatalogue.h"
 #include "ValueSyntax.h"
 #include "XMLInifile.h"
 #include "uXMLRoutine.h"
 
+#include <algorithm>
 #include <cmath>
 
 TCalsat32::TCalsat32(QObject* AOwner) : QObject(AOwner) {
@@ -59,6 +61,7 @@ void TCalsat32::Close() {
     UpdateTimer();
     FSatellite.clear();
     FRangeRate = 0;
+    FRangeRateTime = 0;
 }
 
 void TCalsat32::SetInterval(int32_t value) {
@@ -94,6 +97,11 @@ void TCalsat32::Timer1Timer() {
     const QString text = Reg->ReadString(QStringLiteral("RangeRate"));
     // Metres per second, positive while the distance grows; not a number reads as 0.
     FRangeRate = TryStrToFloat(text, rangeRate) && std::isfinite(rangeRate) ? rangeRate : 0;
+    // The value stands for the moment it was written, which this poll sees up to a period
+    // later; a write time ahead of the poll (clocks adjusted) counts as the poll's own.
+    const int64_t readAt = MonotonicMs();
+    const int64_t written = Reg->LastWriteTime();
+    FRangeRateTime = written > 0 ? std::min(MonotonicMsOfWallClock(written), readAt) : readAt;
 }
 
 void TCalsat32::DoChangeSatellite(const QString& Satellite) {

@@ -54,6 +54,10 @@ public:
     bool Active() const { return FActive; }
     QString Satellite() const { return FSatellite; }
     double RangeRate() const { return FRangeRate; }
+    // When the tracking program published RangeRate, in monotonic milliseconds
+    // (MonotonicMs()): the registry's last write as the poll saw it, or the poll itself where
+    // the registry keeps no such time. 0 before any poll.
+    int64_t RangeRateTime() const { return FRangeRateTime; }
     const TBeacon& Beacon() const { return FBeacon; }
     const TTransPonder& Transponder() const { return FTransponder; }
     int32_t Interval() const { return FInterval; }
@@ -85,6 +89,7 @@ private:
     bool FActive = false;
     QString FSatellite;
     double FRangeRate = 0;
+    int64_t FRangeRateTime = 0;
     TBeacon FBeacon;
     TTransPonder FTransponder;
     int32_t FInterval = 1000;

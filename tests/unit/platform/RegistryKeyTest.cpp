@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "TempFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,6 +165,30 @@ TEST_F(RegistryKeyTest, UnreadableFileIsAnError) {
             QStringLiteral("The registry file \"%1\" cannot be read: ").arg(RegistryFileName())))
             << e.Message().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistryKeyTest, LastWriteTimeIsWhenTheFileReadWasWritten) {
+    RegistryKey reg;
+    EXPECT_EQ(reg.LastWriteTime(), 0); // nothing read yet
+    Replace(Calsat("FO-29"));
+    // Published at a known moment: the file's time set back by 1.5 s.
+    const QDateTime written = QDateTime::currentDateTimeUtc().addMSecs(-1500);
+    {
+        QFile f(RegistryFileName());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\CALSAT32")));
+    reg.ReadString(QStringLiteral("Satellite"));
+    EXPECT_EQ(reg.LastWriteTime(), written.toMSecsSinceEpoch());
+
+    QFile::remove(RegistryFileName());
+    reg.ReadString(QStringLiteral("Satellite"));
+    EXPECT_EQ(reg.LastWriteTime(), 0);
 }
 
 } // namespace

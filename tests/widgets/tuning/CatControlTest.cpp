@@ -300,3 +300,58 @@ TEST_F(TuningTest, SettingsChosenInOptionReachTheRadioAtTheNextCatOn) {
     EXPECT_EQ(line.StopBits, 2);
     EXPECT_FALSE(line.RtsCts);
 }
+
+TEST_F(TuningTest, RadioLostBeforeTheBurstEndsStopsCatAndIsReportedOnce) {
+    auto radio = std::make_unique<SimulatedRadio>(Model::Ft847);
+    UseRadio(QStringLiteral("1"), *radio);
+    auto main = MakeMain();
+    Timer(*main, "tmrActivate")->setInterval(200);
+    Track(*main, QStringLiteral("SO-50"), QStringLiteral("0"));
+    ClickCat(*main);
+    Button(*main, "btnActivate")->click();
+    ASSERT_TRUE(main->ActivateOn()) << ErrorTexts().join("\n");
+    Messages.Clear();
+
+    radio.reset(); // the cable is pulled while the transmitter is keyed: the unkey fails
+    ASSERT_TRUE(WaitUntil([&] { return !Timer(*main, "tmrActivate")->isActive(); }));
+    EXPECT_FALSE(main->Running());
+    EXPECT_FALSE(Button(*main, "btnCatOn")->isChecked());
+    EXPECT_FALSE(Timer(*main, "tmrClock")->isActive());
+    EXPECT_FALSE(main->ActivateOn());
+    main->WaitForRadios();
+    EXPECT_FALSE(main->Transceivers()->Active());
+    // Nothing keeps failing behind the box: the next ticks find CAT off.
+    main->ClockTick();
+    main->ClockTick();
+    EXPECT_EQ(ErrorTexts().size(), 1) << ErrorTexts().join("\n");
+}
+
+TEST_F(TuningTest, LookAheadChosenInOptionIsKeptAndReachesTheEngine) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SHIPPED_CATALOGUE),
+                            Folder.File(QStringLiteral("Transceiver.xml"))));
+    auto main = MakeMain();
+    EXPECT_TRUE(main->Tuning().LookAhead());
+
+    // On unless the operator turns it off; what the dialog shows is what it stores.
+    const struct {
+        bool shown;
+        bool chosen;
+    } visits[] = {{true, false}, {false, false}, {false, true}};
+    for (const auto& v : visits) {
+        bool shown = !v.shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TOptions*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("cbxLookAhead"));
+            ASSERT_NE(box, nullptr);
+            shown = box->isChecked();
+            box->setChecked(v.chosen);
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+        });
+        main->findChild<QAction*>(QStringLiteral("mnuOption"))->trigger();
+        EXPECT_EQ(shown, v.shown);
+        EXPECT_EQ(Stored(QStringLiteral("/Options"), QStringLiteral("LookAhead")),
+                  v.chosen ? QStringLiteral("-1") : QStringLiteral("0"));
+        EXPECT_EQ(main->Tuning().LookAhead(), v.chosen);
+    }
+}

@@ -1,6 +1,10 @@
 // The tuning tick against simulated radios: what each stage reads, computes and sends.
 #include "TuningFixture.h"
 
+#include "MonotonicClock.h"
+
+#include <QDateTime>
+
 namespace {
 
 using radiosim::Model;
@@ -237,6 +241,52 @@ TEST_F(OneFt847, ModeChangesAreSentOnceWhileRunning) {
     // The same mode again changes nothing on the radios.
     Main->SetMode(QStringLiteral("CW/CW"));
     EXPECT_EQ(Radio.TakeCommands(), QStringList());
+}
+
+TEST_F(TuningTest, WithoutASatelliteNoStageSendsOrShowsAFrequency) {
+    for (const char* stage : {"btnUplink", "btnDownlink", "btnSatellite"}) {
+        SCOPED_TRACE(stage);
+        SimulatedRadio radio(Model::Ft847);
+        UseRadio(QStringLiteral("1"), radio);
+        auto main = MakeMain();
+        Button(*main, stage)->click();
+        ClickCat(*main);
+        ASSERT_TRUE(main->Running()) << ErrorTexts().join("\n");
+        // Switched on, satellite mode, the (empty) tone: no frequency, no mode.
+        EXPECT_EQ(radio.TakeCommands(3),
+                  (QStringList{"00 00 00 00 00", "00 00 00 00 4E", "8A 00 00 00 2A"}));
+        main->ClockTick();
+        main->ClockTick();
+        EXPECT_EQ(radio.TakeCommands(), QStringList());
+        EXPECT_EQ(Text(*main, "edtFreq1"), QString());
+        EXPECT_EQ(Text(*main, "edtFreq2"), QString());
+    }
+}
+
+TEST_F(OneFt847, RangeRateIsCarriedForwardFromWhenTheTrackerWroteIt) {
+    // The tracker wrote -100 m/s two seconds ago and -30 m/s one second ago (a satellite near
+    // its closest approach); the link read both late. Now the range rate is about +40 m/s.
+    const QString registry = Folder.File(QStringLiteral("config/velmora/HKEY_CURRENT_USER.reg"));
+    const auto writtenAgo = [&](int ms) {
+        QFile file(registry);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addMSecs(-ms),
+                                     QFileDevice::FileModificationTime));
+    };
+    UseRadio(QStringLiteral("1"), Radio);
+    Main = MakeMain();
+    Publish(QStringLiteral("FO-29"), QStringLiteral("-100"));
+    writtenAgo(2000);
+    Poll(*Main);
+    Main->SetStage(TStage::tsBeacon);
+    ClickCat(*Main); // its first tick takes the first value
+    ASSERT_TRUE(Main->Running()) << ErrorTexts().join("\n");
+    Publish(QStringLiteral("FO-29"), QStringLiteral("-30"));
+    writtenAgo(1000);
+    Poll(*Main);
+    Tick();
+    EXPECT_NEAR(Main->Tuning().RangeRateAt(MonotonicMs()), 40, 10);
+    EXPECT_DOUBLE_EQ(Main->Tuning().RangeRate(), -30);
 }
 
 TEST_F(TuningTest, TwoRadiosSplitUplinkAndDownlink) {

@@ -13,12 +13,15 @@
 #include "Calsat32.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,7 +31,9 @@
 inline std::ostream& operator<<(std::ostream& os, const QString& text) {
     return os << '"' << text.toStdString() << '"';
 }
-inline void PrintTo(const QString& text, std::ostream* os) { *os << text; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << text;
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << "{";
     for (int i = 0; i < list.size(); ++i)
@@ -193,6 +198,21 @@ protected:
         return Control<QTimer>(main, name);
     }
     static QString Text(const TMain& main, const char* edit) { return Edit(main, edit)->text(); }
+
+    // Runs the event loop until `condition` holds; false when it still does not after
+    // `timeoutMs`. (QTRY_* macros report to QTest, not to GoogleTest: a failed one only
+    // returns from the test.)
+    template <class Condition> static bool WaitUntil(Condition condition, int timeoutMs = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        return true;
+    }
 
     // The operator's click on the CAT switch.
     static void ClickCat(TMain& main) { Button(main, "btnCatOn")->click(); }

@@ -1,0 +1,88 @@
+#pragma once
+// The transceiver pair on a thread of its own, so that a radio that is slow or does not answer
+// (a read waits up to its time-out) never holds up the window.
+//
+// Jobs run one at a time in the order they were queued, so frames reach the radios in the
+// order the window asked for them. Each job's outcome comes back to the window's thread by
+// signal: the exception it raised (a driver raises, never shows) and the messages it asked to
+// show, which the window then shows itself.
+
+#include "MessageService.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <QWaitCondition>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+
+class TSatTransceiver;
+
+class RadioWorker : public QObject {
+    Q_OBJECT
+public:
+    using Job = std::function<void(TSatTransceiver&)>;
+
+    struct Outcome {
+        // What the job raised, if anything; a SilentAbort after its message.
+        std::exception_ptr Failure;
+        // Messages the radios asked to show, in order ("Comm Port ---- Open ERROR ").
+        QList<MessageRequest> Messages;
+        // Monotonic milliseconds when the job ended: its last frame had reached the radio.
+        int64_t FinishedMs = 0;
+
+        // Shows the messages on the calling thread, then raises the failure.
+        void Report() const;
+    };
+    using Done = std::function<void(const Outcome&)>;
+
+    // Creates the pair and starts its thread.
+    explicit RadioWorker(QObject* parent = nullptr);
+    // Waits for the exchange in progress, releases the pair on its thread and ends the thread.
+    ~RadioWorker() override;
+
+    // The pair. Touch it from another thread only while no job is queued (after Drain).
+    TSatTransceiver* Pair() const { return FPair; }
+
+    // Queues a job; `done`, if given, runs on this object's thread with the outcome.
+    void Post(Job job, Done done = {});
+    // Queues a job and waits for it (and so for every job queued before it).
+    Outcome Run(Job job);
+    // Waits until every job queued so far has run.
+    void Drain();
+    // Jobs queued or running.
+    bool Busy() const;
+
+signals:
+    void JobQueued();
+
+private slots:
+    void JobFinished(quint64 id);
+
+private:
+    class Executor;
+    struct Entry {
+        quint64 Id;
+        Job Work;
+    };
+
+    quint64 Queue(Job job);
+    // On the worker thread: runs what is queued, in order.
+    void RunQueued();
+
+    QThread FThread;
+    Executor* FExecutor = nullptr;
+    TSatTransceiver* FPair = nullptr;
+
+    mutable QMutex FLock;
+    QWaitCondition FFinished;
+    std::deque<Entry> FQueue;
+    std::map<quint64, Outcome> FOutcomes; // finished, not yet collected
+    quint64 FNextId = 1;
+    quint64 FCurrent = 0;               // id of the job in progress, 0 when idle
+    std::map<quint64, Done> FCallbacks; // on this object's thread only
+    std::map<quint64, bool> FWaited;    // jobs whose outcome Run() collects
+};
