@@ -63,6 +63,8 @@ public:
     bool Running() const { return FRunning; }
     // Also forgets that a radio was silent: a new connection is judged afresh.
     void SetRunning(bool running);
+    // The operator has been told that a radio does not answer, and it has not answered since.
+    bool RadioSilent() const { return FRadioSilent; }
     bool LoopTest() const { return FLoopTest; }
     void SetLoopTest(bool on) { FLoopTest = on; }
     bool LookAhead() const { return FLookAhead; }

@@ -85,9 +85,19 @@ void TMain::StopCat() {
     }
 
     SetRunning(false);
-    // Waits for the exchange in progress (at most one read time-out), then closes.
-    if (Radios)
-        RunOnRadios([](TSatTransceiver& pair) { pair.Close(); });
+    // Waits for the exchange in progress (at most one read time-out), then closes. A radio
+    // the operator has been told is silent cannot be told to leave satellite mode either:
+    // that is the same news, not a second box.
+    if (Radios) {
+        try {
+            RunOnRadios([](TSatTransceiver& pair) { pair.Close(); });
+        } catch (const SilentAbort&) {
+            throw;
+        } catch (...) {
+            if (!Engine.RadioSilent())
+                throw;
+        }
+    }
     if (unkeyFailure)
         std::rethrow_exception(unkeyFailure);
 }
