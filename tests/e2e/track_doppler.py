@@ -9,6 +9,10 @@ transponder sends back for the fixed uplink is then (translation - uplink x (1 -
 Every downlink frequency the simulated FT-847 received (set-frequency commands of its
 satellite RX VFO, opcode 11) after the first corrected one must be one of those within 20 Hz,
 in time order, and together they must swing through the pass. UT1 is taken to be UTC.
+
+Velmora carries the range rate forward to the moment each frame reaches the radio, so a frequency
+belongs to an instant between two published ones: the oracle's curve is taken every 0.1 s from
+the first published instant to two seconds past the last.
 """
 import datetime
 import re
@@ -51,13 +55,20 @@ def main():
     satellite = EarthSatellite(line1, line2, name, ts)
     station = wgs84.latlon(lat, lon, elevation_m=height)
 
-    expected = []
-    for when, published in samples:
+    def range_rate(when):
         seen = (satellite - station).at(ts.from_datetime(when))
-        rate = seen.frame_latlon_and_rates(station)[5].km_per_s * 1000.0
+        return seen.frame_latlon_and_rates(station)[5].km_per_s * 1000.0
+
+    for when, published in samples:
+        rate = range_rate(when)
         if abs(rate - published) > 0.5:
             fail("%s: published range rate %.3f m/s, Skyfield %.3f m/s" % (when, published, rate))
-        shift = 1.0 - rate / C
+
+    expected = []
+    span = (samples[-1][0] - samples[0][0]).total_seconds() + 2.0
+    for step in range(int(span * 10) + 1):
+        when = samples[0][0] + datetime.timedelta(seconds=step / 10.0)
+        shift = 1.0 - range_rate(when) / C
         expected.append((when, (translation - uplink * shift) * shift))
 
     received = []
@@ -75,7 +86,9 @@ def main():
                 continue  # set before the first poll brought a range rate
             fail("the radio received %d Hz; the nearest Doppler of the oracle is %.1f Hz at %s"
                  % (frequency, expected[best][1], expected[best][0]))
-        if matched and best < matched[-1][0]:
+        # Where the curve is flat a later frequency may lie nearest a slightly earlier instant.
+        slack = datetime.timedelta(seconds=3)
+        if matched and expected[best][0] < expected[matched[-1][0]][0] - slack:
             fail("%d Hz belongs to %s, before the previous frequency's instant %s"
                  % (frequency, expected[best][0], expected[matched[-1][0]][0]))
         matched.append((best, frequency, error))
