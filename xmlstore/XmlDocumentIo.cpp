@@ -78,7 +78,11 @@ xmlDocPtr LoadXmlDocument(const QString& fileName) {
     return ParseXmlDocument(content, fileName);
 }
 
-xmlDocPtr ParseXmlDocument(const QByteArray& content, const QString& fileName) {
+namespace {
+
+// Parses as a load does; without the tree, only whether it loads (far cheaper for a large file:
+// no nodes are allocated, yet every limit the parser keeps applies all the same).
+xmlDocPtr ParseContent(const QByteArray& content, const QString& fileName, bool buildTree) {
     const QString shownName = QDir::toNativeSeparators(fileName);
     xmlInitParser();
     std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
@@ -89,6 +93,23 @@ xmlDocPtr ParseXmlDocument(const QByteArray& content, const QString& fileName) {
     // Reported to us instead of libxml2's default printing to stderr.
     parser->sax->serror = RecordParseError;
     parser->sax->entityDecl = RefuseEntityDeclaration;
+    if (!buildTree) {
+        xmlSAXHandler* sax = parser->sax;
+        sax->internalSubset = nullptr;
+        sax->externalSubset = nullptr;
+        sax->startDocument = nullptr;
+        sax->endDocument = nullptr;
+        sax->startElement = nullptr;
+        sax->endElement = nullptr;
+        sax->startElementNs = nullptr;
+        sax->endElementNs = nullptr;
+        sax->characters = nullptr;
+        sax->ignorableWhitespace = nullptr;
+        sax->cdataBlock = nullptr;
+        sax->comment = nullptr;
+        sax->processingInstruction = nullptr;
+        sax->reference = nullptr;
+    }
 
     // XML_PARSE_NONET: no network. Neither XML_PARSE_NOENT nor XML_PARSE_DTDLOAD: external
     // entities and DTDs are never fetched. Blanks are kept, so a file keeps its own layout.
@@ -103,7 +124,8 @@ xmlDocPtr ParseXmlDocument(const QByteArray& content, const QString& fileName) {
                                       "from the file.")
                            .arg(shownName, report.entity)
                            .arg(report.entityLine));
-    if (!doc || !parser->wellFormed || xmlDocGetRootElement(doc.get()) == nullptr) {
+    const bool hasRoot = buildTree ? doc && xmlDocGetRootElement(doc.get()) != nullptr : true;
+    if (!parser->wellFormed || !hasRoot) {
         if (report.message.isEmpty())
             report.message = QStringLiteral("the document has no root element");
         throw XmlError(QStringLiteral("\"%1\" is not well-formed XML (line %2): %3")
@@ -112,6 +134,12 @@ xmlDocPtr ParseXmlDocument(const QByteArray& content, const QString& fileName) {
                            .arg(report.message));
     }
     return doc.release();
+}
+
+} // namespace
+
+xmlDocPtr ParseXmlDocument(const QByteArray& content, const QString& fileName) {
+    return ParseContent(content, fileName, true);
 }
 
 xmlDocPtr NewXmlDocument() {
@@ -142,7 +170,7 @@ QByteArray SerialiseXmlDocument(xmlDocPtr doc, const char* encoding) {
 
 QString ReloadProblem(const QByteArray& content, const QString& fileName) {
     try {
-        xmlFreeDoc(ParseXmlDocument(content, fileName));
+        ParseContent(content, fileName, false);
         return QString();
     } catch (const XmlError& e) {
         return e.Message();
