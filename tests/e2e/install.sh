@@ -9,25 +9,16 @@
 set -euo pipefail
 cmake="$1" build="$2"
 
-for tool in Xvfb xdotool desktop-file-validate xmllint; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)"; exit 1; }
-done
-
-scratch="$(mktemp -d /tmp/velmora-install.XXXXXX)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  chmod -R u+w "$scratch" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- files in the scratch folder"; (cd "$scratch" && find . -path ./prefix -prune -o -print) || true
   echo "--- velmora output"; cat "$scratch/velmora.out" 2>/dev/null || true
   exit 1
 }
+
+source "$(dirname "$0")/e2e-frame.sh"
+require_tools Xvfb xdotool desktop-file-validate xmllint
+open_scratch velmora-install
 
 prefix="$scratch/prefix"
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.out" 2>&1 ||
@@ -65,17 +56,10 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 "$prefix/bin/velmora-tracker" set --satellite FO-29 --range-rate -4500 --key "" >/dev/null ||
   fail "velmora-tracker set"
 
-source "$(dirname "$0")/../../scripts/scratch-station.sh"
 start_xvfb "$scratch" || fail "the virtual X server did not start"
 pids+=("$XVFB_PID")
 
-unset QT_QPA_PLATFORM
-"$prefix/bin/velmora" >"$scratch/velmora.out" 2>&1 &
-velmora_pid=$!
-pids+=($velmora_pid)
-window="$(wait_for_window)"
-kill -0 "$velmora_pid" 2>/dev/null || fail "velmora ended at start"
-[ -n "$window" ] || fail "the main window did not appear"
+start_velmora "$prefix/bin/velmora"
 
 sleep 3 # the first poll (after one second) applies FO-29 from the shipped catalogue
 # A contact, typed into the QSO box and written with Shift+Enter; then Exit (Ctrl+X).

@@ -8,18 +8,6 @@
 set -euo pipefail
 velmora="$1" radiosim="$2" tracker="$3" data="$4"
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)"; exit 1; }
-done
-
-scratch="$(mktemp -d /tmp/velmora-e2e.XXXXXX)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- radio log"; cat "$scratch/radio.log" 2>/dev/null || true
@@ -28,7 +16,10 @@ fail() {
   exit 1
 }
 
-source "$(dirname "$0")/../../scripts/scratch-station.sh"
+source "$(dirname "$0")/e2e-frame.sh"
+require_tools Xvfb xdotool
+open_scratch velmora-e2e
+
 radio="$scratch/ft847"
 make_station "$scratch" "$velmora" "$data" "$radio"
 "$tracker" set --satellite FO-29 --range-rate -4500 >/dev/null || fail "velmora-tracker set"
@@ -39,13 +30,7 @@ for _ in $(seq 50); do [ -e "$radio" ] && break; sleep 0.1; done
 start_xvfb "$scratch" || fail "the virtual X server did not start"
 pids+=("$XVFB_PID")
 
-unset QT_QPA_PLATFORM
-"$scratch/velmora" >"$scratch/velmora.out" 2>&1 &
-velmora_pid=$!
-pids+=($velmora_pid)
-window="$(wait_for_window)"
-kill -0 "$velmora_pid" 2>/dev/null || fail "velmora ended at start"
-[ -n "$window" ] || fail "the main window did not appear"
+start_velmora "$scratch/velmora"
 
 click() { click_in_window "$window" "$1" "$2"; }
 

@@ -11,18 +11,6 @@ qth="35.68,139.77,40"
 # FO-29's transponder inverts: uplink + downlink = 145.950 + 435.850 MHz.
 uplink=145950000 translation=581800000
 
-for tool in Xvfb xdotool /usr/bin/python3; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)"; exit 1; }
-done
-
-scratch="$(mktemp -d /tmp/velmora-e2e-track.XXXXXX)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- tracker"; cat "$scratch/track.log" 2>/dev/null || true
@@ -31,7 +19,10 @@ fail() {
   exit 1
 }
 
-source "$here/../../scripts/scratch-station.sh"
+source "$(dirname "$0")/e2e-frame.sh"
+require_tools Xvfb xdotool /usr/bin/python3
+open_scratch velmora-e2e-track
+
 radio="$scratch/ft847"
 make_station "$scratch" "$velmora" "$data" "$radio"
 pids+=("$(start_radio "$radiosim" "$scratch" "$radio")")
@@ -46,13 +37,7 @@ pids+=($tracker_pid)
 start_xvfb "$scratch" || fail "the virtual X server did not start"
 pids+=("$XVFB_PID")
 
-unset QT_QPA_PLATFORM
-"$scratch/velmora" >"$scratch/velmora.out" 2>&1 &
-velmora_pid=$!
-pids+=($velmora_pid)
-window="$(wait_for_window)"
-kill -0 "$velmora_pid" 2>/dev/null || fail "velmora ended at start"
-[ -n "$window" ] || fail "the main window did not appear"
+start_velmora "$scratch/velmora"
 kill -0 "$tracker_pid" 2>/dev/null || fail "the tracker ended at start"
 
 sleep 3 # the first poll applies FO-29

@@ -5,18 +5,6 @@
 set -euo pipefail
 velmora="$1" tracker="$2" data="$3"
 
-for tool in Xvfb xdotool xwininfo xprop openbox; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)"; exit 1; }
-done
-
-scratch="$(mktemp -d /tmp/velmora-placement.XXXXXX)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- settings"; cat "$scratch/velmora.xml" 2>/dev/null || true
@@ -24,7 +12,10 @@ fail() {
   exit 1
 }
 
-source "$(dirname "$0")/../../scripts/scratch-station.sh"
+source "$(dirname "$0")/e2e-frame.sh"
+require_tools Xvfb xdotool xwininfo xprop openbox
+open_scratch velmora-placement
+
 make_station "$scratch" "$velmora" "$data" "$scratch/no-radio"
 "$tracker" set --satellite FO-29 --range-rate 0 >/dev/null || fail "velmora-tracker set"
 start_xvfb "$scratch" || fail "the virtual X server did not start"
@@ -65,7 +56,7 @@ expect_centred() {
     fail "$what is at $left,$top ($width x $height outside), not centred at $want_left,$want_top"
 }
 
-start_velmora() {
+start_framed_velmora() {
   "$scratch/velmora" >"$scratch/velmora.out" 2>&1 &
   velmora_pid=$!
   pids+=("$velmora_pid")
@@ -96,7 +87,7 @@ stop_velmora() {
 }
 
 # First start: no place stored. The window is centred on the screen, the dialog in the work area.
-start_velmora
+start_framed_velmora
 main_place="$(outer_geometry "$main")"
 main_height=$(xwininfo -id "$main" | awk '/^  Height/ {print $2}')
 expect_centred "the main window" "$main_place" "$screen_w" "$screen_h" "$main_height"
@@ -117,7 +108,7 @@ sed -i "/<Options>/,/<\/Options>/ {
 }" "$scratch/velmora.xml"
 grep -q "<Top Type=\"9\">$((work_h - options_height))</Top>" "$scratch/velmora.xml" ||
   fail "the dialog's place was not stored under /Options"
-start_velmora
+start_framed_velmora
 [ "$(outer_geometry "$main")" = "$main_place" ] ||
   fail "the main window opened at $(outer_geometry "$main"), not where it closed ($main_place)"
 open_options
