@@ -158,9 +158,10 @@ QString RegistryKey::CurrentPath() const {
     return d->Path;
 }
 
-QString RegistryKey::ReadString(const QString& name) const {
-    const QString keyPath = CurrentUserKeyPath(d->Path);
-    const RegValue* value = d->Current().FindValue(keyPath, name);
+namespace {
+
+QString StringValue(const RegDocument& document, const QString& keyPath, const QString& name) {
+    const RegValue* value = document.FindValue(keyPath, name);
     if (!value)
         return QString();
     if (!value->IsString())
@@ -169,4 +170,19 @@ QString RegistryKey::ReadString(const QString& name) const {
                 .arg(name.isEmpty() ? QStringLiteral("(Default)") : name, keyPath)
                 .arg(value->Type));
     return value->Text();
+}
+
+} // namespace
+
+QString RegistryKey::ReadString(const QString& name) const {
+    return StringValue(d->Current(), CurrentUserKeyPath(d->Path), name);
+}
+
+QStringList RegistryKey::ReadStrings(const QStringList& names) const {
+    const QString keyPath = CurrentUserKeyPath(d->Path);
+    const RegDocument& document = d->Current();
+    QStringList values;
+    for (const QString& name : names)
+        values << StringValue(document, keyPath, name);
+    return values;
 }

@@ -8,6 +8,7 @@
 // whenever it has changed and is never held open.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The file that stands in for HKEY_CURRENT_USER:
@@ -39,6 +40,9 @@ public:
     // value (or, since it was opened, the key) does not exist. Throws RegistryError when the
     // value exists with another type, or the registry cannot be read.
     QString ReadString(const QString& name) const;
+    // The string values `names`, in that order, all from one version of the registry: values
+    // a publisher rewrites together are never seen half old and half new. Fails as ReadString.
+    QStringList ReadStrings(const QStringList& names) const;
 
 private:
     struct Impl;
