@@ -189,5 +189,12 @@ void TMain::tmrActivateTimer() {
 }
 
 void TMain::tmrClockTimer() {
-    ClockTick();
+    // A radio that has gone or answers garbage fails at every tick: it is reported once and the
+    // clock stops, as after a port that does not open; CAT Off then closes what is open.
+    try {
+        ClockTick();
+    } catch (...) {
+        tmrClock->stop();
+        throw;
+    }
 }
