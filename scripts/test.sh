@@ -12,7 +12,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VELMORA_BUILD_DIR:-$here/build}"
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300)
 
-# The end-to-end pass stays in the ordinary build: under the sanitizers it outlasts its limits.
+# The end-to-end pass runs in the ordinary build only, to keep the run short.
 asan="${VELMORA_ASAN_BUILD_DIR:-$here/build-asan}"
 VELMORA_BUILD_DIR="$asan" "$here/scripts/build.sh" -DVELMORA_SANITIZE=ON \
   -DVELMORA_BUILD_BENCHMARKS=OFF
