@@ -156,9 +156,10 @@ QString RegistryKey::CurrentPath() const {
     return d->Path;
 }
 
-QString RegistryKey::ReadString(const QString& name) const {
-    const QString keyPath = CurrentUserKeyPath(d->Path);
-    const RegValue* value = d->Current().FindValue(keyPath, name);
+namespace {
+
+QString StringValue(const RegDocument& document, const QString& keyPath, const QString& name) {
+    const RegValue* value = document.FindValue(keyPath, name);
     if (!value)
         return QString();
     if (!value->IsString())
@@ -169,9 +170,24 @@ QString RegistryKey::ReadString(const QString& name) const {
     return value->Text();
 }
 
+} // namespace
+
 int64_t RegistryKey::LastWriteTime() const {
     if (!d->Loaded || !d->Loaded->Exists)
         return 0;
     const timespec& written = d->Loaded->Modified;
     return static_cast<int64_t>(written.tv_sec) * 1000 + written.tv_nsec / 1000000;
+}
+
+QString RegistryKey::ReadString(const QString& name) const {
+    return StringValue(d->Current(), CurrentUserKeyPath(d->Path), name);
+}
+
+QStringList RegistryKey::ReadStrings(const QStringList& names) const {
+    const QString keyPath = CurrentUserKeyPath(d->Path);
+    const RegDocument& document = d->Current();
+    QStringList values;
+    for (const QString& name : names)
+        values << StringValue(document, keyPath, name);
+    return values;
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <QStringList>
 #include <memory>
 
 // The file that stands in for HKEY_CURRENT_USER:
@@ -40,6 +41,9 @@ public:
     // value (or, since it was opened, the key) does not exist. Throws RegistryError when the
     // value exists with another type, or the registry cannot be read.
     QString ReadString(const QString& name) const;
+    // The string values `names`, in that order, all from one version of the registry: values
+    // a publisher rewrites together are never seen half old and half new. Fails as ReadString.
+    QStringList ReadStrings(const QStringList& names) const;
 
     // When the registry was last written as far as the last read saw it, in milliseconds since
     // the Unix epoch; 0 when not known. The stand-in file has one time for all of its keys:

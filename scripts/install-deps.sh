@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libxml2-dev libxml2-utils
   libhamlib-dev libhamlib-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick fonts-noto-cjk openbox
   dpkg-dev file desktop-file-utils
   # velmora-tracker wine is tested against Wine itself: its commands and 64-bit Wine (no wine32)

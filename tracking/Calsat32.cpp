@@ -82,9 +82,13 @@ void TCalsat32::UpdateTimer() {
 void TCalsat32::Timer1Timer() {
     if (!FActive || !FPolling)
         return;
+    // Both values from one version of the registry: a tracking program that rewrites them
+    // between two reads must not pair one satellite's name with another one's range rate.
+    const QStringList names{QStringLiteral("Satellite"), QStringLiteral("RangeRate")};
+    QStringList values = Reg->ReadStrings(names);
     // The name comes first: while a change event runs, RangeRate still holds the previous
     // poll's value.
-    const QString satellite = Reg->ReadString(QStringLiteral("Satellite"));
+    const QString satellite = values.at(0);
     if (satellite != FSatellite) {
         // Updated before the event: polls that run inside a handler's message box see no
         // change for the same name.
@@ -92,9 +96,17 @@ void TCalsat32::Timer1Timer() {
         DoChangeSatellite(satellite);
         if (!FPolling)
             return; // a handler closed the link
+        // Polls inside the handler's message box have applied a newer pair already.
+        if (FSatellite != satellite)
+            return;
+        // The handler may have stood a while in a message box: the rate as it is now when it
+        // still belongs to this satellite, else the one read with the name.
+        const QStringList now = Reg->ReadStrings(names);
+        if (now.at(0) == satellite)
+            values = now;
     }
     double rangeRate = 0;
-    const QString text = Reg->ReadString(QStringLiteral("RangeRate"));
+    const QString text = values.at(1);
     // Metres per second, positive while the distance grows; not a number reads as 0.
     FRangeRate = TryStrToFloat(text, rangeRate) && std::isfinite(rangeRate) ? rangeRate : 0;
     // The value stands for the moment it was written, which this poll sees up to a period

@@ -65,6 +65,10 @@ void TFt2000::ReadInformation(const QString& command, uint32_t& Freq) {
     Send(command + QLatin1Char(';'));
     QString reply;
     FComPort->ReadStr(reply, kInformationLength);
+    DecodeInformation(command, reply, Freq);
+}
+
+void TFt2000::DecodeInformation(const QString& command, const QString& reply, uint32_t& Freq) {
     if (!reply.startsWith(command))
         return;
     // An answer cut off within the frequency is no frequency at all: it is left as it was.

@@ -28,6 +28,11 @@ public:
     // Sends nothing and records nothing.
     void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
 
+    // The reply to the information read `command` ("IF" or "OI"): Freq from its characters 6
+    // to 13, left unchanged when the reply is not the command's or holds fewer than those eight
+    // characters. Throws ConvertError when they are not all digits.
+    static void DecodeInformation(const QString& command, const QString& reply, uint32_t& Freq);
+
 private:
     void Send(const QString& command);
     void ReadInformation(const QString& command, uint32_t& Freq);

@@ -3,6 +3,8 @@
 #include "CPortX.h"
 #include "CommaText.h"
 
+#include <algorithm>
+
 namespace {
 
 // Opcodes of the commands that concern the whole radio.
@@ -161,10 +163,18 @@ void TFt847::ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode) {
     FComPort->Clear(true, false);
     SendCommand(opcode);
     QByteArray reply(kStatusLength, '\0');
-    if (FComPort->Read(reply.data(), kStatusLength) < kStatusLength)
+    reply.truncate(std::max(0, FComPort->Read(reply.data(), kStatusLength)));
+    DecodeStatus(reply, FCode_ModeList, Freq, Mode);
+}
+
+void TFt847::DecodeStatus(const QByteArray& reply, const QStringList& codeModeList, uint32_t& Freq,
+                          QString& Mode) {
+    Freq = 0;
+    Mode.clear();
+    if (reply.size() < kStatusLength)
         return;
     const uint32_t tensOfHz = BcdToInt(reply.left(4));
-    Mode = ValueByName(FCode_ModeList, ByteText(uint8_t(reply[4])));
+    Mode = ValueByName(codeModeList, ByteText(uint8_t(reply[4])));
     Freq = tensOfHz * 10;
 }
 

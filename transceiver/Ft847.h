@@ -31,6 +31,13 @@ public:
     void SetPtt(TPtt Ptt) override;
     void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
 
+    // The five bytes of a status reply: Freq in Hz from the four BCD bytes of 10 Hz units,
+    // Mode the name that `codeModeList` (""name=code" entries) gives the mode byte, empty when it
+    // names none. Freq 0 and an empty Mode for a reply shorter than five bytes; a frequency
+    // that is not BCD throws ConvertError.
+    static void DecodeStatus(const QByteArray& reply, const QStringList& codeModeList,
+                             uint32_t& Freq, QString& Mode);
+
 private:
     void SendFrame(const QString& hexText);
     void SendCommand(uint8_t opcode);

@@ -40,6 +40,8 @@ QString RadioControl::Apply(const QString& line) {
         FRadio.SetReplyBehaviour(ReplyBehaviour::Silent);
     } else if (verb == QLatin1String("malformed") && words.size() == 1) {
         FRadio.SetReplyBehaviour(ReplyBehaviour::Malformed);
+    } else if (verb == QLatin1String("noise") && words.size() == 1) {
+        FRadio.SetReplyBehaviour(ReplyBehaviour::Noise);
     } else if (verb == QLatin1String("short") && words.size() <= 2) {
         const int length = words.size() == 2 ? words[1].toInt(&ok) : 3;
         if (ok)

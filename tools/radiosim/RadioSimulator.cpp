@@ -4,6 +4,8 @@
 #include "Ft847Simulator.h"
 #include "PseudoTerminal.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
@@ -270,6 +272,11 @@ void RadioSimulator::Answer(const QByteArray& full) {
             break;
         case ReplyBehaviour::Malformed:
             answer = Malform(full);
+            break;
+        case ReplyBehaviour::Noise:
+            answer.resize(full.size());
+            for (char& c : answer)
+                c = char(QRandomGenerator::global()->bounded(256));
             break;
         }
         delayMs = FReplyDelayMs;

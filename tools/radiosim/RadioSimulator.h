@@ -44,6 +44,7 @@ enum class ReplyBehaviour {
     Silent,    // commands are logged and acted on, status reads get no answer
     Short,     // a status read gets only the first ShortLength bytes of its answer
     Malformed, // FT-847: a BCD half-byte above 9; FT-2000: a letter among the frequency digits
+    Noise,     // a status read gets random bytes, as many as its answer has
 };
 
 struct LoggedCommand {

@@ -1,0 +1,32 @@
+// The satellite catalogue lookup on a hand-edited Satellite.xml: any bytes, looked up for every
+// satellite the file names and for one it may not. Bad data is a result (lsBadData) and a file
+// that is not XML an Error; nothing else may come out.
+
+#include "Errors.h"
+#include "FuzzScratch.h"
+#include "SatelliteCatalogue.h"
+#include "uXMLRoutine.h"
+
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString path = WriteFuzzFile(QStringLiteral("Satellite.xml"), data, size);
+    try {
+        TXMLFile catalogue(path);
+        QStringList names;
+        catalogue.GetNodeNames(names);
+        names << QStringLiteral("FO-29") << QStringLiteral("[ISS]");
+        for (const QString& name : names) {
+            TBeacon beacon{};
+            TTransPonder transponder{};
+            QString element;
+            const int result = LoadSatellitePlan(catalogue, name, element, beacon, transponder);
+            if (result != lsLoaded && result != lsNotListed && result != lsBadData)
+                FuzzFinding("unknown lookup result", QString::number(result));
+        }
+    } catch (const Error&) {
+    }
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The program's folder when its files cannot be written or read: a read-only folder beside the
+// executable, and a settings file that is a folder. The operator gets a message naming the
+// file, the window starts with its defaults, and what cannot be read is never replaced.
+
+#include "ExecutableFile.h"
+#include "MessageRecorder.h"
+#include "SmallDisk.h"
+#include "TempFolder.h"
+#include "XMLInifile.h"
+#include "uMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QStringList Texts(const MessageRecorder& recorder) {
+    QStringList texts;
+    for (const MessageRequest& m : recorder.Messages())
+        texts << m.Text;
+    return texts;
+}
+
+const QByteArray Settings =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n"
+    "\t<Main>\n\t\t<Left Type=\"9\">40</Left>\n\t\t<Top Type=\"9\">30</Top>\n"
+    "\t</Main>\n</root>\n";
+const QByteArray EmptyCatalogue = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root/>\n";
+
+TEST(UnwritableSettings, SettingsFileThatIsAFolderIsNamedAndLeftAlone) {
+    TempFolder folder;
+    MessageRecorder messages;
+    ASSERT_TRUE(QDir().mkdir(folder.SettingsFile()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/Transceiver.xml"),
+                            folder.File(QStringLiteral("Transceiver.xml"))));
+
+    auto window = std::make_unique<TMain>();
+    const QStringList atStart = Texts(messages);
+    ASSERT_FALSE(atStart.isEmpty());
+    for (const QString& text : atStart)
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder.SettingsFile())))
+            << text.toStdString();
+    messages.Clear();
+
+    EXPECT_TRUE(window->close());
+    window.reset();
+    for (const QString& text : Texts(messages))
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder.SettingsFile())))
+            << text.toStdString();
+    EXPECT_TRUE(QFileInfo(folder.SettingsFile()).isDir());
+}
+
+TEST(UnwritableSettings, ReadOnlyFolderStartsWithItsSettingsAndSaysWhatWasNotSaved) {
+    TempFolder folder; // the registry stand-in; the executable is pointed at the disk below
+    MessageRecorder messages;
+    SmallDisk disk(512);
+    ASSERT_TRUE(disk.Problem().isEmpty()) << disk.Problem().toStdString();
+    const QString settings = disk.Path() + QStringLiteral("velmora.xml");
+    WriteBytes(settings, Settings);
+    WriteBytes(disk.Path() + QStringLiteral("Satellite.xml"), EmptyCatalogue);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/Transceiver.xml"),
+                            disk.Path() + QStringLiteral("Transceiver.xml")));
+    ASSERT_TRUE(disk.MakeReadOnly()) << disk.Problem().toStdString();
+    SetExecutableFileForTesting(disk.Path() + QStringLiteral("velmora"));
+
+    auto window = std::make_unique<TMain>();
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    for (const QString& text : Texts(messages))
+        EXPECT_TRUE(text.contains(disk.Path())) << text.toStdString();
+    messages.Clear();
+
+    // The window still closes; the operator learns that its place was not stored.
+    window->move(50, 60);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    const QStringList atClose = Texts(messages);
+    ASSERT_EQ(atClose.size(), 1) << atClose.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(atClose[0].contains(QDir::toNativeSeparators(settings)))
+        << atClose[0].toStdString();
+    EXPECT_EQ(FileBytes(settings), Settings);
+    SetExecutableFileForTesting(folder.Executable());
+}
+
+} // namespace
