@@ -57,6 +57,18 @@ QString TMain::ShownFreq(int64_t value) const {
     return Engine.HasPlan() ? FormatFreq(value) : QString();
 }
 
+namespace {
+
+// A radio that has gone, or answers garbage, fails at every tick: the clock stops with the first
+// failure, so the operator is told once; CAT Off then closes what is open.
+void ReportStoppingClock(QTimer* clock, const RadioWorker::Outcome& outcome) {
+    if (outcome.Failure)
+        clock->stop();
+    outcome.Report();
+}
+
+} // namespace
+
 void TMain::SendToRadios(const std::vector<RadioCommand>& commands, bool wait) {
     if (commands.empty() || !Radios)
         return;
@@ -67,10 +79,12 @@ void TMain::SendToRadios(const std::vector<RadioCommand>& commands, bool wait) {
             Send(pair, command);
     };
     if (wait) {
-        Radios->Run(job).Report();
+        ReportStoppingClock(tmrClock, Radios->Run(job));
         return;
     }
-    Radios->Post(job, [](const RadioWorker::Outcome& outcome) { outcome.Report(); });
+    Radios->Post(job, [this](const RadioWorker::Outcome& outcome) {
+        ReportStoppingClock(tmrClock, outcome);
+    });
 }
 
 void TMain::Render(const TuningEffects& effects, bool wait) {
@@ -200,7 +214,7 @@ void TMain::BeginTick(bool wait) {
     };
 
     if (wait) {
-        Radios->Run(read).Report();
+        ReportStoppingClock(tmrClock, Radios->Run(read));
         FinishTick(*reading);
         WaitForRadios();
         return;
@@ -218,7 +232,7 @@ void TMain::BeginTick(bool wait) {
         // The next tick is due however this one ends.
         if (pending)
             QTimer::singleShot(0, this, [this] { Guarded([this] { BeginTick(false); }); });
-        outcome.Report();
+        ReportStoppingClock(tmrClock, outcome);
         FinishTick(*reading);
     });
 }

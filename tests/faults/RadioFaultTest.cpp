@@ -2,6 +2,7 @@
 // crashes nor hangs beyond the serial time-outs, the operator gets one message, not one per
 // tick (the clock stops with it), and CAT Off still stops everything.
 
+#include "Guarded.h"
 #include "RadioControl.h"
 #include "SatTransceiver.h"
 #include "TuningFixture.h"
@@ -26,11 +27,11 @@ const RadioFault Faults[] = {
 
 class RadioFaultTest : public TuningTest, public ::testing::WithParamInterface<RadioFault> {
 protected:
-    // One tick of the clock, as its timer gives it while it runs.
+    // One tick while the clock runs, waited for, its failure shown as the message loop shows
+    // what a handler raises.
     static void Tick(TMain& main) {
-        QTimer* clock = Timer(main, "tmrClock");
-        if (clock->isActive())
-            QMetaObject::invokeMethod(clock, "timeout", Qt::DirectConnection);
+        if (Timer(main, "tmrClock")->isActive())
+            Guarded([&] { main.ClockTick(); });
     }
 };
 

@@ -1,5 +1,5 @@
-// The program's folder when its files cannot be written or read: a read-only folder beside the
-// executable, and a settings file that is a folder. The operator gets a message naming the
+// The program's files when they cannot be written or read: an installed copy on a read-only
+// file system, and a settings file that is a folder. The operator gets a message naming the
 // file, the window starts with its defaults, and what cannot be read is never replaced.
 
 #include "ExecutableFile.h"
@@ -63,17 +63,22 @@ TEST(UnwritableSettings, SettingsFileThatIsAFolderIsNamedAndLeftAlone) {
     EXPECT_TRUE(QFileInfo(folder.SettingsFile()).isDir());
 }
 
+// The executable's folder and the user's settings folder both on a read-only file system: an
+// installed copy whose settings cannot be written.
 TEST(UnwritableSettings, ReadOnlyFolderStartsWithItsSettingsAndSaysWhatWasNotSaved) {
-    TempFolder folder; // the registry stand-in; the executable is pointed at the disk below
+    TempFolder folder; // the user's data folder; the executable is pointed at the disk below
     MessageRecorder messages;
     SmallDisk disk(512);
     ASSERT_TRUE(disk.Problem().isEmpty()) << disk.Problem().toStdString();
-    const QString settings = disk.Path() + QStringLiteral("velmora.xml");
+    ASSERT_TRUE(QDir().mkpath(disk.Path() + QStringLiteral("config/velmora")));
+    const QString settings = disk.Path() + QStringLiteral("config/velmora/velmora.xml");
     WriteBytes(settings, Settings);
     WriteBytes(disk.Path() + QStringLiteral("Satellite.xml"), EmptyCatalogue);
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/Transceiver.xml"),
                             disk.Path() + QStringLiteral("Transceiver.xml")));
     ASSERT_TRUE(disk.MakeReadOnly()) << disk.Problem().toStdString();
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.Path() + QStringLiteral("config")));
     SetExecutableFileForTesting(disk.Path() + QStringLiteral("velmora"));
 
     auto window = std::make_unique<TMain>();
@@ -87,10 +92,12 @@ TEST(UnwritableSettings, ReadOnlyFolderStartsWithItsSettingsAndSaysWhatWasNotSav
     EXPECT_TRUE(window->close());
     window.reset();
     const QStringList atClose = Texts(messages);
-    ASSERT_EQ(atClose.size(), 1) << atClose.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(atClose[0].contains(QDir::toNativeSeparators(settings)))
-        << atClose[0].toStdString();
+    EXPECT_EQ(atClose.size(), 1) << atClose.join(QLatin1Char('\n')).toStdString();
+    if (!atClose.isEmpty())
+        EXPECT_TRUE(atClose[0].contains(QDir::toNativeSeparators(settings)))
+            << atClose[0].toStdString();
     EXPECT_EQ(FileBytes(settings), Settings);
+    qputenv("XDG_CONFIG_HOME", configHome);
     SetExecutableFileForTesting(folder.Executable());
 }
 
