@@ -4,7 +4,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VELMORA_BUILD_DIR:-$here/build}"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Extra configure options come from VELMORA_CMAKE_OPTIONS; ccache, where installed, keeps
+# rebuilds of the ordinary and the sanitizer tree short.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+  ${VELMORA_CMAKE_OPTIONS:-} >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build "$build" --parallel "$(nproc)" --target "$@"
 else

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   qt6-base-dev qt6-serialport-dev libxml2-dev libxml2-utils
   libhamlib-dev libhamlib-utils
   libgtest-dev libgmock-dev libbenchmark-dev
