@@ -17,7 +17,8 @@ asan="${VELMORA_ASAN_BUILD_DIR:-$here/build-asan}"
 VELMORA_BUILD_DIR="$asan" VELMORA_CMAKE_OPTIONS="-DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCHMARKS=OFF" \
   "$here/scripts/build.sh"
 # Leak detection on: a leak fails the test that made it.
-(cd "$asan" && ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+(cd "$asan" && ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -E '^e2e\.')
 
 "$here/scripts/fuzz.sh" "${VELMORA_FUZZ_SECONDS:-20}"

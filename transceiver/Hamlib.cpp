@@ -5,6 +5,7 @@
 #include "HamlibModes.h"
 #include "MessageService.h"
 
+#include <clocale>
 #include <cmath>
 
 namespace {
@@ -84,6 +85,20 @@ void THamlib::Configure() {
         SetConf("civaddr", QString::number(FAddress));
 }
 
+namespace {
+
+// Hamlib 4.5's network backend, at every command, saves the numeric locale's name as setlocale()
+// returns it, sets "C", and restores the saved name: but the pointer it saved is freed by that
+// second call, so it restores from freed memory. With "C" in force the name is the C library's
+// static one and nothing is freed. The program's own number texts go through QLocale, which
+// does not depend on the C library's numeric locale.
+int OpenInCNumericLocale(RIG* rig) {
+    std::setlocale(LC_NUMERIC, "C");
+    return rig_open(rig);
+}
+
+} // namespace
+
 void THamlib::Open() {
     if (FActive)
         Close();
@@ -97,7 +112,7 @@ void THamlib::Open() {
     } else {
         try {
             Configure();
-            const int result = rig_open(FRig);
+            const int result = OpenInCNumericLocale(FRig);
             if (result != RIG_OK)
                 failure = HamlibMessage(result);
         } catch (const Error& e) {
