@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 #include "TrackCommand.h"
 #include "TrackerArguments.h"
+#include "TrackerProcess.h"
 #include "TrackingFiles.h"
 
 #include <QProcess>
@@ -131,23 +132,6 @@ TEST(TrackStatusLine, BelowHorizonInPassAndDoppler) {
 
 // ---- The tool ----
 
-struct ToolRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-ToolRun RunTracker(const QStringList& arguments, const QString& locale = QStringLiteral("C")) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_TRACKER), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 class OrbitTracker : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "RegistryKey.h"
 #include "TempFolder.h"
+#include "TrackerProcess.h"
 #include "TrackingFiles.h"
 
 #include <QProcess>
@@ -13,24 +14,6 @@
 
 namespace {
 
-struct ToolRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-// Runs the tool with the test's XDG_CONFIG_HOME and the locale given.
-ToolRun RunTracker(const QStringList& arguments, const QString& locale = QStringLiteral("C")) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_TRACKER), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 const QByteArray Catalogue =
     "\t<FO-29>\n"
