@@ -7,6 +7,7 @@
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 #   VELMORA_FUZZ_BUILD_DIR   build folder (default build-fuzz)
 #   VELMORA_FUZZ_JOBS        parallel build jobs (default: number of processors)
+#   VELMORA_FUZZ_RUNS        run each target for this many executions instead of SECONDS
 #
 # Inputs the fuzzer finds interesting collect in <build>/corpus/<target>/ and carry over to
 # the next run, so repeated runs go deeper; the committed seed corpus is never written.
@@ -39,6 +40,11 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
+limit=(-max_total_time="$seconds")
+if [ -n "${VELMORA_FUZZ_RUNS:-}" ]; then
+  limit=(-runs="$VELMORA_FUZZ_RUNS")
+fi
+
 failed=0
 for target in "${targets[@]}"; do
   seeds="$here/fuzz/corpus/$target"
@@ -53,11 +59,11 @@ for target in "${targets[@]}"; do
     failed=1
     continue
   fi
-  if "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" \
-      >"$log" 2>&1; then
+  started=$SECONDS
+  if "$build/bin/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+      -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1; then
     execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-    echo "$target: ${execs:-?} executions in ${seconds} s, no finding"
+    echo "$target: ${execs:-?} executions in $((SECONDS - started)) s, no finding"
   else
     echo "$target: FINDING (see $log, input in $findings)"
     grep -E "ERROR|FINDING|runtime error|Test unit written" "$log" | head -n 10 || true
