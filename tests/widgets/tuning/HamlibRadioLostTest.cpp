@@ -49,7 +49,13 @@ TEST_F(TuningTest, RigctldKilledMidPassIsReportedOnceAndLeavesTheWindowInHand) {
               (QStringList{shownDownlink, QStringLiteral("145950000"), QStringLiteral("1")}));
     ASSERT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join("\n");
 
+    // Gone between two ticks, the radio is first missed by a reading, which Velmora keeps
+    // retrying. (Gone between a tick's reading and its tuning, a command fails instead: that is
+    // reported as Hamlib's error, and the clock stops.)
+    clock->stop();
+    main->WaitForRadios();
     server.Kill();
+    clock->start();
     ASSERT_TRUE(WaitUntil([&] { return !Messages.Messages().isEmpty(); }, 30000));
     const int ticksAtReport = ticks;
 
