@@ -60,7 +60,10 @@ for target in "${targets[@]}"; do
     continue
   fi
   started=$SECONDS
-  if "$build/bin/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  # libFuzzer purges the sanitizer's allocator every second once the process uses half the
+  # memory limit; an hour's run reaches 1 GB, and with a 2 GB limit the purges took most of
+  # its time.
+  if "$build/bin/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1; then
     execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     echo "$target: ${execs:-?} executions in $((SECONDS - started)) s, no finding"
