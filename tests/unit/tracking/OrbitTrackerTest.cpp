@@ -132,7 +132,6 @@ TEST(TrackStatusLine, BelowHorizonInPassAndDoppler) {
 
 // ---- The tool ----
 
-
 class OrbitTracker : public ::testing::Test {
 protected:
     TempFolder folder;

@@ -8,12 +8,10 @@
 #include "TrackerProcess.h"
 #include "TrackingFiles.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
 
 const QByteArray Catalogue =
     "\t<FO-29>\n"
