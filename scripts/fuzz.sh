@@ -59,11 +59,17 @@ for target in "${targets[@]}"; do
     failed=1
     continue
   fi
+  # Line settings are one short text per input line: a kilobyte already holds dozens of them,
+  # and longer inputs only repeat the same work per line at a fraction of the speed.
+  max_len=8192
+  case "$target" in
+    fuzz_line_settings) max_len=1024 ;;
+  esac
   started=$SECONDS
   # libFuzzer purges the sanitizer's allocator every second once the process uses half the
   # memory limit; an hour's run reaches 1 GB, and with a 2 GB limit the purges took most of
   # its time.
-  if "$build/bin/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
+  if "$build/bin/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len="$max_len" \
       -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1; then
     execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
     echo "$target: ${execs:-?} executions in $((SECONDS - started)) s, no finding"
