@@ -69,14 +69,23 @@ for target in "${targets[@]}"; do
   # libFuzzer purges the sanitizer's allocator every second once the process uses half the
   # memory limit; an hour's run reaches 1 GB, and with a 2 GB limit the purges took most of
   # its time.
-  if "$build/bin/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len="$max_len" \
-      -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1; then
-    execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
-    echo "$target: ${execs:-?} executions in $((SECONDS - started)) s, no finding"
-  else
-    echo "$target: FINDING (see $log, input in $findings)"
-    grep -E "ERROR|FINDING|runtime error|Test unit written" "$log" | head -n 10 || true
-    failed=1
-  fi
+  status=0
+  "$build/bin/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 -max_len="$max_len" \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || status=$?
+  execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+  elapsed=$((SECONDS - started))
+  case "$status" in
+    0) echo "$target: ${execs:-?} executions in $elapsed s, no finding" ;;
+    # libFuzzer's exit status when stopped by Ctrl-C or SIGINT; it prints its figures first.
+    72)
+      echo "$target: interrupted after ${execs:-?} executions in $elapsed s, no finding"
+      exit 130
+      ;;
+    *)
+      echo "$target: FINDING (see $log, input in $findings)"
+      grep -E "ERROR|FINDING|runtime error|Test unit written" "$log" | head -n 10 || true
+      failed=1
+      ;;
+  esac
 done
 exit "$failed"
