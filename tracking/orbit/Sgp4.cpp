@@ -46,6 +46,11 @@ double RevPerDayToRadPerMinute(double revPerDay) {
     return revPerDay * TwoPi / 1440.0;
 }
 
+// Days from 1949 December 31 0h UTC, the deep-space terms' time scale.
+double JulianDateOf1950Epoch(double unixSeconds) {
+    return unixSeconds / 86400.0 + (2440587.5 - 2433281.5);
+}
+
 } // namespace
 
 double Sgp4::PeriodMinutes(const TwoLineElements& elements) {
@@ -66,14 +71,6 @@ Sgp4::Sgp4(const TwoLineElements& elements) : FEpochUnix(elements.EpochUnix) {
     if (elements.Eccentricity < 0 || elements.Eccentricity >= 1)
         throw OrbitError(
             QStringLiteral("%1: the eccentricity must be from 0 to below 1").arg(name));
-    const double period = PeriodMinutes(elements);
-    if (period >= DeepSpacePeriodMinutes)
-        throw OrbitError(
-            QStringLiteral("%1 is in a deep-space orbit (period %2 min, 225 min or more): "
-                           "deep-space propagation (SDP4) is not built into this program")
-                .arg(name)
-                .arg(period, 0, 'f', 1));
-
     FInclination = elements.InclinationDeg * DegToRad;
     FNode = elements.RightAscensionDeg * DegToRad;
     FEccentricity = elements.Eccentricity;
@@ -110,7 +107,9 @@ Sgp4::Sgp4(const TwoLineElements& elements) : FEpochUnix(elements.EpochUnix) {
     const double qms4 = std::pow((Q0Km - sKm) / EarthRadiusKm, 4.0); // (q0 - s)^4
     const double s = sKm / EarthRadiusKm + 1.0;
 
-    FSimpleDrag = perigeeRadius < 220.0 / EarthRadiusKm + 1.0;
+    const bool deepSpace = TwoPi / n >= DeepSpacePeriodMinutes;
+    // Deep-space orbits keep to the first-order drag terms, whatever their perigee.
+    FSimpleDrag = deepSpace || perigeeRadius < 220.0 / EarthRadiusKm + 1.0;
 
     const double xi = 1.0 / (a - s);
     FEta = a * e * xi;
@@ -161,6 +160,16 @@ Sgp4::Sgp4(const TwoLineElements& elements) : FEpochUnix(elements.EpochUnix) {
     FXlCof = -0.25 * J3OverJ2 * FSinI * (3.0 + 5.0 * FCosI) / onePlusCosI;
     FAyCof = -0.5 * J3OverJ2 * FSinI;
 
+    if (deepSpace) {
+        DeepSpaceEpoch epoch;
+        epoch.DaysSince1950 = JulianDateOf1950Epoch(FEpochUnix);
+        epoch.Elements = {e, FInclination, FNode, FArgPerigee, FMeanAnomaly, FMeanMotion};
+        epoch.MeanAnomalyDot = FMdot;
+        epoch.ArgPerigeeDot = FArgPerigeeDot;
+        epoch.NodeDot = FNodeDot;
+        FDeepSpace.emplace(epoch);
+    }
+
     if (!FSimpleDrag) {
         const double c1sq = FC1 * FC1;
         FD2 = 4.0 * a * xi * c1sq;
@@ -171,6 +180,13 @@ Sgp4::Sgp4(const TwoLineElements& elements) : FEpochUnix(elements.EpochUnix) {
         FT4Cof = 0.25 * (3.0 * FD3 + FC1 * (12.0 * FD2 + 10.0 * c1sq));
         FT5Cof = 0.2 * (3.0 * FD4 + 12.0 * FC1 * FD3 + 6.0 * FD2 * FD2 +
                         15.0 * c1sq * (2.0 * FD2 + c1sq));
+    }
+
+    // Elements the model cannot carry even to their own epoch describe no orbit it can follow.
+    try {
+        Propagate(0.0);
+    } catch (const OrbitError& e) {
+        throw OrbitError(QStringLiteral("%1: %2").arg(name, e.Message()));
     }
 }
 
@@ -197,29 +213,68 @@ TemeState Sgp4::Propagate(double t) const {
         tempE = tempE + FBStar * FC5 * (std::sin(m) - FSinM0);
         tempL = tempL + FT3Cof * t3 + t4 * (FT4Cof + t * FT5Cof);
     }
-    if (FMeanMotion <= 0)
-        throw OrbitError(QStringLiteral("the mean motion is not positive"));
-    const double a = std::pow(Ke / FMeanMotion, TwoThirds) * tempA * tempA;
+    MeanElements mean{FEccentricity, FInclination, node, argPerigee, m, FMeanMotion};
+    if (FDeepSpace)
+        FDeepSpace->ApplySecular(t, mean);
+    if (mean.MeanMotion <= 0)
+        throw OrbitError(QStringLiteral("the mean motion is not positive %1 min after the epoch")
+                             .arg(t, 0, 'f', 1));
+    const double a = std::pow(Ke / mean.MeanMotion, TwoThirds) * tempA * tempA;
     const double n = Ke / std::pow(a, 1.5);
-    double e = FEccentricity - tempE;
+    double e = mean.Eccentricity - tempE;
     if (e >= 1.0 || e < -0.001)
         throw OrbitError(QStringLiteral("the eccentricity left its range %1 min after the "
                                         "epoch: the satellite has decayed")
                              .arg(t, 0, 'f', 1));
     if (e < 1.0e-6)
         e = 1.0e-6;
-    m += FMeanMotion * tempL;
-    double meanLongitude = m + argPerigee + node;
-    node = std::fmod(node, TwoPi);
-    argPerigee = std::fmod(argPerigee, TwoPi);
+    m = mean.MeanAnomaly + FMeanMotion * tempL;
+    double meanLongitude = m + mean.ArgPerigee + mean.Node;
+    node = std::fmod(mean.Node, TwoPi);
+    argPerigee = std::fmod(mean.ArgPerigee, TwoPi);
     meanLongitude = std::fmod(meanLongitude, TwoPi);
     m = std::fmod(meanLongitude - argPerigee - node, TwoPi);
+
+    // Lunar-solar periodics, which also move the inclination; a negative one turns the orbit's
+    // node half a turn.
+    double inclination = mean.Inclination;
+    double xlCof = FXlCof, ayCof = FAyCof;
+    double con41 = FCon41, x1mth2 = FX1mth2, x7thm1 = FX7thm1;
+    if (FDeepSpace) {
+        MeanElements periodic{e, inclination, node, argPerigee, m, n};
+        FDeepSpace->ApplyPeriodics(t, periodic);
+        e = periodic.Eccentricity;
+        inclination = periodic.Inclination;
+        node = periodic.Node;
+        argPerigee = periodic.ArgPerigee;
+        m = periodic.MeanAnomaly;
+        if (inclination < 0) {
+            inclination = -inclination;
+            node += M_PI;
+            argPerigee -= M_PI;
+        }
+        if (e < 0 || e > 1)
+            throw OrbitError(QStringLiteral("the eccentricity left its range %1 min after the "
+                                            "epoch under the Moon's and the Sun's pull")
+                                 .arg(t, 0, 'f', 1));
+    }
+    const double sinI = FDeepSpace ? std::sin(inclination) : FSinI;
+    const double cosI = FDeepSpace ? std::cos(inclination) : FCosI;
+    if (FDeepSpace) {
+        ayCof = -0.5 * J3OverJ2 * sinI;
+        const double onePlusCosI = std::fabs(cosI + 1.0) > 1.5e-12 ? 1.0 + cosI : 1.5e-12;
+        xlCof = -0.25 * J3OverJ2 * sinI * (3.0 + 5.0 * cosI) / onePlusCosI;
+        const double cosI2 = cosI * cosI;
+        con41 = 3.0 * cosI2 - 1.0;
+        x1mth2 = 1.0 - cosI2;
+        x7thm1 = 7.0 * cosI2 - 1.0;
+    }
 
     // Long-period periodics.
     const double axN = e * std::cos(argPerigee);
     double temp = 1.0 / (a * (1.0 - e * e));
-    const double ayN = e * std::sin(argPerigee) + temp * FAyCof;
-    const double longitude = m + argPerigee + node + temp * FXlCof * axN;
+    const double ayN = e * std::sin(argPerigee) + temp * ayCof;
+    const double longitude = m + argPerigee + node + temp * xlCof * axN;
 
     // Kepler's equation for E + ω, the step held below 0.95 rad so that it converges.
     const double u = std::fmod(longitude - node, TwoPi);
@@ -259,25 +314,25 @@ TemeState Sgp4::Propagate(double t) const {
     const double temp2 = temp1 * temp;
 
     // Short-period periodics.
-    const double rk = r * (1.0 - 1.5 * temp2 * betaL * FCon41) + 0.5 * temp1 * FX1mth2 * cos2u;
-    su = su - 0.25 * temp2 * FX7thm1 * sin2u;
-    const double nodeK = node + 1.5 * temp2 * FCosI * sin2u;
-    const double inclinationK = FInclination + 1.5 * temp2 * FCosI * FSinI * cos2u;
-    const double rDotK = rDot - n * temp1 * FX1mth2 * sin2u / Ke;
-    const double rfDotK = rfDot + n * temp1 * (FX1mth2 * cos2u + 1.5 * FCon41) / Ke;
+    const double rk = r * (1.0 - 1.5 * temp2 * betaL * con41) + 0.5 * temp1 * x1mth2 * cos2u;
+    su = su - 0.25 * temp2 * x7thm1 * sin2u;
+    const double nodeK = node + 1.5 * temp2 * cosI * sin2u;
+    const double inclinationK = inclination + 1.5 * temp2 * cosI * sinI * cos2u;
+    const double rDotK = rDot - n * temp1 * x1mth2 * sin2u / Ke;
+    const double rfDotK = rfDot + n * temp1 * (x1mth2 * cos2u + 1.5 * con41) / Ke;
 
     // Unit vectors along the radius (U) and across it in the orbit plane (V).
     const double sinSu = std::sin(su), cosSu = std::cos(su);
     const double sinNode = std::sin(nodeK), cosNode = std::cos(nodeK);
-    const double sinI = std::sin(inclinationK), cosI = std::cos(inclinationK);
-    const double mx = -sinNode * cosI;
-    const double my = cosNode * cosI;
+    const double sinIk = std::sin(inclinationK), cosIk = std::cos(inclinationK);
+    const double mx = -sinNode * cosIk;
+    const double my = cosNode * cosIk;
     const double ux = mx * sinSu + cosNode * cosSu;
     const double uy = my * sinSu + sinNode * cosSu;
-    const double uz = sinI * sinSu;
+    const double uz = sinIk * sinSu;
     const double vx = mx * cosSu - cosNode * sinSu;
     const double vy = my * cosSu - sinNode * sinSu;
-    const double vz = sinI * cosSu;
+    const double vz = sinIk * cosSu;
 
     if (rk < 1.0)
         throw OrbitError(QStringLiteral("the satellite is below the Earth's surface %1 min after "

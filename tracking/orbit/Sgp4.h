@@ -1,13 +1,15 @@
 #pragma once
-// The SGP4 orbit model for near-Earth satellites (period under 225 minutes): Hoots and
-// Roehrich, Spacetrack Report #3, with the corrections of Vallado, Crawford, Hujsak and Kelso,
-// "Revisiting Spacetrack Report #3" (AIAA 2006-6753). Positions and velocities come out in the
-// model's own frame, TEME (true equator, mean equinox of date), in km and km/s.
-//
-// Deep-space orbits (SDP4) are not built: such elements are refused.
+// The SGP4 orbit model: Hoots and Roehrich, Spacetrack Report #3, with the corrections of
+// Vallado, Crawford, Hujsak and Kelso, "Revisiting Spacetrack Report #3" (AIAA 2006-6753).
+// Orbits of a period of 225 minutes or more add the deep-space terms (SDP4, DeepSpace.h).
+// Positions and velocities come out in the model's own frame, TEME (true equator, mean equinox
+// of date), in km and km/s.
 
+#include "DeepSpace.h"
 #include "Errors.h"
 #include "TwoLineElements.h"
+
+#include <optional>
 
 // Elements the model cannot take, or a propagation that left the model's domain (the
 // satellite decayed, the eccentricity ran out of range).
@@ -23,7 +25,8 @@ struct TemeState {
 
 class Sgp4 {
 public:
-    // Throws OrbitError for deep-space or meaningless elements.
+    // Throws OrbitError for meaningless elements, and for those the model cannot carry even to
+    // their own epoch.
     explicit Sgp4(const TwoLineElements& elements);
 
     // State `minutes` after the elements' epoch (negative: before). Throws OrbitError.
@@ -33,10 +36,11 @@ public:
     // The orbital period from the recovered mean motion.
     double PeriodMinutes() const;
 
-    // Orbits of this period or longer need the deep-space model.
+    // Orbits of this period or longer take the deep-space terms.
     static constexpr double DeepSpacePeriodMinutes = 225.0;
     // The period of a set, as the model recovers it (used to tell deep-space sets).
     static double PeriodMinutes(const TwoLineElements& elements);
+    bool IsDeepSpace() const { return FDeepSpace.has_value(); }
 
 private:
     double FEpochUnix = 0;
@@ -54,4 +58,5 @@ private:
     double FOmegaCof = 0, FMCof = 0, FDelM0 = 0, FSinM0 = 0;
     double FXlCof = 0, FAyCof = 0;
     double FCon41 = 0, FX1mth2 = 0, FX7thm1 = 0;
+    std::optional<DeepSpace> FDeepSpace;
 };

@@ -84,24 +84,29 @@ std::map<int, std::vector<ReferenceRow>> ReadReference() {
     return reference;
 }
 
-TEST(Sgp4Verification, EveryNearEarthCaseWithinOneMetreAndOneMillimetrePerSecond) {
+// 33334's mean motion of 1e-5 rev/day lets the lunar-solar periodics push the eccentricity out
+// of range at the epoch itself: the reference program refuses the elements and prints the
+// previous case's last state under its number, which is therefore not compared.
+constexpr int RefusedAtEpoch = 33334;
+
+TEST(Sgp4Verification, EveryCaseWithinOneMetreAndOneMillimetrePerSecond) {
     const std::map<int, VerificationCase> cases = ReadCases();
     const std::map<int, std::vector<ReferenceRow>> reference = ReadReference();
     ASSERT_FALSE(reference.empty());
 
-    std::set<int> nearEarth, deepSpace;
+    std::set<int> nearEarth, deepSpace, failed;
     for (const auto& [number, rows] : reference) {
         ASSERT_TRUE(cases.count(number)) << "no element set for reference case " << number;
         const VerificationCase& c = cases.at(number);
-        // Deep-space propagation (SDP4) is not built, and these cases are not near-Earth
-        // orbits: the program refuses such elements, which is checked here instead.
-        if (Sgp4::PeriodMinutes(c.Elements) >= Sgp4::DeepSpacePeriodMinutes) {
-            deepSpace.insert(number);
+        const bool deep = Sgp4::PeriodMinutes(c.Elements) >= Sgp4::DeepSpacePeriodMinutes;
+        (deep ? deepSpace : nearEarth).insert(number);
+        if (number == RefusedAtEpoch) {
             EXPECT_THROW(Sgp4{c.Elements}, OrbitError) << number;
+            failed.insert(number);
             continue;
         }
-        nearEarth.insert(number);
         const Sgp4 model(c.Elements);
+        EXPECT_EQ(model.IsDeepSpace(), deep) << number;
         for (const ReferenceRow& row : rows) {
             const TemeState state = model.Propagate(row.Minutes);
             for (int k = 0; k < 3; ++k) {
@@ -111,17 +116,20 @@ TEST(Sgp4Verification, EveryNearEarthCaseWithinOneMetreAndOneMillimetrePerSecond
                     << "case " << number << " at " << row.Minutes << " min, axis " << k;
             }
         }
-        // Where the reference run ends before its stop time, the satellite decayed at the
-        // next step: the model must say so rather than give a position.
+        // Where the reference run ends before its stop time, the satellite decayed (or, for
+        // 20413, passed below the surface at perigee) at the next step: the model must refuse
+        // it rather than give a position.
         const double next = rows.back().Minutes + c.StepMinutes;
         if (next <= c.StopMinutes + 1e-6) {
             EXPECT_THROW(model.Propagate(next), OrbitError) << "case " << number << " at " << next;
+            failed.insert(number);
         }
     }
-    // The near-Earth cases of the set, those the period tells apart from the deep-space ones.
+    // The period tells the near-Earth cases from the deep-space ones.
     EXPECT_EQ(nearEarth, (std::set<int>{5, 6251, 22312, 28057, 28350, 28872, 29141, 29238, 88888}));
-    std::cout << "[          ] " << nearEarth.size() << " near-Earth cases checked; "
-              << deepSpace.size() << " deep-space cases refused (SDP4 is not built)\n";
+    EXPECT_EQ(failed, (std::set<int>{20413, 22312, 28350, 28872, 29141, 33333, 33334}));
+    std::cout << "[          ] " << nearEarth.size() << " near-Earth and " << deepSpace.size()
+              << " deep-space cases checked\n";
 }
 
 } // namespace
