@@ -59,12 +59,12 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
     const double to = from + args.Hours * 3600.0;
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
 
-    // The satellites named, each of which must be there and near-Earth; or those of the
+    // The satellites named, each of which must be there and propagate; or those of the
     // catalogue that the file holds, others noted and left out.
     const bool named = !args.Satellites.isEmpty();
     const QStringList wanted = named ? args.Satellites : CatalogueSatelliteNames(catalogueFile);
     std::vector<NamedPass> passes;
-    QStringList missing, notes;
+    QStringList missing, notes, steady; // steady: geostationary, no passes
     int computed = 0;
     for (const QString& name : wanted) {
         if (!named && !FindElements(sets, name)) {
@@ -77,9 +77,13 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
             Print(stderr, stale + QLatin1Char('\n'));
         try {
             const Sgp4 model(elements);
-            for (const SatellitePass& pass :
-                 FindPasses(model, station, from, to, args.MinElevationDeg))
+            const PassSearch search = SearchPasses(model, station, from, to, args.MinElevationDeg);
+            for (const SatellitePass& pass : search.Passes)
                 passes.push_back({name, pass});
+            if (search.Presence == SkyPresence::AlwaysVisible)
+                steady << QStringLiteral("%1: always visible\n").arg(name);
+            else if (search.Presence == SkyPresence::NeverRises)
+                steady << QStringLiteral("%1: never rises\n").arg(name);
             ++computed;
         } catch (const OrbitError& e) {
             if (named)
@@ -88,7 +92,7 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
         }
     }
     if (computed == 0 && !named)
-        throw ElementError(QStringLiteral("none of the satellites of %1 has a near-Earth element "
+        throw ElementError(QStringLiteral("none of the satellites of %1 has a usable element "
                                           "set in %2: name the satellites with --satellite")
                                .arg(QDir::toNativeSeparators(catalogueFile), args.ElementFile));
 
@@ -99,7 +103,9 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
                       .arg(UtcText(from))
                       .arg(args.Hours)
                       .arg(args.MinElevationDeg));
-    Print(stdout, passes.empty() ? QStringLiteral("no pass\n") : PassTable(passes));
+    if (!passes.empty() || steady.isEmpty())
+        Print(stdout, passes.empty() ? QStringLiteral("no pass\n") : PassTable(passes));
+    Print(stdout, steady.join(QString()));
     for (const QString& note : notes)
         Print(stdout, QStringLiteral("left out: ") + note + QLatin1Char('\n'));
     if (!missing.isEmpty())

@@ -1,5 +1,6 @@
 #include "PassFinder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,6 +10,12 @@ namespace {
 // chosen elevation.
 constexpr double StepSeconds = 20.0;
 constexpr double Tolerance = 0.1;
+// Near-Earth passes last under half an hour, with one maximum.
+constexpr double LongPassSeconds = 1800.0;
+// A geosynchronous satellite moves across the sky by no more than its inclination twice a day:
+// sampled every two minutes, its elevation changes by a few hundredths of a degree.
+constexpr double GeosynchronousStepSeconds = 120.0;
+constexpr double SiderealDayMinutes = 1436.0682;
 
 class ElevationFunction {
 public:
@@ -37,8 +44,22 @@ double Crossing(const ElevationFunction& f, double below, double above) {
     return 0.5 * (below + above);
 }
 
-// The highest point within [a, b], by golden-section search (one maximum there).
+// The highest point within [a, b]: by golden-section search, which needs one maximum there. A
+// long pass (hours, about the apogee of an elliptical orbit) may rise and fall more than once:
+// the highest sample of it brackets its top.
 double Highest(const ElevationFunction& f, double a, double b) {
+    if (b - a > LongPassSeconds) {
+        double best = a, bestElevation = f(a);
+        for (double t = a + StepSeconds; t < b; t += StepSeconds) {
+            const double e = f(t);
+            if (e > bestElevation) {
+                best = t;
+                bestElevation = e;
+            }
+        }
+        a = std::max(a, best - StepSeconds);
+        b = std::min(b, best + StepSeconds);
+    }
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
     double c = b - ratio * (b - a), d = a + ratio * (b - a);
     double fc = f(c), fd = f(d);
@@ -60,21 +81,55 @@ double Highest(const ElevationFunction& f, double a, double b) {
     return 0.5 * (a + b);
 }
 
+// From `inside`, where the satellite is above the minimum, steps of `step` seconds (negative:
+// back in time) to where it is not, at most `limit` seconds away: that edge of the pass.
+std::optional<double> EdgeOfPass(const ElevationFunction& f, double inside, double step,
+                                 double limit) {
+    for (double walked = 0; walked < limit; walked += std::fabs(step)) {
+        const double next = inside + step;
+        if (f(next) <= 0)
+            return Crossing(f, next, inside);
+        inside = next;
+    }
+    return std::nullopt;
+}
+
+// A geosynchronous satellite shows the station the same track every orbit: whether it is
+// above the minimum throughout one orbit, below it throughout, or neither.
+SkyPresence OverOneOrbit(const ElevationFunction& f, double fromUnix, double periodSeconds) {
+    bool above = false, below = false;
+    for (double t = fromUnix; t <= fromUnix + periodSeconds && !(above && below);
+         t += GeosynchronousStepSeconds)
+        (f(t) > 0 ? above : below) = true;
+    if (!below)
+        return SkyPresence::AlwaysVisible;
+    if (!above)
+        return SkyPresence::NeverRises;
+    return SkyPresence::Passes;
+}
+
 } // namespace
 
-std::vector<SatellitePass> FindPasses(const Sgp4& satellite, const Station& station,
-                                      double fromUnix, double toUnix, double minElevationDeg) {
+PassSearch SearchPasses(const Sgp4& satellite, const Station& station, double fromUnix,
+                        double toUnix, double minElevationDeg) {
     const ElevationFunction f(satellite, station, minElevationDeg);
-    std::vector<SatellitePass> passes;
-    // Start a while before, so that a pass under way at `fromUnix` gets its real AOS; a
-    // near-Earth pass lasts well under half an orbit.
-    const double lookBack = satellite.PeriodMinutes() * 30.0;
-    double t0 = fromUnix - lookBack;
+    const double period = satellite.PeriodMinutes() * 60.0;
+    PassSearch search;
+    if (std::fabs(satellite.PeriodMinutes() / SiderealDayMinutes - 1.0) < 0.01) {
+        search.Presence = OverOneOrbit(f, fromUnix, period);
+        if (search.Presence != SkyPresence::Passes)
+            return search;
+    }
+    std::vector<SatellitePass>& passes = search.Passes;
+    double t0 = fromUnix;
     double e0 = f(t0);
     double t1 = t0 + StepSeconds;
     double e1 = f(t1);
     bool up = e0 > 0;
     double aos = t0;
+    // A pass under way at the start gets its real AOS, however long ago (within an orbit).
+    if (up)
+        aos = EdgeOfPass(f, t0, -StepSeconds, period).value_or(t0 - period);
     auto finish = [&](double los) {
         SatellitePass pass;
         pass.AosUnix = aos;
@@ -84,7 +139,6 @@ std::vector<SatellitePass> FindPasses(const Sgp4& satellite, const Station& stat
         if (los > fromUnix && aos < toUnix)
             passes.push_back(pass);
     };
-    // A pass that is already up when the search starts keeps that start as its AOS.
     while (t0 < toUnix) {
         const double t2 = t1 + StepSeconds;
         const double e2 = f(t2);
@@ -107,18 +161,17 @@ std::vector<SatellitePass> FindPasses(const Sgp4& satellite, const Station& stat
         t1 = t2;
         e1 = e2;
     }
-    // A pass still under way at the end is completed.
-    if (up) {
-        while (e1 > 0) {
-            t0 = t1;
-            t1 += StepSeconds;
-            e1 = f(t1);
-        }
-        finish(Crossing(f, t1, t0));
-    }
-    return passes;
+    // A pass still under way at the end is completed, however long it lasts (within an orbit).
+    if (up)
+        finish(e1 > 0 ? EdgeOfPass(f, t1, StepSeconds, period).value_or(t1 + period)
+                      : Crossing(f, t1, t0));
+    return search;
 }
 
+std::vector<SatellitePass> FindPasses(const Sgp4& satellite, const Station& station,
+                                      double fromUnix, double toUnix, double minElevationDeg) {
+    return SearchPasses(satellite, station, fromUnix, toUnix, minElevationDeg).Passes;
+}
 std::optional<SatellitePass> CurrentOrNextPass(const Sgp4& satellite, const Station& station,
                                                double nowUnix, double hours) {
     const std::vector<SatellitePass> passes =
