@@ -1,6 +1,9 @@
 // The orbit computations of velmora-tracker:
 //   - one SGP4 propagation plus the look angles from the station (what track does each
 //     second): the median should stay within 20 us;
+//   - the same for deep-space orbits (QO-100, geostationary, and AO-10, highly elliptical: both
+//     resonant, integrated from their epoch three days before): within 3 times the near-Earth
+//     median;
 //   - a 24-hour pass search for 15 near-Earth satellites (what passes does): within 1 s.
 // The element sets are those of tests/data/orbit, spread over the sky by turning their nodes
 // and mean anomalies. Prints the figures and whether each is within its bound.
@@ -50,6 +53,39 @@ std::vector<TwoLineElements> FifteenSatellites() {
     return sets;
 }
 
+// Propagations and look angles a second apart from `ageSeconds` after the epoch, in
+// microseconds each.
+Figures MeasureTracking(const Sgp4& model, const Station& station, double ageSeconds) {
+    const int perSample = 10000;
+    std::vector<double> samples;
+    double t = model.EpochUnix() + ageSeconds;
+    double sink = 0;
+    for (int round = 0; round < 30; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 0; k < perSample; ++k) {
+            t += 1.0;
+            sink += Observe(model, station, t).RangeRateMps;
+        }
+        samples.push_back(timer.nsecsElapsed() / 1000.0 / perSample);
+    }
+    if (sink == 0.123)
+        std::printf("\n");
+    return Summarise(samples);
+}
+
+std::vector<TwoLineElements> DeepSpaceSets() {
+    std::vector<TwoLineElements> sets;
+    for (const char* file : {"geostationary.tle", "amateur.tle"}) {
+        for (const TwoLineElements& set : ReadElementFile(
+                 QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/orbit/") + QLatin1String(file))) {
+            if (Sgp4::PeriodMinutes(set) >= Sgp4::DeepSpacePeriodMinutes)
+                sets.push_back(set);
+        }
+    }
+    return sets;
+}
+
 } // namespace
 
 int main() {
@@ -57,24 +93,13 @@ int main() {
     const Station station(35.68, 139.77, 40);
     bool met = true;
 
-    {
-        const Sgp4 model(sets.front());
-        const int perSample = 10000;
-        std::vector<double> samples;
-        double t = model.EpochUnix();
-        double sink = 0;
-        for (int round = 0; round < 30; ++round) {
-            QElapsedTimer timer;
-            timer.start();
-            for (int k = 0; k < perSample; ++k) {
-                t += 1.0;
-                sink += Observe(model, station, t).RangeRateMps;
-            }
-            samples.push_back(timer.nsecsElapsed() / 1000.0 / perSample);
-        }
-        met &= Report("propagation and look angles", Summarise(samples), "us", 20);
-        if (sink == 0.123)
-            std::printf("\n");
+    const Figures nearEarth = MeasureTracking(Sgp4(sets.front()), station, 0);
+    met &= Report("propagation and look angles", nearEarth, "us", 20);
+    for (const TwoLineElements& set : DeepSpaceSets()) {
+        const std::string what =
+            "deep-space propagation and look angles, " + set.DisplayName().toStdString();
+        met &= Report(what.c_str(), MeasureTracking(Sgp4(set), station, 3 * 86400), "us",
+                      3 * nearEarth.Median);
     }
     {
         std::vector<Sgp4> models;

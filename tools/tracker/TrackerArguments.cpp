@@ -344,5 +344,5 @@ QString TrackerUsage() {
         "metres above it. Element sets more than 30 days from the clock are warned about.\n"
         "Numbers may be written with \".\" or with your own decimal separator.\n"
         "Exit codes: 0 done, 1 the registry file could not be read or written, 2 bad arguments\n"
-        "or bad input (element file, satellite, station position, deep-space elements).\n");
+        "or bad input (element file, satellite, station position).\n");
 }

@@ -1,5 +1,6 @@
 #include "DeepSpace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,12 @@ constexpr double SinEcliptic = 0.39785416;
 constexpr double CosEcliptic = 0.91744867;
 constexpr double CosSunPerigee = 0.1945905;
 constexpr double SinSunPerigee = -0.98088458;
+
+// The resonance integrator's step, minutes, and the weeks of steps kept from the epoch.
+constexpr double IntegratorStep = 720.0;
+constexpr double HalfStepSquared = IntegratorStep * IntegratorStep / 2.0;
+constexpr int StepsKeptAhead = 60; // 30 days
+constexpr int StepsKeptBehind = 20;
 
 // Inclinations closer than 3 degrees to 0 or 180 leave the node's lunar-solar rate out.
 constexpr double NearEquatorial = 5.2359877e-2;
@@ -282,38 +289,55 @@ DeepSpace::DeepSpace(const DeepSpaceEpoch& epoch) {
         FLambdaDot = epoch.MeanAnomalyDot + epoch.ArgPerigeeDot + epoch.NodeDot -
                      EarthTurnPerMinute + FMDot + FArgPerigeeLsDot + FNodeLsDot - n;
     }
+
+    FAhead.push_back({FLambda0, FMeanMotion});
+    for (int k = 0; k < StepsKeptAhead; ++k)
+        FAhead.push_back(Advance(FAhead.back(), k * IntegratorStep, IntegratorStep));
+    FBehind.push_back({FLambda0, FMeanMotion});
+    for (int k = 0; k < StepsKeptBehind; ++k)
+        FBehind.push_back(Advance(FBehind.back(), -k * IntegratorStep, -IntegratorStep));
 }
 
-void DeepSpace::ResonanceRates(double lambda, double motion, double atime, double& motionDot,
-                               double& lambdaDot, double& motionDotDot) const {
-    lambdaDot = motion + FLambdaDot;
+DeepSpace::Rates DeepSpace::ResonanceRates(const Resonant& state, double atime) const {
+    const double lambda = state.Lambda;
+    Rates r;
+    r.LambdaDot = state.Motion + FLambdaDot;
     if (FResonance == Resonance::OneDay) {
         // Phases of the resonant harmonics (J22, J31, J33).
         constexpr double P31 = 0.13130908, P22 = 2.8843198, P33 = 0.37448087;
-        motionDot = FDel1 * std::sin(lambda - P31) + FDel2 * std::sin(2.0 * (lambda - P22)) +
-                    FDel3 * std::sin(3.0 * (lambda - P33));
-        motionDotDot =
+        r.MotionDot = FDel1 * std::sin(lambda - P31) + FDel2 * std::sin(2.0 * (lambda - P22)) +
+                      FDel3 * std::sin(3.0 * (lambda - P33));
+        r.MotionDotDot =
             (FDel1 * std::cos(lambda - P31) + 2.0 * FDel2 * std::cos(2.0 * (lambda - P22)) +
              3.0 * FDel3 * std::cos(3.0 * (lambda - P33))) *
-            lambdaDot;
-        return;
+            r.LambdaDot;
+        return r;
     }
     constexpr double G22 = 5.7686396, G32 = 0.95240898, G44 = 1.8014998, G52 = 1.0508330;
     constexpr double G54 = 4.4108898;
     const double w = FArgPerigee + FArgPerigeeDot * atime;
     const double w2 = w + w;
     const double l2 = lambda + lambda;
-    motionDot = FD2201 * std::sin(w2 + lambda - G22) + FD2211 * std::sin(lambda - G22) +
-                FD3210 * std::sin(w + lambda - G32) + FD3222 * std::sin(-w + lambda - G32) +
-                FD4410 * std::sin(w2 + l2 - G44) + FD4422 * std::sin(l2 - G44) +
-                FD5220 * std::sin(w + lambda - G52) + FD5232 * std::sin(-w + lambda - G52) +
-                FD5421 * std::sin(w + l2 - G54) + FD5433 * std::sin(-w + l2 - G54);
-    motionDotDot = (FD2201 * std::cos(w2 + lambda - G22) + FD2211 * std::cos(lambda - G22) +
-                    FD3210 * std::cos(w + lambda - G32) + FD3222 * std::cos(-w + lambda - G32) +
-                    FD5220 * std::cos(w + lambda - G52) + FD5232 * std::cos(-w + lambda - G52) +
-                    2.0 * (FD4410 * std::cos(w2 + l2 - G44) + FD4422 * std::cos(l2 - G44) +
-                           FD5421 * std::cos(w + l2 - G54) + FD5433 * std::cos(-w + l2 - G54))) *
-                   lambdaDot;
+    r.MotionDot = FD2201 * std::sin(w2 + lambda - G22) + FD2211 * std::sin(lambda - G22) +
+                  FD3210 * std::sin(w + lambda - G32) + FD3222 * std::sin(-w + lambda - G32) +
+                  FD4410 * std::sin(w2 + l2 - G44) + FD4422 * std::sin(l2 - G44) +
+                  FD5220 * std::sin(w + lambda - G52) + FD5232 * std::sin(-w + lambda - G52) +
+                  FD5421 * std::sin(w + l2 - G54) + FD5433 * std::sin(-w + l2 - G54);
+    r.MotionDotDot = (FD2201 * std::cos(w2 + lambda - G22) + FD2211 * std::cos(lambda - G22) +
+                      FD3210 * std::cos(w + lambda - G32) + FD3222 * std::cos(-w + lambda - G32) +
+                      FD5220 * std::cos(w + lambda - G52) + FD5232 * std::cos(-w + lambda - G52) +
+                      2.0 * (FD4410 * std::cos(w2 + l2 - G44) + FD4422 * std::cos(l2 - G44) +
+                             FD5421 * std::cos(w + l2 - G54) + FD5433 * std::cos(-w + l2 - G54))) *
+                     r.LambdaDot;
+    return r;
+}
+
+DeepSpace::Resonant DeepSpace::Advance(const Resonant& state, double atime, double step) const {
+    // A second-order Taylor step; its square term keeps the full step's length whatever the
+    // direction.
+    const Rates r = ResonanceRates(state, atime);
+    return {state.Lambda + r.LambdaDot * step + r.MotionDot * HalfStepSquared,
+            state.Motion + r.MotionDot * step + r.MotionDotDot * HalfStepSquared};
 }
 
 void DeepSpace::ApplySecular(double t, MeanElements& el) const {
@@ -326,24 +350,22 @@ void DeepSpace::ApplySecular(double t, MeanElements& el) const {
         return;
 
     // The resonant mean longitude and mean motion, integrated from the epoch in half-day steps
-    // (second-order Taylor steps), the last part of a step by a Taylor series. Always starting
-    // from the epoch gives the same value whatever instants were asked for before.
-    constexpr double Step = 720.0;
-    const double step = t >= 0 ? Step : -Step;
-    const double halfStepSquared = Step * Step / 2.0;
-    double lambda = FLambda0, motion = FMeanMotion, atime = 0;
-    double motionDot, lambdaDot, motionDotDot;
-    for (;;) {
-        ResonanceRates(lambda, motion, atime, motionDot, lambdaDot, motionDotDot);
-        if (std::fabs(t - atime) < Step)
-            break;
-        lambda += lambdaDot * step + motionDot * halfStepSquared;
-        motion += motionDot * step + motionDotDot * halfStepSquared;
-        atime += step;
-    }
+    // up to the last step within a half day of `t`, then carried to `t` by a Taylor series.
+    // Always counted from the epoch, the value does not depend on the instants asked before.
+    const double step = t >= 0 ? IntegratorStep : -IntegratorStep;
+    size_t steps = size_t(std::max(0.0, std::floor(std::fabs(t) / IntegratorStep) - 1.0));
+    while (std::fabs(t - double(steps) * step) >= IntegratorStep)
+        ++steps;
+    const std::vector<Resonant>& table = t >= 0 ? FAhead : FBehind;
+    size_t k = std::min(steps, table.size() - 1);
+    Resonant state = table[k];
+    for (; k < steps; ++k)
+        state = Advance(state, double(k) * step, step);
+    const double atime = double(steps) * step;
+    const Rates r = ResonanceRates(state, atime);
     const double rest = t - atime;
-    const double n = motion + motionDot * rest + motionDotDot * rest * rest * 0.5;
-    const double longitude = lambda + lambdaDot * rest + motionDot * rest * rest * 0.5;
+    const double n = state.Motion + r.MotionDot * rest + r.MotionDotDot * rest * rest * 0.5;
+    const double longitude = state.Lambda + r.LambdaDot * rest + r.MotionDot * rest * rest * 0.5;
     const double theta = std::fmod(FGreenwichAtEpoch + t * EarthTurnPerMinute, TwoPi);
     if (FResonance == Resonance::OneDay)
         el.MeanAnomaly = longitude - el.Node - el.ArgPerigee + theta;

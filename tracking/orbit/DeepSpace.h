@@ -6,6 +6,8 @@
 // Hujsak and Kelso, "Revisiting Spacetrack Report #3" (AIAA 2006-6753). Angles in radians, time
 // in minutes from the elements' epoch, mean motion in radians per minute.
 
+#include <vector>
+
 // The mean elements the deep-space terms adjust.
 struct MeanElements {
     double Eccentricity = 0;
@@ -46,10 +48,17 @@ private:
     };
     static PeriodicTerms Periodic(const PeriodicCoefficients& c, double meanAnomaly,
                                   double eccentricity);
-    // The resonance rates of the mean motion (first and second derivative) at the integrator's
-    // mean longitude and motion and its time.
-    void ResonanceRates(double lambda, double motion, double atime, double& motionDot,
-                        double& lambdaDot, double& motionDotDot) const;
+    // The resonance integrator's state: the resonant mean longitude and the mean motion.
+    struct Resonant {
+        double Lambda, Motion;
+    };
+    struct Rates {
+        double LambdaDot, MotionDot, MotionDotDot;
+    };
+    // The rates at a state `atime` minutes from the epoch.
+    Rates ResonanceRates(const Resonant& state, double atime) const;
+    // One integrator step of `step` minutes from `atime`.
+    Resonant Advance(const Resonant& state, double atime, double step) const;
 
     double FGreenwichAtEpoch = 0; // sidereal angle at epoch
     double FMeanMotion = 0;       // recovered mean motion at epoch
@@ -70,4 +79,7 @@ private:
     // Half-day resonance amplitudes, D(l,m,p,q).
     double FD2201 = 0, FD2211 = 0, FD3210 = 0, FD3222 = 0, FD4410 = 0, FD4422 = 0;
     double FD5220 = 0, FD5232 = 0, FD5421 = 0, FD5433 = 0;
+    // The integrator's states at every step from the epoch, forward and back, for the weeks
+    // that elements are used: a propagation then takes one step at most.
+    std::vector<Resonant> FAhead, FBehind;
 };
