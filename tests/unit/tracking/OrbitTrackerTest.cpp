@@ -187,8 +187,6 @@ TEST_F(OrbitTracker, BadInputIsRefusedWithExitCodeTwo) {
         {{"--tle", ElementFile, "--satellite", "AO-27"}, "holds no element set named \"AO-27\""},
         {{"--tle", ElementFile, "--satellite", "FO-29", "--norad", "99999"},
          "holds no element set of NORAD number 99999"},
-        {{"--tle", ElementFile, "--satellite", "AO-10"},
-         "deep-space propagation (SDP4) is not built"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTracker(QStringList{"track"} + c.Arguments +
@@ -197,11 +195,6 @@ TEST_F(OrbitTracker, BadInputIsRefusedWithExitCodeTwo) {
         EXPECT_TRUE(run.Err.contains(QLatin1String(c.Message))) << run.Err.toStdString();
         EXPECT_FALSE(QFile::exists(RegistryFileName())) << c.Message;
     }
-    const ToolRun passes = RunTracker({"passes", "--tle", ElementFile, "--qth", Tokyo,
-                                       "--satellite", "FO-29", "--satellite", "AO-10"});
-    EXPECT_EQ(passes.ExitCode, 2);
-    EXPECT_TRUE(passes.Err.contains(QLatin1String("AO-10 is in a deep-space orbit")))
-        << passes.Err.toStdString();
 }
 
 TEST_F(OrbitTracker, OldElementsAreWarnedAboutAndStillTracked) {
@@ -274,6 +267,50 @@ TEST_F(OrbitTracker, PassesOfTheCatalogueSatellitesTheFileHolds) {
     names.sort();
     EXPECT_EQ(names, (QStringList{"FO-29", "SO-50"})) << run.Out.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("not in "))) << run.Out.toStdString();
+}
+
+// Deep-space orbits are followed like near-Earth ones: AO-10 (an 11.7-hour ellipse) tracked
+// and its passes of hours listed whole; QO-100 (geostationary) always in sight from Tromso and
+// never from Boulder.
+TEST_F(OrbitTracker, DeepSpaceSatellitesAreTrackedAndTheirPassesListed) {
+    const ToolRun run = RunTracker({"track", "--tle", ElementFile, "--satellite", "AO-10", "--qth",
+                                    Tokyo, "--start", Epoch, "--duration", "1"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const std::vector<TwoLineElements> sets = ReadElementFile(ElementFile);
+    const TwoLineElements* ao10 = FindElements(sets, QStringLiteral("AO-10"));
+    ASSERT_TRUE(ao10);
+    const double expected =
+        Observe(Sgp4(*ao10), Station(35.68, 139.77, 40), EpochUnix).RangeRateMps;
+    RegistryKey reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\CALSAT32")));
+    EXPECT_NEAR(reg.ReadString(QStringLiteral("RangeRate")).replace(',', '.').toDouble(), expected,
+                10);
+
+    // From Boulder AO-10 stays up for 11 of its 11.7 hours, the pass under way at the start
+    // listed from its AOS.
+    const ToolRun passes =
+        RunTracker({"passes", "--tle", ElementFile, "--qth", "40.02,-105.27,1655", "--satellite",
+                    "AO-10", "--hours", "24", "--start", Epoch});
+    ASSERT_EQ(passes.ExitCode, 0) << passes.Err.toStdString();
+    const QList<QStringList> rows = TableRows(passes.Out);
+    ASSERT_EQ(rows.size(), 2) << passes.Out.toStdString();
+    EXPECT_LT(rows[0][1], QStringLiteral("2026-12-14 12:00:00")) << passes.Out.toStdString();
+    for (const QStringList& r : rows)
+        EXPECT_GT(r.last().section(':', 0, 0).toInt(), 600) << passes.Out.toStdString();
+
+    const QString geostationary = QStringLiteral(ORBIT_DATA "/geostationary.tle");
+    const struct {
+        const char* Qth;
+        const char* Line;
+    } cases[] = {{"69.65,18.96,100", "QO-100: always visible\n"},
+                 {"40.02,-105.27,1655", "QO-100: never rises\n"}};
+    for (const auto& c : cases) {
+        const ToolRun steady = RunTracker({"passes", "--tle", geostationary, "--qth", c.Qth,
+                                           "--satellite", "QO-100", "--start", Epoch});
+        EXPECT_EQ(steady.ExitCode, 0) << steady.Err.toStdString();
+        EXPECT_TRUE(steady.Out.endsWith(QLatin1String(c.Line))) << steady.Out.toStdString();
+        EXPECT_FALSE(steady.Out.contains(QLatin1String("no pass"))) << steady.Out.toStdString();
+    }
 }
 
 } // namespace
