@@ -16,6 +16,9 @@ constexpr double LongPassSeconds = 1800.0;
 // sampled every two minutes, its elevation changes by a few hundredths of a degree.
 constexpr double GeosynchronousStepSeconds = 120.0;
 constexpr double SiderealDayMinutes = 1436.0682;
+// Beyond an orbit, the edges of a pass are sought every ten minutes, up to a month away.
+constexpr double DriftStepSeconds = 600.0;
+constexpr double MaxPassSeconds = 30 * 86400.0;
 
 class ElevationFunction {
 public:
@@ -81,15 +84,19 @@ double Highest(const ElevationFunction& f, double a, double b) {
     return 0.5 * (a + b);
 }
 
-// From `inside`, where the satellite is above the minimum, steps of `step` seconds (negative:
-// back in time) to where it is not, at most `limit` seconds away: that edge of the pass.
-std::optional<double> EdgeOfPass(const ElevationFunction& f, double inside, double step,
-                                 double limit) {
-    for (double walked = 0; walked < limit; walked += std::fabs(step)) {
-        const double next = inside + step;
+// From `inside`, where the satellite is above the minimum, walks forward (`direction` 1) or
+// back (-1) to where it is not: that edge of the pass. Within an orbit in fine steps; a
+// satellite still in sight after a whole orbit drifts slowly over the sky (an orbit near the
+// geostationary one), and its edge is sought in coarse steps, up to a month away.
+std::optional<double> EdgeOfPass(const ElevationFunction& f, double inside, int direction,
+                                 double periodSeconds) {
+    for (double walked = 0; walked < MaxPassSeconds;) {
+        const double step = walked < periodSeconds ? StepSeconds : DriftStepSeconds;
+        const double next = inside + direction * step;
         if (f(next) <= 0)
             return Crossing(f, next, inside);
         inside = next;
+        walked += step;
     }
     return std::nullopt;
 }
@@ -127,9 +134,9 @@ PassSearch SearchPasses(const Sgp4& satellite, const Station& station, double fr
     double e1 = f(t1);
     bool up = e0 > 0;
     double aos = t0;
-    // A pass under way at the start gets its real AOS, however long ago (within an orbit).
+    // A pass under way at the start gets its real AOS, however long ago.
     if (up)
-        aos = EdgeOfPass(f, t0, -StepSeconds, period).value_or(t0 - period);
+        aos = EdgeOfPass(f, t0, -1, period).value_or(t0 - MaxPassSeconds);
     auto finish = [&](double los) {
         SatellitePass pass;
         pass.AosUnix = aos;
@@ -161,9 +168,9 @@ PassSearch SearchPasses(const Sgp4& satellite, const Station& station, double fr
         t1 = t2;
         e1 = e2;
     }
-    // A pass still under way at the end is completed, however long it lasts (within an orbit).
+    // A pass still under way at the end is completed, however long it lasts.
     if (up)
-        finish(e1 > 0 ? EdgeOfPass(f, t1, StepSeconds, period).value_or(t1 + period)
+        finish(e1 > 0 ? EdgeOfPass(f, t1, 1, period).value_or(t1 + MaxPassSeconds)
                       : Crossing(f, t1, t0));
     return search;
 }

@@ -317,6 +317,34 @@ TEST(PassFinder, GeostationarySatelliteIsAlwaysVisibleOrNeverRises) {
     }
 }
 
+// QO-100's set slowed to 0.98 rev/day drifts west along the ring by 8 degrees a day: Nairobi
+// sees it for weeks. The pass is found whole, its AOS and LOS on the horizon by Skyfield.
+TEST(PassFinder, DriftingSatellitePassOfWeeksIsFoundWhole) {
+    const std::vector<ElementLines> qo100 = SetsFrom("geostationary.tle", {43700});
+    ASSERT_EQ(qo100.size(), 1u);
+    QString line2 = qo100[0].Line2;
+    line2.replace(QStringLiteral(" 1.00271589"), QStringLiteral(" 0.98000000"));
+    int sum = 0;
+    for (int i = 0; i < 68; ++i)
+        sum += line2.at(i).isDigit() ? line2.at(i).digitValue() : line2.at(i) == '-' ? 1 : 0;
+    line2[68] = QChar('0' + sum % 10);
+    const Sgp4 model(ParseTwoLines(qo100[0].Line1, line2));
+    const OracleStation nairobi{-1.2921, 36.8219, 1795};
+
+    const PassSearch search =
+        SearchPasses(model, ToStation(nairobi), model.EpochUnix(), model.EpochUnix() + 86400);
+    EXPECT_EQ(search.Presence, SkyPresence::Passes);
+    ASSERT_EQ(search.Passes.size(), 1u);
+    const SatellitePass& pass = search.Passes[0];
+    EXPECT_LT(pass.AosUnix, model.EpochUnix() - 5 * 86400);
+    EXPECT_GT(pass.LosUnix, model.EpochUnix() + 5 * 86400);
+    const std::vector<std::vector<OracleLook>> looks =
+        OracleLooks({{qo100[0].Line1, line2, nairobi, {pass.AosUnix, pass.LosUnix}}});
+    ASSERT_EQ(looks[0].size(), 2u);
+    EXPECT_NEAR(looks[0][0].ElevationDeg, 0, 0.01);
+    EXPECT_NEAR(looks[0][1].ElevationDeg, 0, 0.01);
+}
+
 TEST(Station, PositionsOutsideTheEarthsRangesAreRefused) {
     const struct {
         const char* Text;
