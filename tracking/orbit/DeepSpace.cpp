@@ -1,5 +1,7 @@
 #include "DeepSpace.h"
 
+#include "EarthFrames.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,18 +37,6 @@ constexpr int StepsKeptBehind = 20;
 
 // Inclinations closer than 3 degrees to 0 or 180 leave the node's lunar-solar rate out.
 constexpr double NearEquatorial = 5.2359877e-2;
-
-// Greenwich mean sidereal time at a UT1 Julian date (IAU 1982), radians from 0 to 2π.
-double SiderealAngle(double julianDate) {
-    const double centuries = (julianDate - 2451545.0) / 36525.0;
-    double seconds = -6.2e-6 * centuries * centuries * centuries +
-                     0.093104 * centuries * centuries +
-                     (876600.0 * 3600.0 + 8640184.812866) * centuries + 67310.54841;
-    double angle = std::fmod(seconds * (M_PI / 180.0) / 240.0, TwoPi);
-    if (angle < 0)
-        angle += TwoPi;
-    return angle;
-}
 
 // The third-body terms of one perturber (the Sun or the Moon) on the satellite's orbit: the
 // direction cosines and their products that both the secular rates and the periodics use.
@@ -121,7 +111,7 @@ DeepSpace::DeepSpace(const DeepSpaceEpoch& epoch) {
     FMeanMotion = el.MeanMotion;
     FArgPerigee = el.ArgPerigee;
     FArgPerigeeDot = epoch.ArgPerigeeDot;
-    FGreenwichAtEpoch = SiderealAngle(epoch.DaysSince1950 + 2433281.5);
+    FGreenwichAtEpoch = GreenwichMeanSiderealTime(epoch.DaysSince1950 + 2433281.5);
 
     const double e = el.Eccentricity;
     const double e2 = e * e;
@@ -253,7 +243,7 @@ DeepSpace::DeepSpace(const DeepSpaceEpoch& epoch) {
             29.53125 * sinI * (2.0 - 8.0 * cosI + cos2 * (-12.0 + 8.0 * cosI + 10.0 * cos2));
         const double f543 =
             29.53125 * sinI * (-2.0 - 8.0 * cosI + cos2 * (12.0 + 8.0 * cosI - 10.0 * cos2));
-        // The tesseral harmonics' strengths (root of J(l,m)² + ...), per degree l.
+        // Amplitudes of the resonant tesseral harmonics J(l,m).
         constexpr double Root22 = 1.7891679e-6, Root32 = 3.7393792e-7, Root44 = 7.3636953e-9;
         constexpr double Root52 = 1.1428639e-7, Root54 = 2.1765803e-9;
         double k = 3.0 * n * n * aOverN * aOverN;
