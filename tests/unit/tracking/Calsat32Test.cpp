@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -405,6 +406,8 @@ TEST_F(Calsat32Test, RangeRateIsDatedByTheWriteThatChangedIt) {
         link->Open();
         std::vector<int64_t> writtenAt, polledFrom, polledTo;
         for (const Write& w : c.Writes) {
+            // Polls a few milliseconds apart, so that each has a time of its own.
+            QThread::msleep(5);
             WriteRegistryFile("Windows Registry Editor Version 5.00\r\n\r\n"
                               "[HKEY_CURRENT_USER\\Software\\CALSAT32]\r\n\"Satellite\"=\"" +
                               QByteArray(w.Satellite) + "\"\r\n\"RangeRate\"=\"" +
