@@ -363,6 +363,7 @@ void TMain::mnuOptionClick() {
     TOptions options(this);
     if (options.exec() == QDialog::Accepted)
         ReadTransceivers();
+    FollowTrackingKey();
 }
 
 void TMain::mnuAboutClick() {

@@ -21,6 +21,7 @@
 
 class QCloseEvent;
 class QKeyEvent;
+class ListeningNotice;
 class QTimer;
 class TCalsat32;
 class RadioWorker;
@@ -147,6 +148,8 @@ private:
     // Selection (uMainSelection.cpp)
     void CreateTrackingLink();
     void ReleaseTrackingLink();
+    // After Options: the link reads the tracking key stored now.
+    void FollowTrackingKey();
     void btnLoopTestClick();
     QString SatelliteSection() const;
 
@@ -163,6 +166,7 @@ private:
     bool bCentreWhenFramed = false;
 
     TCalsat32* Calsat32 = nullptr;
+    ListeningNotice* Notice = nullptr;
     QString XmlIniFile;
     QColor EditColor;
 

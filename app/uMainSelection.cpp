@@ -7,8 +7,10 @@
 
 #include "Calsat32.h"
 #include "Guarded.h"
+#include "ListeningNotice.h"
 #include "MessageService.h"
 #include "ModeText.h"
+#include "TrackingKey.h"
 #include "XMLInifile.h"
 
 #include <QGuiApplication>
@@ -89,10 +91,20 @@ void TMain::CreateTrackingLink() {
     Calsat32->OnErrorSatellite = [this](QObject* Sender, const QString& Satellite, int Error) {
         Guarded([&] { ErrorSatellite(Sender, Satellite, Error); });
     };
+    // Told once when CAT has been On for a while and the link has read nothing.
+    Notice = new ListeningNotice(this, Calsat32);
+    connect(ui->btnCatOn, &QPushButton::toggled, Notice, &ListeningNotice::CatSwitched);
     Calsat32->Open();
 }
 
+void TMain::FollowTrackingKey() {
+    if (Calsat32 && ReadTrackingKey(XmlIniFile) != Calsat32->TrackingKey())
+        Calsat32->Open();
+}
+
 void TMain::ReleaseTrackingLink() {
+    delete Notice;
+    Notice = nullptr;
     if (!Calsat32)
         return;
     Calsat32->Close();

@@ -4,12 +4,15 @@
 #include "ComboBoxItems.h"
 #include "FileLocations.h"
 #include "Guarded.h"
+#include "RegistryKey.h"
+#include "TrackingKey.h"
 #include "XMLInifile.h"
 #include "uFrmTrcv.h"
 #include "ui_UOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -143,6 +146,7 @@ void TOptions::FormCreate(QObject*) {
     PlaceInWorkArea(top, left);
     LoadTransceiverFrames(errors);
     errors.Run([this] { LoadLookAhead(); });
+    errors.Run([this] { LoadTrackingKey(); });
     errors.Report();
 }
 
@@ -254,6 +258,27 @@ void TOptions::SaveLookAhead() {
     FLookAheadStored = ui->cbxLookAhead->isChecked();
 }
 
+void TOptions::LoadTrackingKey() {
+    ui->lblRegKeyNote->setText(
+        QStringLiteral("CALSAT32 and velmora-tracker (set, pass, track, wine) publish the "
+                       "satellite and its range rate under %1 unless told another key; on this "
+                       "system the registry is the file %2.")
+            .arg(DefaultTrackingKey(), QDir::toNativeSeparators(RegistryFileName())));
+    FTrackingKeyStored = ReadTrackingKey(XmlIniFileName);
+    ui->edtRegKey->setText(FTrackingKeyStored);
+}
+
+void TOptions::SaveTrackingKey() {
+    // Blanks around a pasted key are no part of it. Stored once the operator has changed it:
+    // until then a settings file without the key keeps following the default.
+    const QString key = ui->edtRegKey->text().trimmed();
+    if (key == FTrackingKeyStored)
+        return;
+    WriteTrackingKey(XmlIniFileName, key);
+    FTrackingKeyStored = key;
+    ui->edtRegKey->setText(key);
+}
+
 void TOptions::SaveTransceiverFrames(CollectedErrors& errors) {
     for (TfrmTrcv* frame : {ui->FrmTrcv1, ui->FrmTrcv2})
         errors.Run([&] { SaveTransceiverFrame(frame); });
@@ -291,6 +316,7 @@ void TOptions::btnSaveClick(QObject*) {
     CollectedErrors errors;
     SaveTransceiverFrames(errors);
     errors.Run([this] { SaveLookAhead(); });
+    errors.Run([this] { SaveTrackingKey(); });
     errors.Report();
 }
 
@@ -298,6 +324,7 @@ void TOptions::btnOkClick(QObject*) {
     CollectedErrors errors;
     SaveTransceiverFrames(errors);
     errors.Run([this] { SaveLookAhead(); });
+    errors.Run([this] { SaveTrackingKey(); });
     // A failed save keeps the dialog open, with the operator's entries, after the report.
     if (!errors.Empty()) {
         errors.Report();

@@ -70,6 +70,10 @@ private:
     // moment each frame reaches the radio, or used as published.
     void LoadLookAhead();
     void SaveLookAhead();
+    // "/App" "RegKey": where the tracking program publishes. Stored by "保存" and OK only,
+    // since the link follows it at once; 取消し leaves the stored key as it was.
+    void LoadTrackingKey();
+    void SaveTrackingKey();
     static QString SectionOf(const TfrmTrcv* Frame);
 
     std::unique_ptr<Ui::TOptions> ui;
@@ -79,4 +83,5 @@ private:
     int FStoredLeft = -1;
     bool bPlaceWhenFramed = false;
     bool FLookAheadStored = true;
+    QString FTrackingKeyStored;
 };

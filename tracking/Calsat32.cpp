@@ -3,10 +3,10 @@
 #include "Errors.h"
 #include "FileLocations.h"
 #include "Guarded.h"
-#include "MessageService.h"
 #include "MonotonicClock.h"
 #include "RegistryKey.h"
 #include "SatelliteCatalogue.h"
+#include "TrackingKey.h"
 #include "ValueSyntax.h"
 #include "XMLInifile.h"
 #include "uXMLRoutine.h"
@@ -40,20 +40,25 @@ void TCalsat32::Open() {
         XMlIni.OpenNode(QStringLiteral("/App"), true);
         ParentApp = XMlIni.ReadString(QStringLiteral("App"), QStringLiteral("CALSAT32"));
         ParentInifile = XMlIni.ReadString(QStringLiteral("Inifile"), QString());
-        RegKey = XMlIni.ReadString(QStringLiteral("RegKey"), QString());
     }
+    // Without a stored key, CALSAT32's own, where every publisher Velmora ships writes: an
+    // empty default (HKEY_CURRENT_USER itself) would never see a tracking program that exists.
+    const QString regKey = ReadTrackingKey(XmlIniFile);
 
     // A second Open replaces the first one's key; if the registry cannot be read at all the
     // RegistryError leaves the link as it was.
     auto reg = std::make_unique<RegistryKey>();
-    const bool opened = reg->OpenKey(RegKey);
+    const bool found = reg->OpenKey(regKey);
+    if (!FActive || regKey != RegKey)
+        FValuesRead = false;
+    RegKey = regKey;
     Reg = std::move(reg);
-    FActive = opened;
-    FPolling = opened;
+    // A key that does not exist yet is no fault: on a new installation it appears when a
+    // publisher first runs, and the polls look for it until then.
+    FKeyFound = found;
+    FActive = true;
+    FPolling = true;
     UpdateTimer();
-    if (!opened)
-        ShowMessage(QStringLiteral("Calsat32のレギストﾘが読めません"), MsgIcon::Error,
-                    MsgButton::Ok);
 }
 
 void TCalsat32::Close() {
@@ -62,6 +67,8 @@ void TCalsat32::Close() {
     FSatellite.clear();
     FRangeRate = 0;
     FRangeRateTime = 0;
+    FRangeRateText.clear();
+    FSampled = false;
 }
 
 void TCalsat32::SetInterval(int32_t value) {
@@ -82,14 +89,20 @@ void TCalsat32::UpdateTimer() {
 void TCalsat32::Timer1Timer() {
     if (!FActive || !FPolling)
         return;
+    if (!FKeyFound)
+        FKeyFound = Reg->OpenKey(RegKey);
     // Both values from one version of the registry: a tracking program that rewrites them
-    // between two reads must not pair one satellite's name with another one's range rate.
+    // between two reads must not pair one satellite's name with another one's range rate. A key
+    // not there (yet, or any more) holds no values.
     const QStringList names{QStringLiteral("Satellite"), QStringLiteral("RangeRate")};
-    QStringList values = Reg->ReadStrings(names);
+    QStringList values = FKeyFound ? Reg->ReadStrings(names) : QStringList{QString(), QString()};
+    if (!values.at(0).isEmpty() || !values.at(1).isEmpty())
+        FValuesRead = true;
     // The name comes first: while a change event runs, RangeRate still holds the previous
     // poll's value.
     const QString satellite = values.at(0);
-    if (satellite != FSatellite) {
+    const bool satelliteChanged = satellite != FSatellite;
+    if (satelliteChanged) {
         // Updated before the event: polls that run inside a handler's message box see no
         // change for the same name.
         FSatellite = satellite;
@@ -101,7 +114,8 @@ void TCalsat32::Timer1Timer() {
             return;
         // The handler may have stood a while in a message box: the rate as it is now when it
         // still belongs to this satellite, else the one read with the name.
-        const QStringList now = Reg->ReadStrings(names);
+        const QStringList now =
+            FKeyFound ? Reg->ReadStrings(names) : QStringList{QString(), QString()};
         if (now.at(0) == satellite)
             values = now;
     }
@@ -109,8 +123,21 @@ void TCalsat32::Timer1Timer() {
     const QString text = values.at(1);
     // Metres per second, positive while the distance grows; not a number reads as 0.
     FRangeRate = TryStrToFloat(text, rangeRate) && std::isfinite(rangeRate) ? rangeRate : 0;
+    DateRangeRate(text, satelliteChanged);
+}
+
+void TCalsat32::DateRangeRate(const QString& text, bool satelliteChanged) {
+    // The registry has one write time for all of it (the stand-in file's): another key
+    // written, or a publisher that rewrites unchanged values every period, moves it too. Such a
+    // rewrite is no new sample; dated anew, it would flatten the look-ahead's line and steepen
+    // the next one.
+    if (FSampled && !satelliteChanged && text == FRangeRateText)
+        return;
+    FSampled = true;
+    FRangeRateText = text;
     // The value stands for the moment it was written, which this poll sees up to a period
-    // later; a write time ahead of the poll (clocks adjusted) counts as the poll's own.
+    // later. A write time ahead of the poll (a publisher on another machine, or clocks
+    // adjusted) counts as the poll's own: it must not carry the value further ahead.
     const int64_t readAt = MonotonicMs();
     const int64_t written = Reg->LastWriteTime();
     FRangeRateTime = written > 0 ? std::min(MonotonicMsOfWallClock(written), readAt) : readAt;

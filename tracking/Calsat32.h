@@ -46,17 +46,28 @@ public:
     explicit TCalsat32(QObject* AOwner);
     ~TCalsat32() override;
 
-    // Reads "/App", opens the tracking program's key and starts polling.
+    // Reads "/App", opens the tracking program's key and starts polling. A key that does not
+    // exist yet (no publisher has run on this machine) is looked for again at every poll and
+    // read from the poll that finds it. A second call reopens the key the settings name now.
+    // Throws RegistryError when the registry cannot be read at all.
     void Open();
     // Stops polling; Satellite becomes empty and RangeRate 0.
     void Close();
 
     bool Active() const { return FActive; }
+    // The key below HKEY_CURRENT_USER that the link reads, as the settings name it.
+    QString TrackingKey() const { return RegKey; }
+    // A poll has found the key.
+    bool KeyFound() const { return FKeyFound; }
+    // A poll has read a value (a name or a range rate) from the key since it was opened.
+    bool ValuesRead() const { return FValuesRead; }
     QString Satellite() const { return FSatellite; }
     double RangeRate() const { return FRangeRate; }
     // When the tracking program published RangeRate, in monotonic milliseconds
-    // (MonotonicMs()): the registry's last write as the poll saw it, or the poll itself where
-    // the registry keeps no such time. 0 before any poll.
+    // (MonotonicMs()): the registry's last write as the poll that first saw this text of
+    // RangeRate (or of Satellite) saw it, or that poll itself where the registry keeps no such
+    // time or its time lies ahead of this machine's clock. A rewrite that changes neither text
+    // keeps the time. 0 before any poll.
     int64_t RangeRateTime() const { return FRangeRateTime; }
     const TBeacon& Beacon() const { return FBeacon; }
     const TTransPonder& Transponder() const { return FTransponder; }
@@ -77,6 +88,8 @@ private:
     void ClearPlan();
     // Runs the poll timer while the link polls and the period is positive.
     void UpdateTimer();
+    // Dates the range rate just read: a new sample only when a published text changed.
+    void DateRangeRate(const QString& text, bool satelliteChanged);
 
     QString XmlIniFile;
     std::unique_ptr<TXMLFile> XSatellite;
@@ -90,6 +103,11 @@ private:
     QString FSatellite;
     double FRangeRate = 0;
     int64_t FRangeRateTime = 0;
+    // The text of RangeRate that FRangeRateTime dates; FSampled once a poll has dated one.
+    QString FRangeRateText;
+    bool FSampled = false;
+    bool FKeyFound = false;
+    bool FValuesRead = false;
     TBeacon FBeacon;
     TTransPonder FTransponder;
     int32_t FInterval = 1000;

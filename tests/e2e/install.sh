@@ -51,9 +51,9 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-# The tracking values at the root of HKEY_CURRENT_USER, where a first start (no "/App/RegKey"
-# yet) looks for them; the installed tool publishes them.
-"$prefix/bin/velmora-tracker" set --satellite FO-29 --range-rate -4500 --key "" >/dev/null ||
+# The tracking values under CALSAT32's key, where a first start (no "/App/RegKey" yet) looks
+# for them; the installed tool publishes them there unless told another key.
+"$prefix/bin/velmora-tracker" set --satellite FO-29 --range-rate -4500 >/dev/null ||
   fail "velmora-tracker set"
 
 start_xvfb "$scratch" || fail "the virtual X server did not start"

@@ -9,8 +9,15 @@
 #include "TempFolder.h"
 #include "TrackingFiles.h"
 
+#include "MonotonicClock.h"
+
+#include <QDateTime>
 #include <QTest>
+#include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -28,7 +35,12 @@ const QByteArray Catalogue =
     "\t\t<Transponder><Uplink>145900-146000</Uplink><Downlink>y</Downlink></Transponder>\n"
     "\t</BAD>\n";
 
-const QString NoKeyMessage = QStringLiteral("Calsat32のレギストﾘが読めません");
+// The tracking values under `key`, alone in the registry file.
+void Publish(const QByteArray& key, const QByteArray& satellite, const QByteArray& rangeRate) {
+    WriteRegistryFile("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\" + key +
+                      "]\r\n\"Satellite\"=\"" + satellite + "\"\r\n\"RangeRate\"=\"" + rangeRate +
+                      "\"\r\n");
+}
 
 class Calsat32Test : public ::testing::Test {
 protected:
@@ -134,36 +146,124 @@ TEST_F(Calsat32Test, MalformedCatalogueFailsConstruction) {
 }
 
 TEST_F(Calsat32Test, OpenReadsAppWithoutWritingTheSettingsFile) {
-    folder.Write(QStringLiteral("velmora.xml"),
-                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n</root>\n");
+    const QByteArray withoutApp = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n</root>\n";
+    folder.Write(QStringLiteral("velmora.xml"), withoutApp);
     PublishCalsat("FO-29");
     auto link = MakeLink();
-    link->Open(); // no "RegKey": HKEY_CURRENT_USER itself, which always opens
+    link->Open();
     EXPECT_TRUE(link->Active());
     EXPECT_TRUE(messages.Messages().isEmpty());
-    EXPECT_EQ(folder.Read(QStringLiteral("velmora.xml")),
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n</root>\n");
-    // The values are not in the root key: nothing happens.
-    link->Timer1Timer();
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(folder.Read(QStringLiteral("velmora.xml")), withoutApp);
 }
 
-TEST_F(Calsat32Test, MissingKeyShowsTheMessageAndTheLinkStaysIdle) {
-    PublishCalsat("FO-29");
-    folder.Write(QStringLiteral("velmora.xml"), SettingsWithRegKey("Software\\CALSAT"));
-    auto link = MakeLink();
-    link->SetInterval(10);
-    link->Open();
-    ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_EQ(messages.Messages().at(0).Text, NoKeyMessage);
-    EXPECT_EQ(messages.Messages().at(0).Icon, MsgIcon::Error);
-    EXPECT_EQ(messages.Messages().at(0).Button, MsgButton::Ok);
-    EXPECT_FALSE(link->Active());
+// Without a stored key the link reads CALSAT32's own, where every publisher Velmora ships
+// writes; a stored key, the empty one (HKEY_CURRENT_USER itself) included, is read as stored.
+TEST_F(Calsat32Test, ReadsTheStoredKeyOrCalsatsOwn) {
+    const struct {
+        const char* Stored; // null: no "/App/RegKey"
+        const char* PublishedUnder;
+        const char* Reads;
+        bool Seen;
+    } cases[] = {
+        {nullptr, "Software\\CALSAT32", "Software\\CALSAT32", true},
+        {"", "Software\\CALSAT32", "", false},
+        {"Software\\CALSAT32", "Software\\CALSAT32", "Software\\CALSAT32", true},
+        {"Software\\Orbitron", "Software\\Orbitron", "Software\\Orbitron", true},
+        {"Software\\Orbitron", "Software\\CALSAT32", "Software\\Orbitron", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored ? c.Stored : "(none)");
+        folder.Write(QStringLiteral("velmora.xml"),
+                     c.Stored ? SettingsWithRegKey(c.Stored)
+                              : CatalogueXml("\t<Main><Left Type=\"9\">5</Left></Main>\n"));
+        Publish(c.PublishedUnder, "FO-29", "-4500");
+        events.clear();
+        auto link = MakeLink();
+        link->Open();
+        link->Timer1Timer();
+        EXPECT_EQ(link->TrackingKey(), QString::fromLatin1(c.Reads));
+        EXPECT_EQ(events, c.Seen ? QStringList{QStringLiteral("change FO-29")} : QStringList());
+        EXPECT_EQ(link->ValuesRead(), c.Seen);
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
 
-    QTest::qWait(60);
+// On a new installation the key does not exist until a publisher first runs: the link waits for
+// it without a word and takes the values up at the first poll after it appears.
+TEST_F(Calsat32Test, KeyNotThereYetIsAwaitedAndReadOnceItAppears) {
+    const struct {
+        const char* What;
+        QByteArray RegistryFile; // null: none
+    } cases[] = {
+        {"no registry file at all", QByteArray()},
+        {"a registry file without the key",
+         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine]\r\n"
+         "\"Version\"=\"win10\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFile::remove(RegistryFileName());
+        if (!c.RegistryFile.isNull())
+            WriteRegistryFile(c.RegistryFile);
+        events.clear();
+        auto link = MakeLink();
+        link->SetInterval(10);
+        link->Open();
+        EXPECT_TRUE(messages.Messages().isEmpty());
+        EXPECT_TRUE(link->Active());
+        EXPECT_FALSE(link->KeyFound());
+        QTest::qWait(60);
+        EXPECT_TRUE(events.isEmpty());
+        EXPECT_FALSE(link->ValuesRead());
+
+        PublishCalsat("FO-29", "-4500");
+        ASSERT_TRUE(WaitFor([&] { return link->RangeRate() == -4500; }));
+        EXPECT_EQ(events, QStringList{QStringLiteral("change FO-29")});
+        EXPECT_TRUE(link->KeyFound());
+        EXPECT_TRUE(link->ValuesRead());
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
+
+// Options changes the key: a second Open reads the key stored now, from its next poll.
+TEST_F(Calsat32Test, SecondOpenReadsTheKeyStoredNow) {
+    WriteRegistryFile("Windows Registry Editor Version 5.00\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\CALSAT32]\r\n"
+                      "\"Satellite\"=\"FO-29\"\r\n\"RangeRate\"=\"-4500\"\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Empty]\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Orbitron]\r\n"
+                      "\"Satellite\"=\"AO-7\"\r\n\"RangeRate\"=\"100\"\r\n");
+    auto link = MakeLink();
+    link->Open();
     link->Timer1Timer();
-    EXPECT_TRUE(events.isEmpty());
-    EXPECT_EQ(link->Satellite(), QString());
+    ASSERT_EQ(link->Satellite(), QStringLiteral("FO-29"));
+
+    // Each step: the key stored, then what one poll shows.
+    const struct {
+        const char* Stored;
+        const char* Satellite;
+        double RangeRate;
+        bool ValuesRead;
+    } steps[] = {
+        {"Software\\Orbitron", "AO-7", 100, true},
+        {"Software\\Orbitron", "AO-7", 100, true}, // the same key again: nothing new
+        {"Software\\Empty", "", 0, false},         // a key without values: nothing tracked
+        {"Software\\Missing", "", 0, false},
+        {"Software\\CALSAT32", "FO-29", -4500, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Stored);
+        folder.Write(QStringLiteral("velmora.xml"), SettingsWithRegKey(step.Stored));
+        link->Open();
+        link->Timer1Timer();
+        EXPECT_EQ(link->TrackingKey(), QString::fromLatin1(step.Stored));
+        EXPECT_EQ(link->Satellite(), QString::fromLatin1(step.Satellite));
+        EXPECT_EQ(link->RangeRate(), step.RangeRate);
+        EXPECT_EQ(link->ValuesRead(), step.ValuesRead);
+    }
+    EXPECT_EQ(events, (QStringList{QStringLiteral("change FO-29"), QStringLiteral("change AO-7"),
+                                   QStringLiteral("change "), QStringLiteral("change FO-29")}));
+    EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
 TEST_F(Calsat32Test, MalformedRegistryFileFailsOpenWithItsLine) {
@@ -257,6 +357,82 @@ TEST_F(Calsat32Test, RangeRateInTheUserFormatOrZero) {
         PublishCalsat("FO-29", c.Published);
         link->Timer1Timer();
         EXPECT_EQ(link->RangeRate(), c.Expected) << c.Published.constData();
+    }
+}
+
+// The registry file has one write time for all it holds. A range rate is dated by the write that
+// changed its text (or the name's): a rewrite of the same values, or another key written beside
+// them, is no new sample. A write time ahead of this machine's clock is dated by the poll.
+TEST_F(Calsat32Test, RangeRateIsDatedByTheWriteThatChangedIt) {
+    struct Write {
+        const char* Satellite;
+        const char* RangeRate;
+        const char* Other;  // a value of another key in the same file
+        int64_t WrittenAgo; // ms before the poll; negative: ahead of this machine's clock
+    };
+    const struct {
+        const char* What;
+        std::vector<Write> Writes; // one poll after each
+        int Dated;                 // the write whose time RangeRate carries at the end
+        bool ByPoll;               // dated by the poll that read that write
+    } cases[] = {
+        {"a new value", {{"FO-29", "-100", "a", 3000}, {"FO-29", "-30", "a", 2000}}, 1, false},
+        {"the same value rewritten",
+         {{"FO-29", "-100", "a", 4000},
+          {"FO-29", "-30", "a", 3000},
+          {"FO-29", "-30", "a", 2000},
+          {"FO-29", "-30", "a", 1000}},
+         1,
+         false},
+        {"another key written beside it",
+         {{"FO-29", "-30", "a", 3000}, {"FO-29", "-30", "b", 1000}},
+         0,
+         false},
+        {"a new name with the same value",
+         {{"FO-29", "-30", "a", 3000}, {"AO-7", "-30", "a", 1000}},
+         1,
+         false},
+        {"written ahead of this clock", {{"FO-29", "-30", "a", -60000}}, 0, true},
+        {"rewritten ahead of this clock",
+         {{"FO-29", "-100", "a", 3000},
+          {"FO-29", "-30", "a", -60000},
+          {"FO-29", "-30", "b", -61000}},
+         1,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto link = MakeLink();
+        link->Open();
+        std::vector<int64_t> writtenAt, polledFrom, polledTo;
+        for (const Write& w : c.Writes) {
+            // Polls a few milliseconds apart, so that each has a time of its own.
+            QThread::msleep(5);
+            WriteRegistryFile("Windows Registry Editor Version 5.00\r\n\r\n"
+                              "[HKEY_CURRENT_USER\\Software\\CALSAT32]\r\n\"Satellite\"=\"" +
+                              QByteArray(w.Satellite) + "\"\r\n\"RangeRate\"=\"" +
+                              QByteArray(w.RangeRate) +
+                              "\"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Value\"=\"" +
+                              QByteArray(w.Other) + "\"\r\n");
+            const int64_t wall = QDateTime::currentMSecsSinceEpoch() - w.WrittenAgo;
+            const timespec times[2] = {{wall / 1000, (wall % 1000) * 1000000},
+                                       {wall / 1000, (wall % 1000) * 1000000}};
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, QFile::encodeName(RegistryFileName()).constData(), times, 0),
+                0);
+            writtenAt.push_back(MonotonicMsOfWallClock(wall));
+            polledFrom.push_back(MonotonicMs());
+            link->Timer1Timer();
+            polledTo.push_back(MonotonicMs());
+        }
+        EXPECT_EQ(link->RangeRate(), QByteArray(c.Writes.back().RangeRate).toDouble());
+        if (c.ByPoll) {
+            EXPECT_GE(link->RangeRateTime(), polledFrom[c.Dated]);
+            EXPECT_LE(link->RangeRateTime(), polledTo[c.Dated]);
+        } else {
+            // Wall clock to monotonic, converted twice: a few milliseconds apart at most.
+            EXPECT_NEAR(link->RangeRateTime(), writtenAt[c.Dated], 50);
+        }
     }
 }
 

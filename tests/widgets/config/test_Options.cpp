@@ -3,6 +3,7 @@
 #include "ConfigFixture.h"
 #include "Errors.h"
 #include "FileLocations.h"
+#include "RegistryKey.h"
 #include "UOptions.h"
 #include "XMLInifile.h"
 #include "uFrmTrcv.h"
@@ -393,6 +394,69 @@ TEST_F(OptionsTest, BrokenSettingsFileIsReportedOnceAndNeverHoldsTheDialog) {
     EXPECT_EQ(Messages.Messages().size(), 1);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(Folder.Read("velmora.xml"), "<root><Options>");
+}
+
+// The tracking program's key on its own page: shown as the link reads it (CALSAT32's own when
+// none is stored), stored by "保存" and OK once the operator has changed it.
+TEST_F(OptionsTest, TrackingKeyIsShownAndStoredWhenChanged) {
+    const QString none = QStringLiteral("<no section>");
+    const struct {
+        const char* What;
+        const char* Stored; // null: none
+        const char* Shown;
+        const char* Typed; // null: left as shown
+        QStringList Buttons;
+        QString After;
+    } cases[] = {
+        {"the default left alone stays unstored",
+         nullptr,
+         "Software\\CALSAT32",
+         nullptr,
+         {"btnOk"},
+         none},
+        {"a key typed, OK",
+         nullptr,
+         "Software\\CALSAT32",
+         "Software\\Orbitron",
+         {"btnOk"},
+         "Software\\Orbitron"},
+        {"a key typed, 取消し",
+         nullptr,
+         "Software\\CALSAT32",
+         "Software\\Orbitron",
+         {"btnCancel"},
+         none},
+        {"a key typed with blanks, 保存 then 取消し",
+         nullptr,
+         "Software\\CALSAT32",
+         "  Software\\Orbitron ",
+         {"btnSave", "btnCancel"},
+         "Software\\Orbitron"},
+        {"the stored empty key (HKEY_CURRENT_USER itself) stays", "", "", nullptr, {"btnOk"}, ""},
+        {"emptied, OK", "Software\\Orbitron", "Software\\Orbitron", "", {"btnOk"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFile::remove(Folder.File("velmora.xml"));
+        if (c.Stored)
+            Store("/App", {{"RegKey", QString::fromUtf8(c.Stored)}});
+        TOptions dialog;
+        ShowActive(&dialog);
+        auto* key = dialog.findChild<QLineEdit*>("edtRegKey");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->text(), QString::fromUtf8(c.Shown));
+        EXPECT_TRUE(
+            dialog.findChild<QLabel*>("lblRegKeyNote")->text().contains(RegistryFileName()));
+        if (c.Typed) {
+            key->selectAll();
+            QTest::keyClick(key, Qt::Key_Delete);
+            QTest::keyClicks(key, QString::fromUtf8(c.Typed));
+        }
+        for (const QString& button : c.Buttons)
+            Click(dialog, button.toLatin1().constData());
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(Read("/App", "RegKey"), c.After);
+    }
 }
 
 TEST_F(OptionsTest, WithoutCatalogueThereIsNoDialog) {
