@@ -3,9 +3,9 @@
 #include "DownloadedElements.h"
 #include "ElementFolder.h"
 #include "OrbitInput.h"
-#include "StationCommand.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
+#include "StationCommand.h"
 #include "TrackingValues.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TrackerArguments.h"
 
-#include "Station.h"
 #include "Locator.h"
+#include "Station.h"
 #include "StationPosition.h"
 #include "ValueSyntax.h"
 
@@ -23,12 +23,9 @@ constexpr unsigned SetBit = 1, PassBit = 2, TrackBit = 4, PassesBit = 8, UpdateB
                    StationBit = 32;
 
 const KnownCommand Commands[] = {
-    {"set", TrackerCommand::Set, SetBit},
-    {"pass", TrackerCommand::Pass, PassBit},
-    {"track", TrackerCommand::Track, TrackBit},
-    {"passes", TrackerCommand::Passes, PassesBit},
-    {"update", TrackerCommand::Update, UpdateBit},
-    {"station", TrackerCommand::Station, StationBit},
+    {"set", TrackerCommand::Set, SetBit},          {"pass", TrackerCommand::Pass, PassBit},
+    {"track", TrackerCommand::Track, TrackBit},    {"passes", TrackerCommand::Passes, PassesBit},
+    {"update", TrackerCommand::Update, UpdateBit}, {"station", TrackerCommand::Station, StationBit},
 };
 
 struct KnownOption {
@@ -240,9 +237,8 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         if (!(option->Commands & known->Bit))
             throw UsageError(
                 QStringLiteral("%1 does not belong to the \"%2\" command").arg(name, command));
-        const bool repeatable =
-            option->Repeatable ||
-            (result.Command == TrackerCommand::Passes && name == QLatin1String(PassesSatellite));
+        const bool repeatable = option->Repeatable || (result.Command == TrackerCommand::Passes &&
+                                                       name == QLatin1String(PassesSatellite));
         if (given.contains(name) && !repeatable)
             throw UsageError(QStringLiteral("%1 is given twice").arg(name));
         if (option->Flag) {
@@ -310,8 +306,7 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         std::reverse(result.RemoveSources.begin(), result.RemoveSources.end());
         result.Force = given.contains(QStringLiteral("--force"));
         if (given.contains(QStringLiteral("--timeout")))
-            result.TimeoutMs =
-                int(std::lround(NumberWithin(given, "--timeout", 0.1, 30) * 1000));
+            result.TimeoutMs = int(std::lround(NumberWithin(given, "--timeout", 0.1, 30) * 1000));
         break;
     case TrackerCommand::Station:
         ReadStation(given, result);
