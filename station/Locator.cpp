@@ -31,8 +31,9 @@ int StepOf(QChar c, const Pair& pair) {
 } // namespace
 
 bool LooksLikeLocator(const QString& text) {
+    // Degrees begin with a digit, a sign or a point; a locator with its field letter.
     const QString t = text.trimmed();
-    return t.size() >= 2 && t.at(0).isLetter() && t.at(0).unicode() < 128 && t.at(1).isDigit();
+    return !t.isEmpty() && t.at(0).unicode() < 128 && t.at(0).isLetter();
 }
 
 GridPosition LocatorCentre(const QString& locator) {

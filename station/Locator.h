@@ -19,8 +19,8 @@ struct GridPosition {
     double LongitudeDeg = 0;
 };
 
-// True when `text` has the shape of a locator (a letter first, then a digit): what decides
-// between a locator and "LAT,LON" where either may be typed.
+// True when `text` begins as a locator does, with a letter: what decides between a locator
+// and "LAT,LON" where either may be typed.
 bool LooksLikeLocator(const QString& text);
 
 // The centre of the square `locator` names (4, 6, 8 or 10 characters, letter case ignored).

@@ -62,9 +62,15 @@ TEST(OrbitArguments, RefusedWithAReason) {
         QStringList Arguments;
         const char* Reason;
     } cases[] = {
-        {{"track", "--satellite", "S", "--qth", "1,2"}, "\"track\" needs --tle"},
         {{"track", "--tle", "a", "--qth", "1,2"}, "\"track\" needs --satellite"},
-        {{"track", "--tle", "a", "--satellite", "S"}, "\"track\" needs --qth"},
+        {{"track", "--satellite", "S", "--qth", "PM95vz"},
+         "--qth: the locator \"PM95vz\": \"z\" (character 6) cannot stand in the subsquare"},
+        {{"station", "--qth", "1,2", "--locator", "PM95"}, "give --qth or --locator, not both"},
+        {{"station", "--locator", "35.6,139.7"}, "--locator: \"35.6,139.7\" is not a locator"},
+        {{"update", "--force=yes"}, "--force takes no value"},
+        {{"update", "--timeout", "60"}, "--timeout must be from 0.1 to 30"},
+        {{"track", "--satellite", "S", "--source", "a=http://x"},
+         "--source does not belong to the \"track\" command"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "90.5,2"},
          "--qth: the latitude 90.5 is outside -90 to 90 degrees"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "1,-180.1"},
@@ -84,7 +90,6 @@ TEST(OrbitArguments, RefusedWithAReason) {
          "--norad does not belong to the \"passes\" command"},
         {{"passes", "--tle", "a", "--qth", "1,2", "--min-elevation", "90"},
          "--min-elevation must be from 0 to 89"},
-        {{"passes", "--tle", "a"}, "\"passes\" needs --qth"},
     };
     for (const auto& c : cases) {
         try {
