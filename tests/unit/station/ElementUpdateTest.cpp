@@ -136,7 +136,7 @@ TEST_F(ElementUpdate, RepliesThatAreNotWholeElementFilesNeverReplaceGoodOnes) {
          HttpTestServer::File(ElementFileText(FiveSets.mid(0, 2))),
          {"it holds 2 sets, fewer than half the 5 of the file it would replace"}},
         {"error page",
-         {500, "Internal Server Error", "text/plain", "database down\n"},
+         HttpTestServer::Reply(500, "Internal Server Error", "text/plain", "database down\n"),
          {"HTTP 500 Internal Server Error"}},
     };
     for (const auto& c : cases) {

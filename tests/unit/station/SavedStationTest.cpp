@@ -21,18 +21,16 @@ TEST(SavedStation, SavedAndReadBackWhileOtherProgramsWriteTheirSettings) {
     const char* positions[] = {"35.68,139.77,40", "pm95VQ,12",       "-42.88,147.33",
                                "JN58td25,520",    "69.65,18.96,100", "RR99xx"};
     QString last;
-    for (int round = 0; round < 1; ++round) {
-        for (const char* position : positions) {
-            const PortableRun saved = tracker.Run({"station", "--qth", position});
-            ASSERT_EQ(saved.ExitCode, 0) << position << ": " << saved.Err.toStdString();
-            last = QStringLiteral("Station: ") +
-                   ParseStationPosition(QString::fromLatin1(position)).Text();
-            EXPECT_TRUE(saved.Out.startsWith(last + QStringLiteral(", saved (")))
-                << saved.Out.toStdString();
-            const PortableRun shown = tracker.Run({"station"});
-            EXPECT_TRUE(shown.Out.startsWith(last + QStringLiteral(" (")))
-                << shown.Out.toStdString();
-        }
+    for (const char* position : positions) {
+        const PortableRun saved = tracker.Run({"station", "--qth", position});
+        ASSERT_EQ(saved.ExitCode, 0) << position << ": " << saved.Err.toStdString();
+        last = QStringLiteral("Station: ") +
+               ParseStationPosition(QString::fromLatin1(position)).Text();
+        EXPECT_TRUE(saved.Out.startsWith(last + QStringLiteral(", saved (")))
+            << saved.Out.toStdString();
+        const PortableRun shown = tracker.Run({"station"});
+        EXPECT_TRUE(shown.Out.startsWith(last + QStringLiteral(" (")))
+            << shown.Out.toStdString();
     }
     folder.Write(QStringLiteral("stop"), "");
     ASSERT_TRUE(writer.waitForFinished(30000));
