@@ -130,6 +130,9 @@ void TrackerSettings::AddSource(const QString& name, const QString& url) {
         store.WriteString(name, url);
         if (store.OpenNode(RemovedSection, false))
             store.DeleteNode(name);
+        // Another URL is another file: the two hours start again.
+        if (store.OpenNode(FetchedSection, false))
+            store.DeleteNode(name);
     });
 }
 

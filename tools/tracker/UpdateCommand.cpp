@@ -85,8 +85,10 @@ QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, 
     QStringList names;
     try {
         names = CatalogueSatelliteNames(catalogueFile);
-    } catch (const ElementError& e) {
-        return e.Message();
+    } catch (const ElementError&) {
+        return QStringLiteral("No satellite catalogue %1: the age of its satellites' elements "
+                              "is not shown.")
+            .arg(QDir::toNativeSeparators(catalogueFile));
     }
     const TwoLineElements* oldest = nullptr;
     QString oldestName;
