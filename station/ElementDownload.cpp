@@ -7,7 +7,6 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-#include <memory>
 
 namespace {
 

@@ -31,8 +31,11 @@ QStringList SourceFiles(const QString& folder, const QString& source) {
 ElementFolderContent ReadElementFolder(const QString& folder) {
     ElementFolderContent content;
     const QDir dir(folder);
-    // Hidden files are the atomic writer's temporaries and editors' leftovers.
+    // Hidden files are editors' leftovers; "*.tmp" the atomic writer's name for the moment
+    // between a whole file and its rename.
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        if (info.suffix() == QLatin1String("tmp"))
+            continue;
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly)) {
             content.Problems << QStringLiteral("%1: %2").arg(info.filePath(), file.errorString());

@@ -57,6 +57,33 @@ TEST(OrbitArguments, TrackAndPassesOptions) {
     EXPECT_EQ(passes.StartUnix, EpochUnix);
 }
 
+TEST(OrbitArguments, UpdateAndStationOptions) {
+    const TrackerArguments update = ParseTrackerArguments(
+        {"update", "--source", "club=http://example.org/a.txt", "--remove-source", "amsat",
+         "--source=b=https://example.org/b", "--force", "--timeout", "0.5"});
+    EXPECT_EQ(update.Command, TrackerCommand::Update);
+    EXPECT_EQ(update.AddSources,
+              (QStringList{"club=http://example.org/a.txt", "b=https://example.org/b"}));
+    EXPECT_EQ(update.RemoveSources, QStringList{"amsat"});
+    EXPECT_TRUE(update.Force);
+    EXPECT_EQ(update.TimeoutMs, 500);
+    const TrackerArguments plain = ParseTrackerArguments({"update"});
+    EXPECT_FALSE(plain.Force);
+    EXPECT_EQ(plain.TimeoutMs, 30000);
+
+    const TrackerArguments station = ParseTrackerArguments({"station", "--locator", "jn58TD,520"});
+    EXPECT_TRUE(station.HasStation);
+    EXPECT_EQ(station.Locator, QStringLiteral("JN58td"));
+    EXPECT_NEAR(station.LatitudeDeg, 48.0 + 3.5 / 24, 1e-9);
+    EXPECT_NEAR(station.LongitudeDeg, 10.0 + 19.5 / 12, 1e-9);
+    EXPECT_EQ(station.HeightM, 520);
+    // Without --tle and --qth: the downloaded elements and the saved station.
+    const TrackerArguments track = ParseTrackerArguments({"track", "--satellite", "FO-29"});
+    EXPECT_FALSE(track.HasStation);
+    EXPECT_TRUE(track.ElementFile.isEmpty());
+    EXPECT_TRUE(ParseTrackerArguments({"passes", "--qth", "PM95"}).HasStation);
+}
+
 TEST(OrbitArguments, RefusedWithAReason) {
     const struct {
         QStringList Arguments;
