@@ -2,7 +2,9 @@
 
 #include "ElementParsing.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QXmlStreamReader>
 
@@ -49,11 +51,58 @@ bool IsWholeElementLine(const QByteArray& line, char number) {
     return line.at(68) == char('0' + sum % 10);
 }
 
-bool XmlIsComplete(const QByteArray& body) {
+// The fields SGP4 cannot fly without, by their OMM names.
+const char* const OmmFields[] = {"NORAD_CAT_ID",      "EPOCH",        "MEAN_MOTION",
+                                 "ECCENTRICITY",      "INCLINATION",  "RA_OF_ASC_NODE",
+                                 "ARG_OF_PERICENTER", "MEAN_ANOMALY", "BSTAR"};
+
+bool JsonEndsWithWholeRecord(const QByteArray& body) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    const QJsonObject last =
+        document.isArray() ? document.array().last().toObject() : document.object();
+    for (const char* field : OmmFields) {
+        const QJsonValue value = last.value(QLatin1String(field));
+        if (value.isUndefined() || value.isNull() || value.toString(QStringLiteral("x")).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Complete XML whose last element set holds every field.
+bool XmlEndsWithWholeRecord(const QByteArray& body) {
     QXmlStreamReader reader(body);
     while (!reader.atEnd())
         reader.readNext();
-    return !reader.hasError();
+    if (reader.hasError())
+        return false;
+    const QByteArray last = body.mid(body.lastIndexOf("<omm"));
+    for (const char* field : OmmFields) {
+        const QByteArray open = QByteArray("<") + field + '>';
+        const int at = last.indexOf(open);
+        if (at < 0 || last.mid(at + open.size(), 1) == "<")
+            return false;
+    }
+    return true;
+}
+
+// Every field of the header in the last row, those of an element set not empty.
+bool CsvEndsWithWholeRecord(const QList<QByteArray>& lines) {
+    if (lines.size() < 2)
+        return false;
+    const QList<QByteArray> header = lines.first().split(',');
+    const QList<QByteArray> row = lines.last().split(',');
+    if (row.size() != header.size())
+        return false;
+    for (int i = 0; i < header.size(); ++i) {
+        for (const char* field : OmmFields) {
+            if (header.at(i).trimmed() == field && row.at(i).trimmed().isEmpty())
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -85,18 +134,12 @@ QString ElementSuffix(ElementFormat format) {
 
 bool EndsWithWholeRecord(const QByteArray& body, ElementFormat format) {
     switch (format) {
-    case ElementFormat::Json: {
-        QJsonParseError error{};
-        QJsonDocument::fromJson(body, &error);
-        return error.error == QJsonParseError::NoError;
-    }
+    case ElementFormat::Json:
+        return JsonEndsWithWholeRecord(body);
     case ElementFormat::Xml:
-        return XmlIsComplete(body);
-    case ElementFormat::Csv: {
-        const QList<QByteArray> lines = NonEmptyLines(body);
-        return lines.size() >= 2 && lines.last().count(',') == lines.first().count(',') &&
-               !lines.last().endsWith(',');
-    }
+        return XmlEndsWithWholeRecord(body);
+    case ElementFormat::Csv:
+        return CsvEndsWithWholeRecord(NonEmptyLines(body));
     case ElementFormat::TwoLine: {
         const QList<QByteArray> lines = NonEmptyLines(body);
         return lines.size() >= 2 && IsWholeElementLine(lines.at(lines.size() - 2), '1') &&

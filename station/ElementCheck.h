@@ -24,8 +24,9 @@ ElementFormat ElementFormatOf(const QByteArray& body);
 // The file suffix for a format: "txt", "json", "xml", "csv".
 QString ElementSuffix(ElementFormat format);
 
-// True when the text ends with a whole record of its format: line 2 of a set with its
-// checksum, a JSON or XML document that is complete, a CSV row with every field.
+// True when the text ends with a whole record of its format: line 1 and line 2 of a set with
+// their checksums; a complete JSON or XML document, or a CSV row with every column, whose last
+// element set holds every field SGP4 needs.
 bool EndsWithWholeRecord(const QByteArray& body, ElementFormat format);
 
 // `contentLength` is the length the server announced (-1 when it did not), `contentType` its

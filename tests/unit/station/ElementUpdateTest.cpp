@@ -207,11 +207,26 @@ TEST(ElementCheck, TheEndOfEachFormatIsCheckedOnItsText) {
         R"("EPHEMERIS_TYPE":0,"CLASSIFICATION_TYPE":"U","NORAD_CAT_ID":24278,"ELEMENT_SET_NO":999,)"
         R"("REV_AT_EPOCH":49861,"BSTAR":2.9511e-5,"MEAN_MOTION_DOT":2.1e-7,"MEAN_MOTION_DDOT":0}])"
         "\n";
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ndm><omm><header/><body>"
-                           "<segment><data><meanElements><EPOCH>2026-12-14T12:00:00</EPOCH>"
-                           "</meanElements></data></segment></body></omm></ndm>\n";
-    const QByteArray csv = "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,NORAD_CAT_ID\r\n"
-                           "FO-29,1996-046B,2026-12-14T12:00:00.000000,13.5325183,24278\r\n";
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ndm><omm id=\"CCSDS_OMM_VERS\" "
+        "version=\"2.0\"><header><CREATION_DATE/></header><body><segment><metadata>"
+        "<OBJECT_NAME>FO-29</OBJECT_NAME></metadata><data><meanElements>"
+        "<EPOCH>2026-12-14T12:00:00.000000</EPOCH><MEAN_MOTION>13.5325183</MEAN_MOTION>"
+        "<ECCENTRICITY>.0349672</ECCENTRICITY><INCLINATION>98.5326</INCLINATION>"
+        "<RA_OF_ASC_NODE>212.4468</RA_OF_ASC_NODE><ARG_OF_PERICENTER>118.2274</ARG_OF_PERICENTER>"
+        "<MEAN_ANOMALY>245.4451</MEAN_ANOMALY></meanElements><tleParameters>"
+        "<NORAD_CAT_ID>24278</NORAD_CAT_ID><BSTAR>.29511E-4</BSTAR></tleParameters></data>"
+        "</segment></body></omm></ndm>\n";
+    const QByteArray csv =
+        "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+        "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\r\n"
+        "FO-29,1996-046B,2026-12-14T12:00:00.000000,13.5325183,.0349672,98.5326,212.4468,"
+        "118.2274,245.4451,0,U,24278,999,49861,.29511E-4,2.1E-7,0\r\n";
+    QByteArray jsonWithoutMeanMotion = json;
+    jsonWithoutMeanMotion.replace("\"MEAN_MOTION\":13.5325183,", "");
+    QByteArray csvWithEmptyEpoch = csv;
+    csvWithEmptyEpoch.replace("2026-12-14T12:00:00.000000", "");
     const QByteArray tle = ElementFileText(FiveSets);
     const struct {
         const char* What;
@@ -221,10 +236,16 @@ TEST(ElementCheck, TheEndOfEachFormatIsCheckedOnItsText) {
     } cases[] = {
         {"OMM JSON", json, ElementFormat::Json, true},
         {"OMM JSON cut", json.left(json.size() - 30), ElementFormat::Json, false},
+        {"OMM JSON, last set without its mean motion", jsonWithoutMeanMotion, ElementFormat::Json,
+         false},
         {"OMM XML", xml, ElementFormat::Xml, true},
         {"OMM XML cut", xml.left(xml.size() - 12), ElementFormat::Xml, false},
+        {"OMM XML, last set without its elements",
+         QByteArray(xml).replace("<MEAN_ANOMALY>245.4451</MEAN_ANOMALY>", "<MEAN_ANOMALY/>"),
+         ElementFormat::Xml, false},
         {"CSV", csv, ElementFormat::Csv, true},
         {"CSV cut", csv.left(csv.size() - 9), ElementFormat::Csv, false},
+        {"CSV, last row without its epoch", csvWithEmptyEpoch, ElementFormat::Csv, false},
         {"two-line CRLF", tle, ElementFormat::TwoLine, true},
         {"two-line without its last line 2", tle.left(tle.lastIndexOf("2 44909")),
          ElementFormat::TwoLine, false},
