@@ -7,6 +7,7 @@
 #include "PortableTracker.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,10 +43,15 @@ TEST_F(UpdateTool, FirstRunSaysWhatToDoAtEachStep) {
 TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
     server.Serve("/nasabare.txt", HttpTestServer::File(ElementFileText(Sets)));
     ASSERT_EQ(tracker.Run({"station", "--locator", "PM95vq,40"}).ExitCode, 0);
+    HttpTestServer::Answer silent;
+    silent.Silent = true;
+    server.Serve("/silent.txt", silent);
     const QStringList sources = {"--remove-source", "celestrak",
                                  "--remove-source", "amsat",
                                  "--source",        "club=" + server.Url("/nasabare.txt"),
-                                 "--source",        "broken=" + server.Url("/missing.txt")};
+                                 "--source",        "broken=" + server.Url("/missing.txt"),
+                                 "--source",        "silent=" + server.Url("/silent.txt"),
+                                 "--timeout",       "1"};
     PortableRun run = tracker.Run(QStringList{"update"} + sources);
     EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
     EXPECT_TRUE(
@@ -59,12 +65,17 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
         << run.Out.toStdString();
     ASSERT_TRUE(folder.Exists(QStringLiteral("elements/club.txt")));
 
-    // Kept in the settings; both answered a moment ago, so neither is asked again.
-    run = tracker.Run({"update"});
-    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    // Kept in the settings. Those that answered a moment ago are not asked again; the one that
+    // never answered is.
+    run = tracker.Run({"update", "--timeout", "1"});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains(QLatin1String("club: fetched 0.0 h ago, not fetched again")))
         << run.Out.toStdString();
-    EXPECT_EQ(server.Requests().size(), 2);
+    // The sources are fetched at once, in no fixed order.
+    QList<QByteArray> requests = server.Requests();
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests,
+              (QList<QByteArray>{"/missing.txt", "/nasabare.txt", "/silent.txt", "/silent.txt"}));
 
     // A day after FO-29's epoch, then eight days after: the second says so once.
     run = tracker.Run({"track", "--satellite", "FO-29", "--start", "2026-12-15T12:00:00Z",
