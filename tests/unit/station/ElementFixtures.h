@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QList>
 
-struct SetSpec {
+struct ShapedSet {
     QByteArray Name;
     int CatalogNumber;
     double EpochDay; // day of 2026, "348.5" is 2026-12-14 12:00 UTC
@@ -21,7 +21,7 @@ inline QByteArray WithChecksum(QByteArray line) {
     return line;
 }
 
-inline QByteArray ElementSetText(const SetSpec& set) {
+inline QByteArray ElementSetText(const ShapedSet& set) {
     QByteArray line1 = "1 24278U 96046B   26348.50000000  .00000021  00000-0  29511-4 0  9991";
     QByteArray line2 = "2 24278  98.5326 212.4468 0349672 118.2274 245.4451 13.53251830498615";
     const QByteArray number = QByteArray::number(set.CatalogNumber).rightJustified(5, '0');
@@ -31,9 +31,9 @@ inline QByteArray ElementSetText(const SetSpec& set) {
     return set.Name + "\r\n" + WithChecksum(line1) + "\r\n" + WithChecksum(line2) + "\r\n";
 }
 
-inline QByteArray ElementFileText(const QList<SetSpec>& sets) {
+inline QByteArray ElementFileText(const QList<ShapedSet>& sets) {
     QByteArray text;
-    for (const SetSpec& set : sets)
+    for (const ShapedSet& set : sets)
         text += ElementSetText(set);
     return text;
 }

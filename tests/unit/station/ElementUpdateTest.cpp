@@ -18,7 +18,7 @@ namespace {
 // 2026-12-15 12:00 UTC, a day after FO-29's epoch in the sets below.
 constexpr double Now = 1797249600 + 86400;
 
-const QList<SetSpec> FiveSets = {
+const QList<ShapedSet> FiveSets = {
     {"AO-07", 7530, 348.37213472},
     {"JAS-2 (FO-29)", 24278, 348.5},
     {"ISS (ZARYA)", 25544, 348.55439815},
@@ -68,10 +68,10 @@ TEST_F(ElementUpdate, AGoodFileThenAChangedOneSayWhatChanged) {
     EXPECT_EQ(UpdateOne("/nasabare.txt").Outcome, SourceOutcome::Result::Same);
 
     // FO-29 a day later, ISS gone, a new satellite with a six-digit-era number.
-    QList<SetSpec> changed = FiveSets;
+    QList<ShapedSet> changed = FiveSets;
     changed[1].EpochDay = 349.5;
     changed.removeAt(2);
-    changed << SetSpec{"NEW SAT", 99901, 349.0};
+    changed << ShapedSet{"NEW SAT", 99901, 349.0};
     server.Serve("/nasabare.txt", HttpTestServer::File(ElementFileText(changed)));
     now += 3 * 3600;
     const SourceOutcome second = UpdateOne("/nasabare.txt");

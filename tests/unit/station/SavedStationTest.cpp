@@ -29,8 +29,7 @@ TEST(SavedStation, SavedAndReadBackWhileOtherProgramsWriteTheirSettings) {
         EXPECT_TRUE(saved.Out.startsWith(last + QStringLiteral(", saved (")))
             << saved.Out.toStdString();
         const PortableRun shown = tracker.Run({"station"});
-        EXPECT_TRUE(shown.Out.startsWith(last + QStringLiteral(" (")))
-            << shown.Out.toStdString();
+        EXPECT_TRUE(shown.Out.startsWith(last + QStringLiteral(" ("))) << shown.Out.toStdString();
     }
     folder.Write(QStringLiteral("stop"), "");
     ASSERT_TRUE(writer.waitForFinished(30000));

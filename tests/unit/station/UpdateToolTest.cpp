@@ -12,7 +12,7 @@
 
 namespace {
 
-const QList<SetSpec> Sets = {
+const QList<ShapedSet> Sets = {
     {"AO-07", 7530, 348.37213472},
     {"JAS-2 (FO-29)", 24278, 348.5}, // 2026-12-14 12:00 UTC
     {"SAUDISAT 1C (SO-50)", 27607, 348.42051620},
