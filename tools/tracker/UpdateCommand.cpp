@@ -53,7 +53,7 @@ void ChangeSources(const TrackerArguments& args, TrackerSettings& settings, cons
     }
 }
 
-QString Outcome(const SourceOutcome& outcome, double nowUnix) {
+QString Outcome(const SourceOutcome& outcome, double nowUnix, const QString& folder) {
     const QString name = outcome.Source.Name;
     const QString file = QFileInfo(outcome.File).fileName();
     switch (outcome.Outcome) {
@@ -75,7 +75,11 @@ QString Outcome(const SourceOutcome& outcome, double nowUnix) {
     case SourceOutcome::Result::Failed:
         break;
     }
-    return QStringLiteral("%1: not updated, the old file stays: %2").arg(name, outcome.Problem);
+    return QStringLiteral("%1: not updated, %2: %3")
+        .arg(name,
+             SourceFiles(folder, name).isEmpty() ? QStringLiteral("no file of it yet")
+                                                 : QStringLiteral("the old file stays"),
+             outcome.Problem);
 }
 
 // The age of the oldest set among the satellites the catalogue lists, or why there is none.
@@ -132,7 +136,7 @@ int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QSt
     for (const SourceOutcome& outcome : outcomes) {
         const bool bad = outcome.Outcome == SourceOutcome::Result::Failed;
         failed += bad ? 1 : 0;
-        Print(bad ? stderr : stdout, Outcome(outcome, now) + QLatin1Char('\n'));
+        Print(bad ? stderr : stdout, Outcome(outcome, now, folder) + QLatin1Char('\n'));
     }
     Print(stdout, OldestCatalogueSet(folder, catalogueFile, now) + QLatin1Char('\n'));
     return failed > 0 ? 1 : 0;

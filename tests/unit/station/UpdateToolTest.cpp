@@ -58,7 +58,7 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
         run.Out.contains(QLatin1String("club: 3 sets, 3 new, 0 updated, 0 gone (club.txt)")))
         << run.Out.toStdString();
     EXPECT_TRUE(run.Err.contains(
-        QLatin1String("broken: not updated, the old file stays: 127.0.0.1: HTTP 404 Not Found")))
+        QLatin1String("broken: not updated, no file of it yet: 127.0.0.1: HTTP 404 Not Found")))
         << run.Err.toStdString();
     EXPECT_TRUE(
         run.Out.contains(QLatin1String("Oldest elements of a satellite of Satellite.xml: ")))
