@@ -1,6 +1,9 @@
 #include "PassesCommand.h"
 
+#include "DownloadedElements.h"
+#include "ElementFolder.h"
 #include "OrbitInput.h"
+#include "StationCommand.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -54,7 +57,8 @@ QString PassTable(std::vector<NamedPass> passes) {
 }
 
 void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
-    const std::vector<TwoLineElements> sets = ReadElementFile(args.ElementFile);
+    const OrbitElements input = LoadOrbitElements(args, ElementFolderOfThisProgram());
+    const std::vector<TwoLineElements>& sets = input.Sets;
     const double from = Now(args);
     const double to = from + args.Hours * 3600.0;
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
@@ -63,6 +67,22 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
     // catalogue that the file holds, others noted and left out.
     const bool named = !args.Satellites.isEmpty();
     const QStringList wanted = named ? args.Satellites : CatalogueSatelliteNames(catalogueFile);
+    if (input.Downloaded) {
+        // The first line names the oldest set the table is computed from.
+        const TwoLineElements* oldest = nullptr;
+        QString oldestName;
+        for (const QString& name : wanted) {
+            const TwoLineElements* set = FindElements(sets, name);
+            if (set && (!oldest || set->EpochUnix < oldest->EpochUnix)) {
+                oldest = set;
+                oldestName = name;
+            }
+        }
+        if (oldest)
+            Print(stdout, QStringLiteral("Oldest set used: ") +
+                              DownloadedElementsLine(input, *oldest, oldestName, from) +
+                              QLatin1Char('\n'));
+    }
     std::vector<NamedPass> passes;
     QStringList missing, notes, steady; // steady: geostationary, no passes
     int computed = 0;
@@ -71,7 +91,7 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
             missing << name;
             continue;
         }
-        const TwoLineElements& elements = ElementsFor(sets, args.ElementFile, name);
+        const TwoLineElements& elements = ElementsFor(sets, input.Origin, name);
         const QString stale = StaleElementWarning(elements, name, from);
         if (!stale.isEmpty())
             Print(stderr, stale + QLatin1Char('\n'));
@@ -94,11 +114,10 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
     if (computed == 0 && !named)
         throw ElementError(QStringLiteral("none of the satellites of %1 has a usable element "
                                           "set in %2: name the satellites with --satellite")
-                               .arg(QDir::toNativeSeparators(catalogueFile), args.ElementFile));
+                               .arg(QDir::toNativeSeparators(catalogueFile), input.Origin));
 
-    Print(stdout, QStringLiteral("Passes over %1, %2 (%3 m) from %4 UTC, %5 h, above %6 deg:\n")
-                      .arg(args.LatitudeDeg, 0, 'f', 4)
-                      .arg(args.LongitudeDeg, 0, 'f', 4)
+    Print(stdout, QStringLiteral("Passes over %1, %2 m, from %3 UTC, %4 h, above %5 deg:\n")
+                      .arg(StationOfArguments(args))
                       .arg(args.HeightM, 0, 'f', 0)
                       .arg(UtcText(from))
                       .arg(args.Hours)
@@ -110,5 +129,5 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
         Print(stdout, QStringLiteral("left out: ") + note + QLatin1Char('\n'));
     if (!missing.isEmpty())
         Print(stdout, QStringLiteral("not in %1: %2\n")
-                          .arg(args.ElementFile, missing.join(QStringLiteral(", "))));
+                          .arg(input.Origin, missing.join(QStringLiteral(", "))));
 }

@@ -1,8 +1,11 @@
 #include "TrackCommand.h"
 
+#include "DownloadedElements.h"
+#include "ElementFolder.h"
 #include "OrbitInput.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
+#include "StationCommand.h"
 #include "TrackingValues.h"
 
 #include <QDir>
@@ -109,25 +112,32 @@ QString TrackStatusLine(double nowUnix, const LookAngles& look,
 }
 
 void RunTrack(const TrackerArguments& args, const QString& registryFile) {
-    const std::vector<TwoLineElements> sets = ReadElementFile(args.ElementFile);
+    const OrbitElements input = LoadOrbitElements(args, ElementFolderOfThisProgram());
     const TwoLineElements& elements =
-        ElementsFor(sets, args.ElementFile, args.Satellite, args.CatalogNumber);
+        ElementsFor(input.Sets, input.Origin, args.Satellite, args.CatalogNumber);
     const Sgp4 model(elements);
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
     const TrackClock clock(args);
-    const QString stale = StaleElementWarning(elements, args.Satellite, clock.StartUnix());
-    if (!stale.isEmpty())
-        Print(stderr, stale + QLatin1Char('\n'));
+    // Downloaded elements are said to be old in the status line after a week; a file of the
+    // operator's own after 30 days.
+    QString staleNote;
+    if (input.Downloaded) {
+        Print(stdout, DownloadedElementsLine(input, elements, args.Satellite, clock.StartUnix()) +
+                          QLatin1Char('\n'));
+        staleNote = DownloadedStaleNote(elements, clock.StartUnix());
+    } else {
+        const QString stale = StaleElementWarning(elements, args.Satellite, clock.StartUnix());
+        if (!stale.isEmpty())
+            Print(stderr, stale + QLatin1Char('\n'));
+    }
 
     const bool terminal = isatty(fileno(stdout));
-    Print(stdout, QStringLiteral("Tracking \"%1\" (%2, NORAD %3, epoch %4 UTC) from %5, %6; "
-                                 "writing to %7 in \"%8\" every %9 ms. Ctrl+C ends.\n")
+    Print(stdout, QStringLiteral("Tracking \"%1\" (%2, NORAD %3, epoch %4 UTC) from %5; "
+                                 "writing to %6 in \"%7\" every %8 ms. Ctrl+C ends.\n")
                       .arg(args.Satellite, elements.DisplayName())
                       .arg(elements.CatalogNumber)
-                      .arg(UtcText(elements.EpochUnix))
-                      .arg(args.LatitudeDeg, 0, 'f', 4)
-                      .arg(args.LongitudeDeg, 0, 'f', 4)
-                      .arg(CurrentUserKeyPath(args.Key), QDir::toNativeSeparators(registryFile))
+                      .arg(UtcText(elements.EpochUnix), StationOfArguments(args),
+                           CurrentUserKeyPath(args.Key), QDir::toNativeSeparators(registryFile))
                       .arg(args.IntervalMs));
 
     StopRequested = 0;
@@ -157,10 +167,16 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile) {
         const LookAngles look = Observe(model, station, now);
         const QString rate =
             PublishTrackingValues(registryFile, args.Key, args.Satellite, look.RangeRateMps);
-        const QString status =
+        QString status =
             TrackStatusLine(now, look, pass) + QStringLiteral("  RangeRate=\"%1\"").arg(rate);
+        // The note on old elements comes once, on a line of its own in a terminal so that
+        // the next status line does not wipe it.
+        const bool note = sample == 0 && !staleNote.isEmpty();
+        if (note)
+            status += QStringLiteral("  ") + staleNote;
         if (terminal)
-            Print(stdout, QStringLiteral("\r") + status + QStringLiteral("\x1b[K"));
+            Print(stdout, QStringLiteral("\r") + status + QStringLiteral("\x1b[K") +
+                              (note ? QStringLiteral("\n") : QString()));
         else
             Print(stdout, status + QLatin1Char('\n'));
     }

@@ -1,6 +1,8 @@
 #include "TrackerArguments.h"
 
+#include "Locator.h"
 #include "Station.h"
+#include "StationPosition.h"
 #include "ValueSyntax.h"
 
 #include <QDateTime>
@@ -17,19 +19,20 @@ struct KnownCommand {
     unsigned Bit;
 };
 
-constexpr unsigned SetBit = 1, PassBit = 2, TrackBit = 4, PassesBit = 8;
+constexpr unsigned SetBit = 1, PassBit = 2, TrackBit = 4, PassesBit = 8, UpdateBit = 16,
+                   StationBit = 32;
 
 const KnownCommand Commands[] = {
-    {"set", TrackerCommand::Set, SetBit},
-    {"pass", TrackerCommand::Pass, PassBit},
-    {"track", TrackerCommand::Track, TrackBit},
-    {"passes", TrackerCommand::Passes, PassesBit},
+    {"set", TrackerCommand::Set, SetBit},          {"pass", TrackerCommand::Pass, PassBit},
+    {"track", TrackerCommand::Track, TrackBit},    {"passes", TrackerCommand::Passes, PassesBit},
+    {"update", TrackerCommand::Update, UpdateBit}, {"station", TrackerCommand::Station, StationBit},
 };
 
 struct KnownOption {
     const char* Name;
     unsigned Commands;
     bool Repeatable = false;
+    bool Flag = false; // takes no value
 };
 
 const KnownOption Options[] = {
@@ -43,7 +46,12 @@ const KnownOption Options[] = {
     {"--interval", TrackBit},
     {"--tle", TrackBit | PassesBit},
     {"--norad", TrackBit},
-    {"--qth", TrackBit | PassesBit},
+    {"--qth", TrackBit | PassesBit | StationBit},
+    {"--locator", StationBit},
+    {"--source", UpdateBit, true},
+    {"--remove-source", UpdateBit, true},
+    {"--timeout", UpdateBit},
+    {"--force", UpdateBit, false, true},
     {"--start", TrackBit | PassesBit},
     {"--hours", PassesBit},
     {"--min-elevation", PassesBit},
@@ -154,20 +162,33 @@ double UtcInstant(const QString& text) {
     return instant.toMSecsSinceEpoch() / 1000.0;
 }
 
+// --qth (degrees or a locator) or --locator; nothing when neither is given.
 void ReadStation(const Given& given, TrackerArguments& result) {
+    const bool qth = given.contains(QStringLiteral("--qth"));
+    const bool locator = given.contains(QStringLiteral("--locator"));
+    if (qth && locator)
+        throw UsageError(QStringLiteral("give --qth or --locator, not both"));
+    if (!qth && !locator)
+        return;
+    const QString option = qth ? QStringLiteral("--qth") : QStringLiteral("--locator");
     try {
-        const Station station = Station::Parse(given.value(QStringLiteral("--qth")));
-        result.LatitudeDeg = station.LatitudeDeg();
-        result.LongitudeDeg = station.LongitudeDeg();
-        result.HeightM = station.HeightM();
+        const QString text = given.value(option);
+        if (locator && !LooksLikeLocator(text))
+            throw StationError(QStringLiteral("\"%1\" is not a locator (PM95, PM95vq, "
+                                              "JN58td25), optionally with \",HEIGHT_M\"")
+                                   .arg(text));
+        const StationPosition position = ParseStationPosition(text);
+        result.LatitudeDeg = position.LatitudeDeg;
+        result.LongitudeDeg = position.LongitudeDeg;
+        result.HeightM = position.HeightM;
+        result.Locator = position.Locator;
+        result.HasStation = true;
     } catch (const StationError& e) {
-        throw UsageError(QStringLiteral("--qth: ") + e.Message());
+        throw UsageError(option + QStringLiteral(": ") + e.Message());
     }
 }
 
-void ReadOrbitOptions(const Given& given, const QString& command, TrackerArguments& result) {
-    Require(given, "--tle", command);
-    Require(given, "--qth", command);
+void ReadOrbitOptions(const Given& given, TrackerArguments& result) {
     result.ElementFile = given.value(QStringLiteral("--tle"));
     ReadStation(given, result);
     // QMultiMap keeps the last given first: the satellites in the order they were given.
@@ -216,11 +237,14 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         if (!(option->Commands & known->Bit))
             throw UsageError(
                 QStringLiteral("%1 does not belong to the \"%2\" command").arg(name, command));
-        const bool repeatable =
-            result.Command == TrackerCommand::Passes && name == QLatin1String(PassesSatellite);
+        const bool repeatable = option->Repeatable || (result.Command == TrackerCommand::Passes &&
+                                                       name == QLatin1String(PassesSatellite));
         if (given.contains(name) && !repeatable)
             throw UsageError(QStringLiteral("%1 is given twice").arg(name));
-        if (!valueInline) {
+        if (option->Flag) {
+            if (valueInline)
+                throw UsageError(QStringLiteral("%1 takes no value").arg(name));
+        } else if (!valueInline) {
             // The value is the next argument, even one that starts with "-" (a negative rate).
             if (++i >= arguments.size())
                 throw UsageError(QStringLiteral("%1 needs a value").arg(name));
@@ -252,7 +276,7 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         break;
     case TrackerCommand::Track:
         Require(given, "--satellite", command);
-        ReadOrbitOptions(given, command, result);
+        ReadOrbitOptions(given, result);
         result.Satellite = result.Satellites.value(0);
         if (given.contains(QStringLiteral("--norad")))
             result.CatalogNumber = WholeNumber(given, "--norad", 1, 99999);
@@ -268,11 +292,24 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
             result.DurationSeconds = WholeNumber(given, "--duration", 1, 864000);
         break;
     case TrackerCommand::Passes:
-        ReadOrbitOptions(given, command, result);
+        ReadOrbitOptions(given, result);
         if (given.contains(QStringLiteral("--hours")))
             result.Hours = NumberWithin(given, "--hours", 0.1, 24 * 14);
         if (given.contains(QStringLiteral("--min-elevation")))
             result.MinElevationDeg = NumberWithin(given, "--min-elevation", 0, 89);
+        break;
+    case TrackerCommand::Update:
+        // QMultiMap keeps the last given first.
+        result.AddSources = given.values(QStringLiteral("--source"));
+        std::reverse(result.AddSources.begin(), result.AddSources.end());
+        result.RemoveSources = given.values(QStringLiteral("--remove-source"));
+        std::reverse(result.RemoveSources.begin(), result.RemoveSources.end());
+        result.Force = given.contains(QStringLiteral("--force"));
+        if (given.contains(QStringLiteral("--timeout")))
+            result.TimeoutMs = int(std::lround(NumberWithin(given, "--timeout", 0.1, 30) * 1000));
+        break;
+    case TrackerCommand::Station:
+        ReadStation(given, result);
         break;
     case TrackerCommand::Help:
         break;
@@ -286,11 +323,14 @@ QString TrackerUsage() {
         "  velmora-tracker set    --satellite NAME --range-rate M_PER_S [--key KEY]\n"
         "  velmora-tracker pass   --satellite NAME --closest-km KM --speed-kms KM_PER_S\n"
         "                         --duration SECONDS [--interval-ms MS] [--key KEY]\n"
-        "  velmora-tracker track  --tle FILE --satellite NAME [--norad NUMBER]\n"
-        "                         --qth LAT,LON[,HEIGHT_M] [--key KEY] [--interval SECONDS]\n"
+        "  velmora-tracker track  --satellite NAME [--norad NUMBER] [--tle FILE]\n"
+        "                         [--qth POSITION] [--key KEY] [--interval SECONDS]\n"
         "                         [--start UTC] [--duration SECONDS]\n"
-        "  velmora-tracker passes --tle FILE --qth LAT,LON[,HEIGHT_M] [--satellite NAME]...\n"
+        "  velmora-tracker passes [--tle FILE] [--qth POSITION] [--satellite NAME]...\n"
         "                         [--hours N] [--min-elevation DEG] [--start UTC]\n"
+        "  velmora-tracker update [--source NAME=URL]... [--remove-source NAME]... [--force]\n"
+        "                         [--timeout SECONDS]\n"
+        "  velmora-tracker station [--qth POSITION | --locator LOCATOR[,HEIGHT_M]]\n"
         "  velmora-tracker wine   [--prefix DIR] [--key KEY] [--interval SECONDS]\n"
         "  velmora-tracker --help\n"
         "\n"
@@ -337,12 +377,31 @@ QString TrackerUsage() {
         "          0) of the satellites named, or of every satellite of the Satellite.xml beside\n"
         "          this program that FILE holds.\n"
         "          velmora-tracker passes --tle amateur.txt --qth 35.68,139.77 --min-elevation 10\n"
+        "  update  downloads the element files of its sources into the elements folder\n"
+        "          ($XDG_DATA_HOME/velmora/elements/, or elements/ beside a portable copy), one\n"
+        "          file per source, and says how many sets are new, updated and gone. Sources:\n"
+        "          celestrak (CelesTrak's amateur group, OMM JSON) and amsat (AMSAT's\n"
+        "          nasabare.txt); --source NAME=URL adds one and --remove-source NAME removes\n"
+        "          one, the defaults too, for later runs as well. A reply that is not a whole\n"
+        "          element file (an HTML page, empty, cut short, far fewer sets) never replaces\n"
+        "          the old file. A source fetched less than 2 hours ago is not fetched again\n"
+        "          unless --force; each file gets --timeout seconds (default 30).\n"
+        "  station saves the station (--qth or --locator) for the commands after it, and\n"
+        "          prints it; alone, prints the saved station.\n"
+        "          velmora-tracker station --qth 35.68,139.77,40\n"
+        "          velmora-tracker station --locator PM95vq\n"
         "  wine    mirrors the values a tracking program running under Wine writes into Wine's\n"
         "          registry, live; \"velmora-tracker wine --help\" tells more.\n"
         "\n"
-        "LAT and LON are degrees (north and east positive) on the WGS-84 ellipsoid, HEIGHT_M\n"
-        "metres above it. Element sets more than 30 days from the clock are warned about.\n"
+        "Without --tle, track and passes read the downloaded element files (a satellite in\n"
+        "several: its latest elements); without --qth, the saved station.\n"
+        "POSITION is LAT,LON[,HEIGHT_M] or a Maidenhead locator of 4 to 10 characters\n"
+        "(PM95, PM95vq, JN58td25), optionally with \",HEIGHT_M\"; a locator stands for the\n"
+        "centre of its square. LAT and LON are degrees (north and east positive) on the WGS-84\n"
+        "ellipsoid, HEIGHT_M metres above it. Element sets more than 30 days from the clock\n"
+        "are warned about (downloaded ones after 7 days).\n"
         "Numbers may be written with \".\" or with your own decimal separator.\n"
-        "Exit codes: 0 done, 1 the registry file could not be read or written, 2 bad arguments\n"
-        "or bad input (element file, satellite, station position).\n");
+        "Exit codes: 0 done, 1 the registry file could not be read or written or a source\n"
+        "could not be updated, 2 bad arguments or bad input (element file, satellite, station\n"
+        "position; no downloaded elements or no station saved).\n");
 }

@@ -12,7 +12,7 @@ public:
     using Error::Error;
 };
 
-enum class TrackerCommand { Help, Set, Pass, Track, Passes };
+enum class TrackerCommand { Help, Set, Pass, Track, Passes, Update, Station };
 
 struct TrackerArguments {
     TrackerCommand Command = TrackerCommand::Help;
@@ -25,18 +25,25 @@ struct TrackerArguments {
     int DurationSeconds = 0; // pass; track: 0 runs until stopped
     int IntervalMs = 1000;   // pass, track (--interval-ms, --interval in seconds)
 
-    // track and passes: the element file, the satellites (passes may name several, or none to
-    // take those of the catalogue) and the station.
+    // track and passes: the element file (empty: the downloaded ones), the satellites (passes
+    // may name several, or none to take those of the catalogue) and the station (--qth, else
+    // the saved one; station: --qth or --locator, to save).
     QString ElementFile;
     QStringList Satellites;
     int CatalogNumber = 0; // --norad
     double LatitudeDeg = 0, LongitudeDeg = 0, HeightM = 0;
+    bool HasStation = false;
+    QString Locator; // the locator typed for the station, if one was
     // --start: the clock starts at this instant (seconds since 1970 UTC) instead of now, for
     // tests and demonstrations.
     bool HasStart = false;
     double StartUnix = 0;
     double Hours = 24;          // passes
     double MinElevationDeg = 0; // passes
+    // update: sources to add ("NAME=URL") and to remove, the time-out of each file, --force.
+    QStringList AddSources, RemoveSources;
+    int TimeoutMs = 30000;
+    bool Force = false;
 };
 
 // The key given to --key as a path below HKEY_CURRENT_USER without backslashes at either end.

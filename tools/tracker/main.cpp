@@ -2,14 +2,18 @@
 // reads them: once, along a simulated pass, or following a real satellite from its elements.
 // See TrackerUsage() (--help).
 
+#include "ElementFolder.h"
+#include "FileLocations.h"
 #include "FlyBy.h"
 #include "PassesCommand.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
 #include "Station.h"
+#include "StationCommand.h"
 #include "TrackCommand.h"
 #include "TrackerArguments.h"
 #include "TrackingValues.h"
+#include "UpdateCommand.h"
 #include "WineCommand.h"
 
 #include <QCoreApplication>
@@ -74,6 +78,9 @@ int main(int argc, char** argv) {
     }
     const QString file = RegistryFileName();
     try {
+        TrackerSettings settings = TrackerSettings::ForThisProgram();
+        if (args.Command == TrackerCommand::Track || args.Command == TrackerCommand::Passes)
+            UseSavedStation(args, settings);
         switch (args.Command) {
         case TrackerCommand::Set: {
             const QString rate =
@@ -94,9 +101,20 @@ int main(int argc, char** argv) {
             RunPasses(args,
                       QCoreApplication::applicationDirPath() + QStringLiteral("/Satellite.xml"));
             break;
+        case TrackerCommand::Update:
+            return RunUpdate(args, settings, ElementFolderOfThisProgram(),
+                             FileLocations(FileLocations::SystemEnvironment())
+                                 .CatalogueFile(QStringLiteral("Satellite.xml")),
+                             {});
+        case TrackerCommand::Station:
+            RunStation(args, settings);
+            break;
         case TrackerCommand::Help:
             break;
         }
+    } catch (const UsageError& e) {
+        Print(stderr, QStringLiteral("velmora-tracker: %1\n").arg(e.Message()));
+        return 2;
     } catch (const ElementError& e) {
         Print(stderr, QStringLiteral("velmora-tracker: %1\n").arg(e.Message()));
         return 2;

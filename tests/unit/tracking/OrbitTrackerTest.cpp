@@ -57,14 +57,47 @@ TEST(OrbitArguments, TrackAndPassesOptions) {
     EXPECT_EQ(passes.StartUnix, EpochUnix);
 }
 
+TEST(OrbitArguments, UpdateAndStationOptions) {
+    const TrackerArguments update = ParseTrackerArguments(
+        {"update", "--source", "club=http://example.org/a.txt", "--remove-source", "amsat",
+         "--source=b=https://example.org/b", "--force", "--timeout", "0.5"});
+    EXPECT_EQ(update.Command, TrackerCommand::Update);
+    EXPECT_EQ(update.AddSources,
+              (QStringList{"club=http://example.org/a.txt", "b=https://example.org/b"}));
+    EXPECT_EQ(update.RemoveSources, QStringList{"amsat"});
+    EXPECT_TRUE(update.Force);
+    EXPECT_EQ(update.TimeoutMs, 500);
+    const TrackerArguments plain = ParseTrackerArguments({"update"});
+    EXPECT_FALSE(plain.Force);
+    EXPECT_EQ(plain.TimeoutMs, 30000);
+
+    const TrackerArguments station = ParseTrackerArguments({"station", "--locator", "jn58TD,520"});
+    EXPECT_TRUE(station.HasStation);
+    EXPECT_EQ(station.Locator, QStringLiteral("JN58td"));
+    EXPECT_NEAR(station.LatitudeDeg, 48.0 + 3.5 / 24, 1e-9);
+    EXPECT_NEAR(station.LongitudeDeg, 10.0 + 19.5 / 12, 1e-9);
+    EXPECT_EQ(station.HeightM, 520);
+    // Without --tle and --qth: the downloaded elements and the saved station.
+    const TrackerArguments track = ParseTrackerArguments({"track", "--satellite", "FO-29"});
+    EXPECT_FALSE(track.HasStation);
+    EXPECT_TRUE(track.ElementFile.isEmpty());
+    EXPECT_TRUE(ParseTrackerArguments({"passes", "--qth", "PM95"}).HasStation);
+}
+
 TEST(OrbitArguments, RefusedWithAReason) {
     const struct {
         QStringList Arguments;
         const char* Reason;
     } cases[] = {
-        {{"track", "--satellite", "S", "--qth", "1,2"}, "\"track\" needs --tle"},
         {{"track", "--tle", "a", "--qth", "1,2"}, "\"track\" needs --satellite"},
-        {{"track", "--tle", "a", "--satellite", "S"}, "\"track\" needs --qth"},
+        {{"track", "--satellite", "S", "--qth", "PM95vz"},
+         "--qth: the locator \"PM95vz\": \"z\" (character 6) cannot stand in the subsquare"},
+        {{"station", "--qth", "1,2", "--locator", "PM95"}, "give --qth or --locator, not both"},
+        {{"station", "--locator", "35.6,139.7"}, "--locator: \"35.6,139.7\" is not a locator"},
+        {{"update", "--force=yes"}, "--force takes no value"},
+        {{"update", "--timeout", "60"}, "--timeout must be from 0.1 to 30"},
+        {{"track", "--satellite", "S", "--source", "a=http://x"},
+         "--source does not belong to the \"track\" command"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "90.5,2"},
          "--qth: the latitude 90.5 is outside -90 to 90 degrees"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "1,-180.1"},
@@ -84,7 +117,6 @@ TEST(OrbitArguments, RefusedWithAReason) {
          "--norad does not belong to the \"passes\" command"},
         {{"passes", "--tle", "a", "--qth", "1,2", "--min-elevation", "90"},
          "--min-elevation must be from 0 to 89"},
-        {{"passes", "--tle", "a"}, "\"passes\" needs --qth"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,0 +1,87 @@
+#include "ElementDownload.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QString Seconds(int ms) {
+    return ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(ms / 1000.0, 'f', 1);
+}
+
+void Collect(QNetworkReply* reply, DownloadReply& result) {
+    result.HttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.HttpReason =
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    result.Host = reply->url().host().isEmpty() ? result.Host : reply->url().host();
+    result.Body += reply->readAll();
+    bool known = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    result.ContentLength = known ? length : -1;
+    result.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    // An HTTP error status is told by the status; the error's text is for a broken transfer.
+    if (reply->error() != QNetworkReply::NoError &&
+        (result.HttpStatus == 0 || (result.HttpStatus >= 200 && result.HttpStatus < 300))) {
+        result.Failed = true;
+        result.ErrorText = reply->errorString();
+    }
+}
+
+} // namespace
+
+QString DownloadReply::Problem(int timeoutMs) const {
+    const QString host = Host.isEmpty() ? Url : Host;
+    if (TimedOut)
+        return QStringLiteral("%1: no complete answer within %2 s").arg(host, Seconds(timeoutMs));
+    if (Answered() && (HttpStatus < 200 || HttpStatus >= 300))
+        return QStringLiteral("%1: HTTP %2 %3").arg(host).arg(HttpStatus).arg(HttpReason).trimmed();
+    if (Failed && !Answered())
+        return QStringLiteral("%1: %2").arg(host, ErrorText);
+    return {};
+}
+
+std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs) {
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    QNetworkAccessManager manager;
+    QEventLoop loop;
+    std::vector<DownloadReply> results(urls.size());
+    int running = 0;
+    for (int i = 0; i < urls.size(); ++i) {
+        DownloadReply& result = results[i];
+        result.Url = urls.at(i);
+        const QUrl url(urls.at(i));
+        result.Host = url.host();
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        // The whole file as it is, so that its length can be checked against Content-Length.
+        request.setRawHeader("Accept-Encoding", "identity");
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QStringLiteral("velmora-tracker (element update)"));
+        QNetworkReply* reply = manager.get(request);
+        ++running;
+        auto* timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, [reply, &result] {
+            result.TimedOut = true;
+            reply->abort();
+        });
+        timer->start(timeoutMs);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+            Collect(reply, result);
+            if (result.TimedOut)
+                result.Failed = true;
+            reply->deleteLater();
+            if (--running == 0)
+                loop.quit();
+        });
+    }
+    if (running > 0)
+        loop.exec();
+    return results;
+}

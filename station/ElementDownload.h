@@ -1,0 +1,32 @@
+#pragma once
+// Fetches element files over HTTP(S) with Qt Network: redirects followed (never from https to
+// plain http), the system's proxy settings (https_proxy, http_proxy, no_proxy and the like)
+// honoured, each file given a time-out of its own. All files are fetched at once.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct DownloadReply {
+    QString Url;
+    QString Host;
+    int HttpStatus = 0; // 0 when no HTTP reply came
+    QString HttpReason;
+    bool TimedOut = false;
+    bool Failed = false; // a network error, the time-out included
+    QString ErrorText;   // Qt's description of the network error
+    QByteArray Body;
+    qint64 ContentLength = -1; // as announced; -1 when not
+    QString ContentType;
+
+    // True when a server answered with a status line, whatever the status.
+    bool Answered() const { return HttpStatus != 0; }
+    // For the operator: "celestrak.org: HTTP 404 Not Found", "celestrak.org: no answer within
+    // 30 s", "celestrak.org: Host celestrak.org not found". Empty for a good reply.
+    QString Problem(int timeoutMs) const;
+};
+
+// Fetches every URL, waiting at most `timeoutMs` for each; needs a QCoreApplication. The
+// replies are in the order of `urls`.
+std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs);

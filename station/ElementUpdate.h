@@ -1,0 +1,53 @@
+#pragma once
+// Brings the element folder up to date from its sources: each source's file is fetched, checked
+// (ElementCheck.h) and only then put in place of the old one, atomically. A source that
+// answered less than two hours ago is left alone unless forced: CelesTrak asks its clients not
+// to fetch the same group more often, and the other sources are spared the same way. Nothing
+// here runs on its own; the operator starts every update.
+
+#include "ElementFolder.h"
+#include "TrackerSettings.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct ElementSource {
+    QString Name;
+    QString Url;
+};
+
+// CelesTrak's amateur group as OMM JSON (six-digit catalogue numbers too) and AMSAT's current
+// two-line file.
+QList<ElementSource> DefaultElementSources();
+
+// The defaults not removed, then those added; one added under a default's name takes its place.
+QList<ElementSource> ConfiguredSources(const TrackerSettings& settings);
+
+// A source name is a file name and a key of tracker.xml: a letter, then letters, digits, "-"
+// and "_".
+bool IsValidSourceName(const QString& name);
+
+constexpr double MinimumFetchIntervalSeconds = 2 * 3600;
+
+struct UpdateOptions {
+    int TimeoutMs = 30000;
+    bool Force = false;
+    std::function<double()> NowUnix; // the real clock when empty
+};
+
+struct SourceOutcome {
+    enum class Result { Replaced, Same, Recent, Failed };
+    ElementSource Source;
+    Result Outcome = Result::Failed;
+    QString Problem;        // Failed: what went wrong ("www.amsat.org: HTTP 404 Not Found", ...)
+    double FetchedUnix = 0; // Recent: when the source last answered
+    QString File;           // Replaced, Same: the file in the folder
+    int Sets = 0;           // Replaced, Same: the sets in it
+    ElementChanges Changes;
+};
+
+std::vector<SourceOutcome> UpdateElementFolder(const QList<ElementSource>& sources,
+                                               const QString& folder, TrackerSettings& settings,
+                                               const UpdateOptions& options);

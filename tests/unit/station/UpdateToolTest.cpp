@@ -1,0 +1,112 @@
+// The operator's first steps with the real tool: the station saved, "update" from a server on
+// 127.0.0.1 (the default sources removed first, so that nothing leaves this machine), then
+// track and passes on the downloaded files.
+
+#include "ElementFixtures.h"
+#include "HttpTestServer.h"
+#include "PortableTracker.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QList<ShapedSet> Sets = {
+    {"AO-07", 7530, 348.37213472},
+    {"JAS-2 (FO-29)", 24278, 348.5}, // 2026-12-14 12:00 UTC
+    {"SAUDISAT 1C (SO-50)", 27607, 348.42051620},
+};
+
+class UpdateTool : public ::testing::Test {
+protected:
+    TempFolder folder;
+    PortableTracker tracker{folder};
+    HttpTestServer server;
+};
+
+TEST_F(UpdateTool, FirstRunSaysWhatToDoAtEachStep) {
+    PortableRun run = tracker.Run({"track", "--satellite", "FO-29"});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Err.contains(QLatin1String("no station given and none saved")))
+        << run.Err.toStdString();
+    ASSERT_EQ(tracker.Run({"station", "--locator", "PM95vq,40"}).ExitCode, 0);
+    for (const char* command : {"track", "passes"}) {
+        run = tracker.Run({command, "--satellite", "FO-29"});
+        EXPECT_EQ(run.ExitCode, 2) << command;
+        EXPECT_TRUE(run.Err.contains(QLatin1String("no downloaded element file in ")) &&
+                    run.Err.contains(QLatin1String("run \"velmora-tracker update\"")))
+            << run.Err.toStdString();
+    }
+}
+
+TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
+    server.Serve("/nasabare.txt", HttpTestServer::File(ElementFileText(Sets)));
+    ASSERT_EQ(tracker.Run({"station", "--locator", "PM95vq,40"}).ExitCode, 0);
+    HttpTestServer::Answer silent;
+    silent.Silent = true;
+    server.Serve("/silent.txt", silent);
+    const QStringList sources = {"--remove-source", "celestrak",
+                                 "--remove-source", "amsat",
+                                 "--source",        "club=" + server.Url("/nasabare.txt"),
+                                 "--source",        "broken=" + server.Url("/missing.txt"),
+                                 "--source",        "silent=" + server.Url("/silent.txt"),
+                                 "--timeout",       "1"};
+    PortableRun run = tracker.Run(QStringList{"update"} + sources);
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+    EXPECT_TRUE(
+        run.Out.contains(QLatin1String("club: 3 sets, 3 new, 0 updated, 0 gone (club.txt)")))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Err.contains(
+        QLatin1String("broken: not updated, no file of it yet: 127.0.0.1: HTTP 404 Not Found")))
+        << run.Err.toStdString();
+    EXPECT_TRUE(
+        run.Out.contains(QLatin1String("Oldest elements of a satellite of Satellite.xml: ")))
+        << run.Out.toStdString();
+    ASSERT_TRUE(folder.Exists(QStringLiteral("elements/club.txt")));
+
+    // Kept in the settings. Those that answered a moment ago are not asked again; the one that
+    // never answered is.
+    run = tracker.Run({"update", "--timeout", "1"});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("club: fetched 0.0 h ago, not fetched again")))
+        << run.Out.toStdString();
+    // The sources are fetched at once, in no fixed order.
+    QList<QByteArray> requests = server.Requests();
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests,
+              (QList<QByteArray>{"/missing.txt", "/nasabare.txt", "/silent.txt", "/silent.txt"}));
+
+    // A day after FO-29's epoch, then eight days after: the second says so once.
+    run = tracker.Run({"track", "--satellite", "FO-29", "--start", "2026-12-15T12:00:00Z",
+                       "--duration", "1", "--interval-ms", "500"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(QLatin1String(
+        "Elements of FO-29 from the downloaded club.txt (epoch 2026-12-14 12:00:00 UTC, 24 h old)\n"
+        "Tracking \"FO-29\" (JAS-2 (FO-29), NORAD 24278, epoch 2026-12-14 12:00:00 UTC) from "
+        "35.6875, 139.7917 (PM95vq);")))
+        << run.Out.toStdString();
+    EXPECT_FALSE(run.Out.contains(QLatin1String("warning")));
+
+    run = tracker.Run({"track", "--satellite", "FO-29", "--qth", "-42.88,147.33", "--start",
+                       "2026-12-22T13:00:00Z", "--duration", "1", "--interval-ms", "500"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("from -42.8800, 147.3300 (QE37")))
+        << run.Out.toStdString();
+    EXPECT_EQ(run.Out.count(QLatin1String("warning: elements 8.0 days old: run "
+                                          "\"velmora-tracker update\"")),
+              1)
+        << run.Out.toStdString();
+    EXPECT_EQ(run.Out.count(QLatin1String(" UTC  az ")), 3) << run.Out.toStdString();
+
+    run = tracker.Run({"passes", "--start", "2026-12-14T12:00:00Z", "--hours", "12"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(QLatin1String("Oldest set used: Elements of SO-50 from the "
+                                                 "downloaded club.txt")))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QRegularExpression(QStringLiteral("^FO-29 +2026-12-14 "),
+                                                    QRegularExpression::MultilineOption)))
+        << run.Out.toStdString();
+}
+
+} // namespace

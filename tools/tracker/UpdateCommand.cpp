@@ -1,0 +1,143 @@
+#include "UpdateCommand.h"
+
+#include "OrbitInput.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <cstdio>
+
+namespace {
+
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+bool IsKnownSource(const TrackerSettings& settings, const QString& name) {
+    for (const ElementSource& source : ConfiguredSources(settings)) {
+        if (source.Name == name)
+            return true;
+    }
+    return false;
+}
+
+void ChangeSources(const TrackerArguments& args, TrackerSettings& settings, const QString& folder) {
+    for (const QString& name : args.RemoveSources) {
+        if (!IsKnownSource(settings, name))
+            throw UsageError(
+                QStringLiteral("--remove-source: there is no source \"%1\"").arg(name));
+        settings.RemoveSource(name);
+        // Its sets go with it: track and passes would otherwise go on reading them.
+        for (const QString& file : SourceFiles(folder, name))
+            QFile::remove(file);
+        Print(stdout, QStringLiteral("Source %1 removed.\n").arg(name));
+    }
+    for (const QString& given : args.AddSources) {
+        const int equals = given.indexOf(QLatin1Char('='));
+        const QString name = given.left(equals).trimmed();
+        const QString url = given.mid(equals + 1).trimmed();
+        if (equals <= 0 || !IsValidSourceName(name))
+            throw UsageError(QStringLiteral("--source needs NAME=URL, NAME a letter followed by "
+                                            "letters, digits, \"-\" or \"_\", not \"%1\"")
+                                 .arg(given));
+        const QUrl parsed(url, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.host().isEmpty() ||
+            (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http")))
+            throw UsageError(
+                QStringLiteral("--source %1: \"%2\" is not an http or https URL").arg(name, url));
+        settings.AddSource(name, url);
+        Print(stdout, QStringLiteral("Source %1 added: %2\n").arg(name, url));
+    }
+}
+
+QString Outcome(const SourceOutcome& outcome, double nowUnix, const QString& folder) {
+    const QString name = outcome.Source.Name;
+    const QString file = QFileInfo(outcome.File).fileName();
+    switch (outcome.Outcome) {
+    case SourceOutcome::Result::Replaced:
+        return QStringLiteral("%1: %2 sets, %3 new, %4 updated, %5 gone (%6)")
+            .arg(name)
+            .arg(outcome.Sets)
+            .arg(outcome.Changes.New)
+            .arg(outcome.Changes.Updated)
+            .arg(outcome.Changes.Gone)
+            .arg(file);
+    case SourceOutcome::Result::Same:
+        return QStringLiteral("%1: unchanged, %2 sets (%3)").arg(name).arg(outcome.Sets).arg(file);
+    case SourceOutcome::Result::Recent:
+        return QStringLiteral("%1: fetched %2 ago, not fetched again before %3 UTC (CelesTrak asks "
+                              "for 2 hours between fetches of a file; --force fetches now)")
+            .arg(name, AgeText(nowUnix - outcome.FetchedUnix),
+                 UtcTimeText(outcome.FetchedUnix + MinimumFetchIntervalSeconds).left(5));
+    case SourceOutcome::Result::Failed:
+        break;
+    }
+    return QStringLiteral("%1: not updated, %2: %3")
+        .arg(name,
+             SourceFiles(folder, name).isEmpty() ? QStringLiteral("no file of it yet")
+                                                 : QStringLiteral("the old file stays"),
+             outcome.Problem);
+}
+
+// The age of the oldest set among the satellites the catalogue lists, or why there is none.
+QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, double nowUnix) {
+    const ElementFolderContent content = ReadElementFolder(folder);
+    const std::vector<TwoLineElements> sets = content.LatestSets();
+    QStringList names;
+    try {
+        names = CatalogueSatelliteNames(catalogueFile);
+    } catch (const ElementError&) {
+        return QStringLiteral("No satellite catalogue %1: the age of its satellites' elements "
+                              "is not shown.")
+            .arg(QDir::toNativeSeparators(catalogueFile));
+    }
+    const TwoLineElements* oldest = nullptr;
+    QString oldestName;
+    for (const QString& name : names) {
+        const TwoLineElements* set = FindElements(sets, name);
+        if (set && (!oldest || set->EpochUnix < oldest->EpochUnix)) {
+            oldest = set;
+            oldestName = name;
+        }
+    }
+    const QString catalogue = QFileInfo(catalogueFile).fileName();
+    if (!oldest)
+        return QStringLiteral("None of the %1 satellites of %2 is in the downloaded files.")
+            .arg(names.size())
+            .arg(catalogue);
+    return QStringLiteral("Oldest elements of a satellite of %1: %2, %3 old (epoch %4 UTC).")
+        .arg(catalogue, oldestName, AgeText(nowUnix - oldest->EpochUnix),
+             UtcText(oldest->EpochUnix));
+}
+
+} // namespace
+
+int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QString& folder,
+              const QString& catalogueFile, UpdateOptions options) {
+    ChangeSources(args, settings, folder);
+    const QList<ElementSource> sources = ConfiguredSources(settings);
+    if (sources.isEmpty()) {
+        Print(stdout, QStringLiteral("No sources left: add one with --source NAME=URL.\n"));
+        return 0;
+    }
+    options.TimeoutMs = args.TimeoutMs;
+    options.Force = args.Force;
+    Print(
+        stdout,
+        QStringLiteral("Updating the element files in %1\n").arg(QDir::toNativeSeparators(folder)));
+    const std::vector<SourceOutcome> outcomes =
+        UpdateElementFolder(sources, folder, settings, options);
+    const double now =
+        options.NowUnix ? options.NowUnix() : QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    int failed = 0;
+    for (const SourceOutcome& outcome : outcomes) {
+        const bool bad = outcome.Outcome == SourceOutcome::Result::Failed;
+        failed += bad ? 1 : 0;
+        Print(bad ? stderr : stdout, Outcome(outcome, now, folder) + QLatin1Char('\n'));
+    }
+    Print(stdout, OldestCatalogueSet(folder, catalogueFile, now) + QLatin1Char('\n'));
+    return failed > 0 ? 1 : 0;
+}
