@@ -53,25 +53,63 @@ QString PassTable(std::vector<NamedPass> passes) {
     return table;
 }
 
+namespace {
+
+// The satellites named (--satellite, --norad), each of which must be in the file; or those of
+// the catalogue, matched by number where it gives one and by name otherwise.
+std::vector<WantedSatellite> Wanted(const TrackerArguments& args, const QString& catalogueFile) {
+    std::vector<WantedSatellite> wanted;
+    for (const QString& name : args.Satellites)
+        wanted.push_back(WantedByName(name, catalogueFile));
+    for (int number : args.CatalogNumbers)
+        wanted.push_back({QString(), number, false});
+    if (!wanted.empty())
+        return wanted;
+    for (const CatalogueSatellite& satellite : ReadSatelliteCatalogue(catalogueFile)) {
+        if (!satellite.Problem.isEmpty())
+            Print(stderr, QStringLiteral("warning: %1: %2; the satellite is found by name\n")
+                              .arg(QDir::toNativeSeparators(catalogueFile), satellite.Problem));
+        wanted.push_back({satellite.Name, satellite.NoradNumber, satellite.NoradNumber > 0});
+    }
+    return wanted;
+}
+
+} // namespace
+
 void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
-    const std::vector<TwoLineElements> sets = ReadElementFile(args.ElementFile);
+    const ElementFile file = ReadElementsWarning(args.ElementFile);
     const double from = Now(args);
     const double to = from + args.Hours * 3600.0;
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
 
-    // The satellites named, each of which must be there and near-Earth; or those of the
-    // catalogue that the file holds, others noted and left out.
-    const bool named = !args.Satellites.isEmpty();
-    const QStringList wanted = named ? args.Satellites : CatalogueSatelliteNames(catalogueFile);
+    const bool named = !args.Satellites.isEmpty() || !args.CatalogNumbers.isEmpty();
     std::vector<NamedPass> passes;
     QStringList missing, notes;
     int computed = 0;
-    for (const QString& name : wanted) {
-        if (!named && !FindElements(sets, name)) {
-            missing << name;
+    for (const WantedSatellite& wanted : Wanted(args, catalogueFile)) {
+        const TwoLineElements* found = nullptr;
+        try {
+            if (named) {
+                found = &ElementsFor(file, wanted);
+            } else {
+                if (wanted.CatalogNumber > 0)
+                    found = file.Find(wanted.Name, wanted.CatalogNumber);
+                if (!found)
+                    found = file.Find(wanted.Name);
+            }
+        } catch (const ElementError& e) {
+            if (named)
+                throw;
+            // The satellite's set is damaged: warned about on reading, and noted here.
+            notes << QStringLiteral("%1: %2").arg(wanted.Name, e.Message());
             continue;
         }
-        const TwoLineElements& elements = ElementsFor(sets, args.ElementFile, name);
+        if (!found) {
+            missing << wanted.Name;
+            continue;
+        }
+        const TwoLineElements& elements = *found;
+        const QString name = ShownName(wanted.Name, elements);
         const QString stale = StaleElementWarning(elements, name, from);
         if (!stale.isEmpty())
             Print(stderr, stale + QLatin1Char('\n'));
@@ -88,8 +126,8 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
         }
     }
     if (computed == 0 && !named)
-        throw ElementError(QStringLiteral("none of the satellites of %1 has a near-Earth element "
-                                          "set in %2: name the satellites with --satellite")
+        throw ElementError(QStringLiteral("none of the satellites of %1 has a usable element set "
+                                          "in %2: name the satellites with --satellite or --norad")
                                .arg(QDir::toNativeSeparators(catalogueFile), args.ElementFile));
 
     Print(stdout, QStringLiteral("Passes over %1, %2 (%3 m) from %4 UTC, %5 h, above %6 deg:\n")

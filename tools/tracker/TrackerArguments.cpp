@@ -42,15 +42,20 @@ const KnownOption Options[] = {
     {"--interval-ms", PassBit | TrackBit},
     {"--interval", TrackBit},
     {"--tle", TrackBit | PassesBit},
-    {"--norad", TrackBit},
+    {"--norad", TrackBit | PassesBit},
     {"--qth", TrackBit | PassesBit},
     {"--start", TrackBit | PassesBit},
     {"--hours", PassesBit},
     {"--min-elevation", PassesBit},
 };
 
-// "--satellite" belongs to every command but may be repeated only for "passes".
-const char* const PassesSatellite = "--satellite";
+// "--satellite" belongs to every command but may be repeated only for "passes", as "--norad".
+bool RepeatableForPasses(const QString& name) {
+    return name == QLatin1String("--satellite") || name == QLatin1String("--norad");
+}
+
+// NORAD catalogue numbers have up to nine digits.
+constexpr int MaxCatalogNumber = 999999999;
 
 const KnownOption* FindOption(const QString& name) {
     for (const KnownOption& option : Options) {
@@ -139,18 +144,22 @@ QString CheckedKey(QString key) {
 
 namespace {
 
-// An instant in UTC: "2026-12-14T12:00:00Z", "2026-12-14 12:00:00" or "2026-12-14T12:00".
+// An instant: "2026-12-14T12:00:00Z", "2026-12-14 12:00:00" or "2026-12-14T12:00" in UTC, or
+// with the offset from UTC of the time written ("2026-12-14T14:00:00+02:00").
 double UtcInstant(const QString& text) {
     QString iso = text.trimmed();
     iso.replace(QLatin1Char(' '), QLatin1Char('T'));
-    if (iso.endsWith(QLatin1Char('Z')) || iso.endsWith(QLatin1Char('z')))
-        iso.chop(1);
+    if (iso.endsWith(QLatin1Char('z')))
+        iso.back() = QLatin1Char('Z');
     QDateTime instant = QDateTime::fromString(iso, Qt::ISODateWithMs);
     if (!instant.isValid() || iso.size() < 16)
-        throw UsageError(QStringLiteral("--start needs a UTC date and time such as "
-                                        "2026-12-14T12:00:00Z, not \"%1\"")
+        throw UsageError(QStringLiteral("--start needs a date and time such as "
+                                        "2026-12-14T12:00:00Z (UTC) or 2026-12-14T14:00:00+02:00, "
+                                        "not \"%1\"")
                              .arg(text));
-    instant.setTimeZone(QTimeZone::utc());
+    // Without an offset the time is UTC, not the local time of the machine.
+    if (instant.timeSpec() == Qt::LocalTime)
+        instant.setTimeZone(QTimeZone::utc());
     return instant.toMSecsSinceEpoch() / 1000.0;
 }
 
@@ -217,7 +226,7 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
             throw UsageError(
                 QStringLiteral("%1 does not belong to the \"%2\" command").arg(name, command));
         const bool repeatable =
-            result.Command == TrackerCommand::Passes && name == QLatin1String(PassesSatellite);
+            result.Command == TrackerCommand::Passes && RepeatableForPasses(name);
         if (given.contains(name) && !repeatable)
             throw UsageError(QStringLiteral("%1 is given twice").arg(name));
         if (!valueInline) {
@@ -255,7 +264,7 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         ReadOrbitOptions(given, command, result);
         result.Satellite = result.Satellites.value(0);
         if (given.contains(QStringLiteral("--norad")))
-            result.CatalogNumber = WholeNumber(given, "--norad", 1, 99999);
+            result.CatalogNumber = WholeNumber(given, "--norad", 1, MaxCatalogNumber);
         if (given.contains(QStringLiteral("--interval")) &&
             given.contains(QStringLiteral("--interval-ms")))
             throw UsageError(QStringLiteral("give --interval or --interval-ms, not both"));
@@ -269,6 +278,11 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         break;
     case TrackerCommand::Passes:
         ReadOrbitOptions(given, command, result);
+        for (const QString& number : given.values(QStringLiteral("--norad"))) {
+            Given one;
+            one.insert(QStringLiteral("--norad"), number);
+            result.CatalogNumbers.prepend(WholeNumber(one, "--norad", 1, MaxCatalogNumber));
+        }
         if (given.contains(QStringLiteral("--hours")))
             result.Hours = NumberWithin(given, "--hours", 0.1, 24 * 14);
         if (given.contains(QStringLiteral("--min-elevation")))

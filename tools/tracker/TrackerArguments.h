@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,8 @@ struct TrackerArguments {
     // take those of the catalogue) and the station.
     QString ElementFile;
     QStringList Satellites;
-    int CatalogNumber = 0; // --norad
+    int CatalogNumber = 0;     // track: --norad
+    QList<int> CatalogNumbers; // passes: each --norad, in the order given
     double LatitudeDeg = 0, LongitudeDeg = 0, HeightM = 0;
     // --start: the clock starts at this instant (seconds since 1970 UTC) instead of now, for
     // tests and demonstrations.

@@ -3,6 +3,7 @@
 // See TrackerUsage() (--help).
 
 #include "FlyBy.h"
+#include "OrbitInput.h"
 #include "PassesCommand.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
@@ -87,12 +88,10 @@ int main(int argc, char** argv) {
             RunPass(args, file);
             break;
         case TrackerCommand::Track:
-            RunTrack(args, file);
+            RunTrack(args, file, SatelliteCatalogueFile());
             break;
         case TrackerCommand::Passes:
-            // The catalogue Velmora reads, beside it and this program.
-            RunPasses(args,
-                      QCoreApplication::applicationDirPath() + QStringLiteral("/Satellite.xml"));
+            RunPasses(args, SatelliteCatalogueFile());
             break;
         case TrackerCommand::Help:
             break;
