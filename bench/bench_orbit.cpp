@@ -5,6 +5,7 @@
 // The element sets are those of tests/data/orbit, spread over the sky by turning their nodes
 // and mean anomalies. Prints the figures and whether each is within its bound.
 
+#include "ElementFile.h"
 #include "PassFinder.h"
 #include "Station.h"
 

@@ -18,8 +18,8 @@ QByteArray Start(const QByteArray& content) {
 
 bool IsWebPage(const QByteArray& start) {
     const QByteArray lower = start.toLower();
-    return lower.contains("<!doctype html") || lower.contains("<html") || lower.contains("<head") ||
-           lower.contains("<body");
+    // Not "<head" or "<body": an OMM message has a <header> and a <body> of its own.
+    return lower.contains("<!doctype html") || lower.contains("<html");
 }
 
 ElementFormat FormatOf(const QByteArray& start) {

@@ -53,11 +53,18 @@ void ReadOmmCsv(const QString& text, const QString& source, ElementFileContent& 
         }
         const QString where = QStringLiteral("%1, line %2").arg(source).arg(i + 1);
         if (cells.size() != header.size()) {
-            content.Damaged.push_back(
-                {cells.value(header.indexOf(QStringLiteral("OBJECT_NAME"))).trimmed(), 0,
-                 where + QStringLiteral(": %1 fields, where the header names %2")
-                             .arg(cells.size())
-                             .arg(header.size())});
+            // What the row still tells of its satellite, so that asking for it fails.
+            DamagedSet damaged;
+            damaged.Name = cells.value(header.indexOf(QStringLiteral("OBJECT_NAME"))).trimmed();
+            damaged.CatalogNumber =
+                cells.value(header.indexOf(QStringLiteral("NORAD_CAT_ID"))).trimmed().toInt();
+            const QString who =
+                damaged.Name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(damaged.Name);
+            damaged.Message = where + who +
+                              QStringLiteral(": %1 fields, where the header names %2")
+                                  .arg(cells.size())
+                                  .arg(header.size());
+            content.Damaged.push_back(damaged);
             continue;
         }
         OmmFields fields;

@@ -7,7 +7,9 @@ SampleSchedule::SampleSchedule(double startUnix, double intervalSeconds)
 
 double SampleSchedule::NextDue(double nowUnix) {
     const double due = FStart + double(FIndex) * FInterval;
-    if (due > nowUnix + FInterval) {
+    // Right after a write the next sample is one interval ahead; twice that is a clock that
+    // went back, with room for the rounding of the grid.
+    if (due > nowUnix + 2 * FInterval) {
         FStart = nowUnix;
         FIndex = 0;
     } else if (due < nowUnix - FInterval) {

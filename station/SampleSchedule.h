@@ -10,8 +10,9 @@ public:
 
     // The instant of the next sample when the clock reads `nowUnix`: the next one on the grid;
     // when the clock has run past it by more than an interval, the first one due at or after
-    // now (the missed ones are dropped); when the clock went back by more than an interval, a
-    // new grid from now. Unchanged by repeated calls until Written().
+    // now (the missed ones are dropped); when the clock went back by more than an interval
+    // (two, for the rounding of the grid), a new grid from now. Unchanged by repeated calls
+    // until Written().
     double NextDue(double nowUnix);
     // The sample of the last NextDue() has been written.
     void Written() { ++FIndex; }
