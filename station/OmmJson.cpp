@@ -16,8 +16,7 @@ OmmFields Fields(const QJsonObject& object) {
         if (value.isString())
             fields.insert(it.key(), value.toString());
         else if (value.isDouble())
-            // 17 significant digits read back as the very same double.
-            fields.insert(it.key(), QString::number(value.toDouble(), 'g', 17));
+            fields.insert(it.key(), OmmValue(value.toDouble()));
     }
     return fields;
 }

@@ -4,7 +4,6 @@
 #include "ElementFileReaders.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -13,15 +12,22 @@ struct Refused {
     QString Reason;
 };
 
-QString Text(const OmmFields& fields, const char* keyword) {
+const OmmValue& Field(const OmmFields& fields, const char* keyword) {
     const auto it = fields.constFind(QLatin1String(keyword));
-    if (it == fields.constEnd() || it->trimmed().isEmpty())
+    if (it == fields.constEnd() || (!it->IsNumber && it->Text.trimmed().isEmpty()))
         throw Refused{QStringLiteral("%1 is missing").arg(QLatin1String(keyword))};
-    return it->trimmed();
+    return *it;
+}
+
+QString Text(const OmmFields& fields, const char* keyword) {
+    return Field(fields, keyword).ToText().trimmed();
 }
 
 double Number(const OmmFields& fields, const char* keyword) {
-    const QString text = Text(fields, keyword);
+    const OmmValue& field = Field(fields, keyword);
+    if (field.IsNumber)
+        return field.Number;
+    const QString text = field.Text.trimmed();
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
@@ -41,19 +47,40 @@ long long WholeNumber(const OmmFields& fields, const char* keyword, long long lo
     return (long long)value;
 }
 
-// "2026-12-14T12:00:00.123456", UTC (a trailing "Z" allowed), as seconds since 1970.
+// Digits only, or -1.
+int Digits(QStringView text) {
+    int value = 0;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return text.isEmpty() ? -1 : value;
+}
+
+// "2026-12-14T12:00:00.123456", UTC (a trailing "Z" allowed), as seconds since 1970. Read by
+// hand: a file of CelesTrak's "active" group holds ten thousand of them.
 double EpochUnix(const OmmFields& fields) {
-    static const QRegularExpression form(
-        QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d(?:\\.\\d*)?)Z?$"));
     const QString text = Text(fields, "EPOCH");
-    const QRegularExpressionMatch match = form.match(text);
+    QStringView view(text);
+    if (view.endsWith(QLatin1Char('Z')))
+        view.chop(1);
+    const bool shaped = view.size() >= 19 && view[4] == QLatin1Char('-') &&
+                        view[7] == QLatin1Char('-') && view[10] == QLatin1Char('T') &&
+                        view[13] == QLatin1Char(':') && view[16] == QLatin1Char(':') &&
+                        (view.size() == 19 || view[19] == QLatin1Char('.'));
+    const int fractionDigits = shaped ? int(view.size()) - 20 : 0;
+    const int fraction = fractionDigits <= 0 ? 0 : fractionDigits > 9 ? -1 : Digits(view.mid(20));
     const QDate date =
-        match.hasMatch()
-            ? QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
-            : QDate();
-    const int hour = match.captured(4).toInt(), minute = match.captured(5).toInt();
-    const double second = match.captured(6).toDouble();
-    if (!date.isValid() || hour > 23 || minute > 59 || second >= 61)
+        shaped ? QDate(Digits(view.mid(0, 4)), Digits(view.mid(5, 2)), Digits(view.mid(8, 2)))
+               : QDate();
+    const int hour = shaped ? Digits(view.mid(11, 2)) : -1;
+    const int minute = shaped ? Digits(view.mid(14, 2)) : -1;
+    const int whole = shaped ? Digits(view.mid(17, 2)) : -1;
+    const double second =
+        whole + (fractionDigits > 0 ? fraction / std::pow(10.0, fractionDigits) : 0.0);
+    if (!date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || whole < 0 ||
+        whole > 60 || fraction < 0)
         throw Refused{
             QStringLiteral(
                 "EPOCH holds \"%1\", not a UTC instant such as 2026-12-14T12:00:00.000000")
@@ -63,7 +90,8 @@ double EpochUnix(const OmmFields& fields) {
 }
 
 QString Optional(const OmmFields& fields, const char* keyword) {
-    return fields.value(QLatin1String(keyword)).trimmed();
+    const auto it = fields.constFind(QLatin1String(keyword));
+    return it == fields.constEnd() ? QString() : it->ToText().trimmed();
 }
 
 TwoLineElements Elements(const OmmFields& fields) {
