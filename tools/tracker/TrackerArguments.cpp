@@ -331,7 +331,7 @@ QString TrackerUsage() {
         "          speed.\n"
         "          velmora-tracker pass --satellite FO-29 --closest-km 800 --speed-kms 7.4 "
         "--duration 600\n"
-        "  track   follows a real satellite: computes where it is from its two-line elements\n"
+        "  track   follows a real satellite: computes where it is from its orbital elements\n"
         "          (SGP4, near-Earth orbits of a period under 225 minutes) and the station's\n"
         "          position, and every --interval seconds (default 1) publishes NAME and the\n"
         "          range rate, also while the satellite is below the horizon. FILE holds element\n"
