@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -143,15 +144,19 @@ int main() {
         if (!out.open(QIODevice::WriteOnly) || out.write(OmmJson(sets, 10000)) < 0)
             return 1;
         out.close();
-        std::vector<double> samples;
+        std::vector<double> samples, processor;
         size_t read = 0;
         for (int round = 0; round < 15; ++round) {
             QElapsedTimer timer;
             timer.start();
+            const std::clock_t started = std::clock();
             read = ElementFile::Read(file).Sets().size();
+            processor.push_back(double(std::clock() - started) * 1000.0 / CLOCKS_PER_SEC);
             samples.push_back(timer.nsecsElapsed() / 1e6);
         }
-        std::printf("(%zu sets read from %lld bytes)\n", read, (long long)QFileInfo(file).size());
+        // On a loaded machine the wall clock says little; the processor time says what it costs.
+        std::printf("(%zu sets read from %lld bytes; median processor time %.1f ms)\n", read,
+                    (long long)QFileInfo(file).size(), Summarise(processor).Median);
         met &= Report("OMM JSON file of 10,000 objects read", Summarise(samples), "ms", 200);
     }
     return met ? 0 : 1;

@@ -11,6 +11,7 @@ namespace {
 
 OmmFields Fields(const QJsonObject& object) {
     OmmFields fields;
+    fields.reserve(32);
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QJsonValue value = it.value();
         if (value.isString())

@@ -12,18 +12,18 @@ struct Refused {
     QString Reason;
 };
 
-const OmmValue& Field(const OmmFields& fields, const char* keyword) {
-    const auto it = fields.constFind(QLatin1String(keyword));
+const OmmValue& Field(const OmmFields& fields, const QString& keyword) {
+    const auto it = fields.constFind(keyword);
     if (it == fields.constEnd() || (!it->IsNumber && it->Text.trimmed().isEmpty()))
-        throw Refused{QStringLiteral("%1 is missing").arg(QLatin1String(keyword))};
+        throw Refused{QStringLiteral("%1 is missing").arg(keyword)};
     return *it;
 }
 
-QString Text(const OmmFields& fields, const char* keyword) {
+QString Text(const OmmFields& fields, const QString& keyword) {
     return Field(fields, keyword).ToText().trimmed();
 }
 
-double Number(const OmmFields& fields, const char* keyword) {
+double Number(const OmmFields& fields, const QString& keyword) {
     const OmmValue& field = Field(fields, keyword);
     if (field.IsNumber)
         return field.Number;
@@ -31,17 +31,17 @@ double Number(const OmmFields& fields, const char* keyword) {
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw Refused{
-            QStringLiteral("%1 holds \"%2\", not a number").arg(QLatin1String(keyword), text)};
+        throw Refused{QStringLiteral("%1 holds \"%2\", not a number").arg(keyword, text)};
     return value;
 }
 
 // Whole numbers as OMM writes them; JSON may write them as numbers ("25544" or "25544.0").
-long long WholeNumber(const OmmFields& fields, const char* keyword, long long low, long long high) {
+long long WholeNumber(const OmmFields& fields, const QString& keyword, long long low,
+                      long long high) {
     const double value = Number(fields, keyword);
     if (value != std::floor(value) || value < double(low) || value > double(high))
         throw Refused{QStringLiteral("%1 holds \"%2\", not a whole number from %3 to %4")
-                          .arg(QLatin1String(keyword), Text(fields, keyword))
+                          .arg(keyword, Text(fields, keyword))
                           .arg(low)
                           .arg(high)};
     return (long long)value;
@@ -61,7 +61,7 @@ int Digits(QStringView text) {
 // "2026-12-14T12:00:00.123456", UTC (a trailing "Z" allowed), as seconds since 1970. Read by
 // hand: a file of CelesTrak's "active" group holds ten thousand of them.
 double EpochUnix(const OmmFields& fields) {
-    const QString text = Text(fields, "EPOCH");
+    const QString text = Text(fields, QStringLiteral("EPOCH"));
     QStringView view(text);
     if (view.endsWith(QLatin1Char('Z')))
         view.chop(1);
@@ -89,44 +89,44 @@ double EpochUnix(const OmmFields& fields) {
     return days * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
 }
 
-QString Optional(const OmmFields& fields, const char* keyword) {
-    const auto it = fields.constFind(QLatin1String(keyword));
+QString Optional(const OmmFields& fields, const QString& keyword) {
+    const auto it = fields.constFind(keyword);
     return it == fields.constEnd() ? QString() : it->ToText().trimmed();
 }
 
 TwoLineElements Elements(const OmmFields& fields) {
     // Only elements fitted for SGP4 in its own frame may be propagated by it. CelesTrak's
     // JSON and CSV name neither: absent means SGP4 and TEME.
-    const QString theory = Optional(fields, "MEAN_ELEMENT_THEORY");
+    const QString theory = Optional(fields, QStringLiteral("MEAN_ELEMENT_THEORY"));
     if (!theory.isEmpty() && theory.compare(QLatin1String("SGP4"), Qt::CaseInsensitive) != 0)
         throw Refused{QStringLiteral("the elements are of the theory %1, not SGP4").arg(theory)};
-    const QString frame = Optional(fields, "REF_FRAME");
+    const QString frame = Optional(fields, QStringLiteral("REF_FRAME"));
     if (!frame.isEmpty() && frame.compare(QLatin1String("TEME"), Qt::CaseInsensitive) != 0)
         throw Refused{QStringLiteral("the elements are in the frame %1, not TEME").arg(frame)};
 
     TwoLineElements set;
-    set.Name = Optional(fields, "OBJECT_NAME");
-    set.ObjectId = Optional(fields, "OBJECT_ID");
-    set.CatalogNumber = int(WholeNumber(fields, "NORAD_CAT_ID", 1, 999999999));
-    if (!Optional(fields, "EPHEMERIS_TYPE").isEmpty())
-        set.EphemerisType = int(WholeNumber(fields, "EPHEMERIS_TYPE", 0, 9));
+    set.Name = Optional(fields, QStringLiteral("OBJECT_NAME"));
+    set.ObjectId = Optional(fields, QStringLiteral("OBJECT_ID"));
+    set.CatalogNumber = int(WholeNumber(fields, QStringLiteral("NORAD_CAT_ID"), 1, 999999999));
+    if (!Optional(fields, QStringLiteral("EPHEMERIS_TYPE")).isEmpty())
+        set.EphemerisType = int(WholeNumber(fields, QStringLiteral("EPHEMERIS_TYPE"), 0, 9));
     if (set.EphemerisType != 0)
         throw Refused{QStringLiteral("EPHEMERIS_TYPE is %1%2, and only SGP4 elements (0) are "
                                      "taken")
                           .arg(set.EphemerisType)
                           .arg(set.EphemerisType == 4 ? QStringLiteral(" (SGP4-XP)") : QString())};
     set.EpochUnix = EpochUnix(fields);
-    set.MeanMotionRevPerDay = Number(fields, "MEAN_MOTION");
+    set.MeanMotionRevPerDay = Number(fields, QStringLiteral("MEAN_MOTION"));
     if (set.MeanMotionRevPerDay <= 0)
         throw Refused{QStringLiteral("MEAN_MOTION must be greater than 0")};
-    set.Eccentricity = Number(fields, "ECCENTRICITY");
+    set.Eccentricity = Number(fields, QStringLiteral("ECCENTRICITY"));
     if (set.Eccentricity < 0 || set.Eccentricity >= 1)
         throw Refused{QStringLiteral("ECCENTRICITY must be from 0 to below 1")};
-    set.InclinationDeg = Number(fields, "INCLINATION");
-    set.RightAscensionDeg = Number(fields, "RA_OF_ASC_NODE");
-    set.ArgumentOfPerigeeDeg = Number(fields, "ARG_OF_PERICENTER");
-    set.MeanAnomalyDeg = Number(fields, "MEAN_ANOMALY");
-    set.BStar = Number(fields, "BSTAR");
+    set.InclinationDeg = Number(fields, QStringLiteral("INCLINATION"));
+    set.RightAscensionDeg = Number(fields, QStringLiteral("RA_OF_ASC_NODE"));
+    set.ArgumentOfPerigeeDeg = Number(fields, QStringLiteral("ARG_OF_PERICENTER"));
+    set.MeanAnomalyDeg = Number(fields, QStringLiteral("MEAN_ANOMALY"));
+    set.BStar = Number(fields, QStringLiteral("BSTAR"));
     return set;
 }
 
@@ -140,9 +140,9 @@ void TakeOmmRecord(const OmmFields& fields, const QString& where, int recordNumb
         content.Sets.push_back(set);
     } catch (const Refused& refused) {
         DamagedSet damaged;
-        damaged.Name = Optional(fields, "OBJECT_NAME");
+        damaged.Name = Optional(fields, QStringLiteral("OBJECT_NAME"));
         bool ok = false;
-        const double number = Optional(fields, "NORAD_CAT_ID").toDouble(&ok);
+        const double number = Optional(fields, QStringLiteral("NORAD_CAT_ID")).toDouble(&ok);
         if (ok && number >= 1 && number <= 999999999 && number == std::floor(number))
             damaged.CatalogNumber = int(number);
         const QString who =
