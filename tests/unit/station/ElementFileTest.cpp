@@ -5,6 +5,7 @@
 #include "ElementFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -75,6 +76,26 @@ TEST(ElementFile, EveryFormatGivesTheSameSets) {
             EXPECT_EQ(set.MeanAnomalyDeg, two.MeanAnomalyDeg) << what;
             EXPECT_NEAR(set.BStar, two.BStar, 1e-15) << what;
         }
+    }
+}
+
+TEST(ElementFile, SpaceTrackJsonWithNumbersAsStringsReadsAsCelesTraks) {
+    // Space-Track's gp class writes every value as a JSON string.
+    QString quoted = QString::fromUtf8(Fixture("amateur.json"));
+    quoted.replace(QRegularExpression(QStringLiteral("\":(-?[0-9.][0-9.eE+-]*)")),
+                   QStringLiteral("\":\"\\1\""));
+    ASSERT_TRUE(quoted.contains(QStringLiteral("\"NORAD_CAT_ID\":\"25544\"")));
+    const ElementFile celestrak = ElementFile::Parse(Fixture("amateur.json"), QStringLiteral("a"));
+    const ElementFile spaceTrack = ElementFile::Parse(quoted.toUtf8(), QStringLiteral("b"));
+    ASSERT_EQ(spaceTrack.Sets().size(), celestrak.Sets().size());
+    EXPECT_TRUE(spaceTrack.Damaged().empty());
+    for (size_t i = 0; i < celestrak.Sets().size(); ++i) {
+        const TwoLineElements &a = celestrak.Sets()[i], &b = spaceTrack.Sets()[i];
+        EXPECT_EQ(a.CatalogNumber, b.CatalogNumber);
+        EXPECT_EQ(a.EpochUnix, b.EpochUnix);
+        EXPECT_EQ(a.MeanMotionRevPerDay, b.MeanMotionRevPerDay);
+        EXPECT_EQ(a.Eccentricity, b.Eccentricity);
+        EXPECT_EQ(a.BStar, b.BStar);
     }
 }
 
