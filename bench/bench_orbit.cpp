@@ -4,18 +4,25 @@
 //   - the same for deep-space orbits (QO-100, geostationary, and AO-10, highly elliptical: both
 //     resonant, integrated from their epoch three days before): within 3 times the near-Earth
 //     median;
-//   - a 24-hour pass search for 15 near-Earth satellites (what passes does): within 1 s.
+//   - a 24-hour pass search for 15 near-Earth satellites (what passes does): within 1 s;
+//   - reading an OMM JSON file of 10,000 objects, the size of CelesTrak's "active" group, as
+//     CelesTrak writes it: within 200 ms.
 // The element sets are those of tests/data/orbit, spread over the sky by turning their nodes
 // and mean anomalies. Prints the figures and whether each is within its bound.
 
+#include "ElementFile.h"
 #include "PassFinder.h"
 #include "Station.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -86,6 +93,42 @@ std::vector<TwoLineElements> DeepSpaceSets() {
     return sets;
 }
 
+// One CelesTrak JSON record (FORMAT=json) for each of `count` objects, made from the sets.
+QByteArray OmmJson(const std::vector<TwoLineElements>& sets, int count) {
+    QByteArray json = "[";
+    for (int i = 0; i < count; ++i) {
+        const TwoLineElements& set = sets[i % sets.size()];
+        if (i > 0)
+            json += ',';
+        json +=
+            QStringLiteral("{\"OBJECT_NAME\":\"OBJECT %1\",\"OBJECT_ID\":\"2026-%2A\",\"EPOCH\":"
+                           "\"2026-12-14T%3:%4:21.%5\",\"MEAN_MOTION\":%6,\"ECCENTRICITY\":%7,"
+                           "\"INCLINATION\":%8,\"RA_OF_ASC_NODE\":%9,")
+                .arg(i)
+                .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                .arg(i % 24, 2, 10, QLatin1Char('0'))
+                .arg(i % 60, 2, 10, QLatin1Char('0'))
+                .arg(i * 7919 % 1000000, 6, 10, QLatin1Char('0'))
+                .arg(set.MeanMotionRevPerDay, 0, 'g', 10)
+                .arg(set.Eccentricity, 0, 'g', 7)
+                .arg(set.InclinationDeg, 0, 'g', 8)
+                .arg(std::fmod(set.RightAscensionDeg + i, 360.0), 0, 'g', 8)
+                .toLatin1();
+        json += QStringLiteral(
+                    "\"ARG_OF_PERICENTER\":%1,\"MEAN_ANOMALY\":%2,\"EPHEMERIS_TYPE\":0,"
+                    "\"CLASSIFICATION_TYPE\":\"U\",\"NORAD_CAT_ID\":%3,\"ELEMENT_SET_NO\":999,"
+                    "\"REV_AT_EPOCH\":%4,\"BSTAR\":%5,\"MEAN_MOTION_DOT\":1.3e-5,"
+                    "\"MEAN_MOTION_DDOT\":0}")
+                    .arg(set.ArgumentOfPerigeeDeg, 0, 'g', 8)
+                    .arg(std::fmod(set.MeanAnomalyDeg + 3.0 * i, 360.0), 0, 'g', 8)
+                    .arg(i < 9000 ? 10000 + i * 7 : 100000 + i)
+                    .arg(i % 90000)
+                    .arg(set.BStar, 0, 'g', 6)
+                    .toLatin1();
+    }
+    return json + "]";
+}
+
 } // namespace
 
 int main() {
@@ -118,6 +161,28 @@ int main() {
         }
         std::printf("(%zu passes of 15 satellites in 24 h)\n", passes);
         met &= Report("24-hour pass search, 15 satellites", Summarise(samples), "ms", 1000);
+    }
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("active.json"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(OmmJson(sets, 10000)) < 0)
+            return 1;
+        out.close();
+        std::vector<double> samples, processor;
+        size_t read = 0;
+        for (int round = 0; round < 15; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::clock_t started = std::clock();
+            read = ElementFile::Read(file).Sets().size();
+            processor.push_back(double(std::clock() - started) * 1000.0 / CLOCKS_PER_SEC);
+            samples.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        // On a loaded machine the wall clock says little; the processor time says what it costs.
+        std::printf("(%zu sets read from %lld bytes; median processor time %.1f ms)\n", read,
+                    (long long)QFileInfo(file).size(), Summarise(processor).Median);
+        met &= Report("OMM JSON file of 10,000 objects read", Summarise(samples), "ms", 200);
     }
     return met ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The satellite catalogue lookup on a hand-edited Satellite.xml: any bytes, looked up for every
-// satellite the file names and for one it may not. Bad data is a result (lsBadData) and a file
-// that is not XML an Error; nothing else may come out.
+// satellite the file names and for one it may not, and every satellite's NORAD number. Bad data is
+// a result (lsBadData) and a file that is not XML an Error; nothing else may come out.
 
 #include "Errors.h"
 #include "FuzzScratch.h"
@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QStringList names;
         catalogue.GetNodeNames(names);
         names << QStringLiteral("FO-29") << QStringLiteral("[ISS]");
+        for (const CatalogueSatellite& satellite : CatalogueSatellites(catalogue)) {
+            if (satellite.NoradNumber < 0 || satellite.NoradNumber > 999999999)
+                FuzzFinding("a NORAD number out of range", satellite.Name);
+        }
         for (const QString& name : names) {
             TBeacon beacon{};
             TTransPonder transponder{};

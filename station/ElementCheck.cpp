@@ -107,24 +107,13 @@ bool CsvEndsWithWholeRecord(const QList<QByteArray>& lines) {
 
 } // namespace
 
-ElementFormat ElementFormatOf(const QByteArray& body) {
-    const QByteArray start = Leading(body, 256);
-    if (start.startsWith('[') || start.startsWith('{'))
-        return ElementFormat::Json;
-    if (start.startsWith('<'))
-        return ElementFormat::Xml;
-    if (start.left(start.indexOf('\n')).contains("OBJECT_NAME,"))
-        return ElementFormat::Csv;
-    return ElementFormat::TwoLine;
-}
-
 QString ElementSuffix(ElementFormat format) {
     switch (format) {
-    case ElementFormat::Json:
+    case ElementFormat::OmmJson:
         return QStringLiteral("json");
-    case ElementFormat::Xml:
+    case ElementFormat::OmmXml:
         return QStringLiteral("xml");
-    case ElementFormat::Csv:
+    case ElementFormat::OmmCsv:
         return QStringLiteral("csv");
     case ElementFormat::TwoLine:
         break;
@@ -134,11 +123,11 @@ QString ElementSuffix(ElementFormat format) {
 
 bool EndsWithWholeRecord(const QByteArray& body, ElementFormat format) {
     switch (format) {
-    case ElementFormat::Json:
+    case ElementFormat::OmmJson:
         return JsonEndsWithWholeRecord(body);
-    case ElementFormat::Xml:
+    case ElementFormat::OmmXml:
         return XmlEndsWithWholeRecord(body);
-    case ElementFormat::Csv:
+    case ElementFormat::OmmCsv:
         return CsvEndsWithWholeRecord(NonEmptyLines(body));
     case ElementFormat::TwoLine: {
         const QList<QByteArray> lines = NonEmptyLines(body);

@@ -4,13 +4,12 @@
 // good elements, whichever parser reads them: the checks of the file's end are made on its
 // text, apart from the parser.
 
+#include "ElementFile.h"
 #include "TwoLineElements.h"
 
 #include <QByteArray>
 #include <QString>
 #include <vector>
-
-enum class ElementFormat { TwoLine, Json, Xml, Csv };
 
 struct ElementCheck {
     bool Accepted = false;
@@ -19,8 +18,6 @@ struct ElementCheck {
     ElementFormat Format = ElementFormat::TwoLine;
 };
 
-// The format a file's text has, from its first characters.
-ElementFormat ElementFormatOf(const QByteArray& body);
 // The file suffix for a format: "txt", "json", "xml", "csv".
 QString ElementSuffix(ElementFormat format);
 

@@ -1,5 +1,7 @@
 #include "ElementParsing.h"
 
+#include "ElementFile.h"
+
 std::vector<TwoLineElements> ParseElementSets(const QByteArray& bytes, const QString& source) {
-    return ParseElementText(QString::fromUtf8(bytes), source);
+    return ElementFile::Parse(bytes, source).Sets();
 }

@@ -113,3 +113,48 @@ int LoadSatellitePlan(TXMLFile& catalogue, const QString& satellite, QString& xm
     }
     return lsLoaded;
 }
+
+namespace {
+
+CatalogueSatellite SatelliteAt(TXMLFile& catalogue, const QString& elementName) {
+    CatalogueSatellite satellite;
+    satellite.Name = elementName;
+    if (!catalogue.OpenNode(QLatin1Char('/') + elementName, false))
+        return satellite;
+    QString text;
+    try {
+        text = TrimBlanks(catalogue.ReadText(QStringLiteral("Norad"), QString()));
+    } catch (const XmlError&) {
+        satellite.Problem =
+            QStringLiteral("<Norad> of %1 holds elements, not a number").arg(elementName);
+        return satellite;
+    }
+    if (text.isEmpty())
+        return satellite;
+    int32_t number = 0;
+    if (TryStrToInt32(text, number) && number >= 1 && number <= 999999999)
+        satellite.NoradNumber = number;
+    else
+        satellite.Problem = QStringLiteral("<Norad> of %1 holds \"%2\", not a catalogue number "
+                                           "from 1 to 999999999")
+                                .arg(elementName, text);
+    return satellite;
+}
+
+} // namespace
+
+std::vector<CatalogueSatellite> CatalogueSatellites(TXMLFile& catalogue) {
+    QStringList names;
+    catalogue.GetNodeNames(names, catalogue.RootNode());
+    std::vector<CatalogueSatellite> satellites;
+    for (const QString& name : names)
+        satellites.push_back(SatelliteAt(catalogue, name));
+    return satellites;
+}
+
+CatalogueSatellite FindCatalogueSatellite(TXMLFile& catalogue, const QString& satellite) {
+    const QString elementName = SatelliteElementName(satellite);
+    if (elementName.isEmpty() || !catalogue.NodeExists(QLatin1Char('/') + elementName))
+        return {};
+    return SatelliteAt(catalogue, elementName);
+}

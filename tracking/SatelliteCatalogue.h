@@ -6,11 +6,16 @@
 //     <Beacon><Frequency>435795</Frequency><Mode>CW</Mode></Beacon>
 //     <Transponder><Uplink>145900-146000</Uplink><Downlink>435900-435800</Downlink>
 //       <Mode>LSB/USB,CW/CW</Mode><PLTone>0</PLTone><ActivateTone>0</ActivateTone></Transponder>
+//     <Norad>24278</Norad>
 //   </FO-29>
+//
+// "Norad" is the satellite's NORAD catalogue number, by which element files are searched; a
+// catalogue without it works as before, the satellites then found by name.
 
 #include "Calsat32.h"
 
 #include <QString>
+#include <vector>
 
 class TXMLFile;
 
@@ -31,3 +36,18 @@ QString SatelliteElementName(const QString& satellite);
 // `xmlSatellite` receives the element name looked up.
 int LoadSatellitePlan(TXMLFile& catalogue, const QString& satellite, QString& xmlSatellite,
                       TBeacon& beacon, TTransPonder& transponder);
+
+// A satellite of the catalogue: its element name and its NORAD number.
+struct CatalogueSatellite {
+    QString Name;
+    int NoradNumber = 0; // 0: none given, or one that does not convert
+    QString Problem;     // why a "Norad" given was not taken, else empty
+};
+
+// Every satellite of the catalogue in file order, each with its "Norad" when that holds a whole
+// number from 1 to 999999999.
+std::vector<CatalogueSatellite> CatalogueSatellites(TXMLFile& catalogue);
+
+// The satellite `satellite` names (looked up as LoadSatellitePlan looks it up), or a satellite
+// with an empty name when the catalogue does not list it.
+CatalogueSatellite FindCatalogueSatellite(TXMLFile& catalogue, const QString& satellite);

@@ -8,7 +8,7 @@
 OrbitElements LoadOrbitElements(const TrackerArguments& args, const QString& folder) {
     OrbitElements result;
     if (!args.ElementFile.isEmpty()) {
-        result.Sets = ReadElementFile(args.ElementFile);
+        result.File = ReadElementsWarning(args.ElementFile);
         result.Origin = args.ElementFile;
         return result;
     }
@@ -24,7 +24,7 @@ OrbitElements LoadOrbitElements(const TrackerArguments& args, const QString& fol
             message += QStringLiteral("; ") + result.Folder.Problems.join(QStringLiteral("; "));
         throw ElementError(message);
     }
-    result.Sets = result.Folder.LatestSets();
+    result.File = ElementFile::FromSets(result.Folder.LatestSets(), result.Origin);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The elements track and passes fly on: the file given with --tle, or else every file the
 // update downloaded, each satellite on its latest elements.
 
+#include "ElementFile.h"
 #include "ElementFolder.h"
 #include "TrackerArguments.h"
 #include "TwoLineElements.h"
@@ -13,7 +14,7 @@
 constexpr double DownloadedStaleDays = 7;
 
 struct OrbitElements {
-    std::vector<TwoLineElements> Sets;
+    ElementFile File;        // damaged sets of a --tle file warned about on reading
     QString Origin;          // for messages: the file, or "the downloaded elements (FOLDER)"
     bool Downloaded = false; // from the element folder
     ElementFolderContent Folder;

@@ -1,29 +1,64 @@
 #include "OrbitInput.h"
 
+#include "FileLocations.h"
 #include "uXMLRoutine.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimeZone>
 #include <cmath>
+#include <cstdio>
 
-const TwoLineElements& ElementsFor(const std::vector<TwoLineElements>& sets,
-                                   const QString& fileName, const QString& name,
-                                   int catalogNumber) {
-    const TwoLineElements* set = FindElements(sets, name, catalogNumber);
-    if (!set) {
-        if (catalogNumber > 0)
-            throw ElementError(
-                QStringLiteral("%1 holds no element set of NORAD number %2 (for \"%3\")")
-                    .arg(fileName)
-                    .arg(catalogNumber)
-                    .arg(name));
-        throw ElementError(QStringLiteral("%1 holds no element set named \"%2\" (the name line, "
-                                          "or a part of it in parentheses; --norad finds a set "
-                                          "by its number)")
-                               .arg(fileName, name));
+namespace {
+
+void Warn(const QString& text) {
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+ElementFile ReadElementsWarning(const QString& fileName) {
+    const ElementFile file = ElementFile::Read(fileName);
+    for (const QString& warning : file.Warnings())
+        Warn(warning);
+    return file;
+}
+
+const TwoLineElements& ElementsFor(const ElementFile& file, const WantedSatellite& wanted) {
+    if (wanted.CatalogNumber > 0) {
+        if (const TwoLineElements* set = file.Find(wanted.Name, wanted.CatalogNumber))
+            return *set;
+        if (!wanted.NumberFromCatalogue || wanted.Name.isEmpty())
+            throw ElementError(QStringLiteral("%1 holds no element set of NORAD number %2%3")
+                                   .arg(file.Source())
+                                   .arg(wanted.CatalogNumber)
+                                   .arg(wanted.Name.isEmpty()
+                                            ? QString()
+                                            : QStringLiteral(" (for \"%1\")").arg(wanted.Name)));
     }
-    return *set;
+    if (const TwoLineElements* set = file.Find(wanted.Name))
+        return *set;
+    if (wanted.CatalogNumber > 0)
+        throw ElementError(QStringLiteral("%1 holds no element set of NORAD number %2 (the number "
+                                          "the satellite catalogue gives \"%3\"), nor one named "
+                                          "\"%3\"")
+                               .arg(file.Source())
+                               .arg(wanted.CatalogNumber)
+                               .arg(wanted.Name));
+    throw ElementError(QStringLiteral("%1 holds no element set named \"%2\" (the name line, or a "
+                                      "part of it in parentheses; --norad finds a set by its "
+                                      "number)")
+                           .arg(file.Source(), wanted.Name));
+}
+
+QString ShownName(const QString& name, const TwoLineElements& set) {
+    if (name.isEmpty())
+        return set.DisplayName();
+    if (set.Name.isEmpty() || NameMatches(set.Name, name))
+        return name;
+    return QStringLiteral("%1 (%2)").arg(name, set.Name);
 }
 
 QString StaleElementWarning(const TwoLineElements& set, const QString& name, double nowUnix) {
@@ -38,20 +73,43 @@ QString StaleElementWarning(const TwoLineElements& set, const QString& name, dou
         .arg(UtcText(set.EpochUnix));
 }
 
-QStringList CatalogueSatelliteNames(const QString& fileName) {
+QString SatelliteCatalogueFile() {
+    return FileLocations(FileLocations::SystemEnvironment())
+        .CatalogueFile(QStringLiteral("Satellite.xml"));
+}
+
+std::vector<CatalogueSatellite> ReadSatelliteCatalogue(const QString& fileName) {
     if (!QFileInfo(fileName).isFile())
         throw ElementError(QStringLiteral("no satellite catalogue %1: name the satellites with "
-                                          "--satellite")
-                               .arg(fileName));
+                                          "--satellite or --norad")
+                               .arg(QDir::toNativeSeparators(fileName)));
     try {
-        const TXMLFile catalogue(fileName);
-        QStringList names;
-        catalogue.GetNodeNames(names, catalogue.RootNode());
-        return names;
+        TXMLFile catalogue(fileName);
+        return CatalogueSatellites(catalogue);
     } catch (const Error& e) {
         throw ElementError(QStringLiteral("the satellite catalogue %1 cannot be read: %2")
-                               .arg(fileName, e.Message()));
+                               .arg(QDir::toNativeSeparators(fileName), e.Message()));
     }
+}
+
+WantedSatellite WantedByName(const QString& name, const QString& catalogueFile) {
+    WantedSatellite wanted{name, 0, false};
+    if (!QFileInfo(catalogueFile).isFile())
+        return wanted;
+    try {
+        TXMLFile catalogue(catalogueFile);
+        const CatalogueSatellite satellite = FindCatalogueSatellite(catalogue, name);
+        if (!satellite.Problem.isEmpty())
+            Warn(QStringLiteral("warning: %1: %2; \"%3\" is found by name")
+                     .arg(QDir::toNativeSeparators(catalogueFile), satellite.Problem, name));
+        wanted.CatalogNumber = satellite.NoradNumber;
+        wanted.NumberFromCatalogue = satellite.NoradNumber > 0;
+    } catch (const Error& e) {
+        Warn(QStringLiteral("warning: the satellite catalogue %1 cannot be read (%2); \"%3\" is "
+                            "found by name")
+                 .arg(QDir::toNativeSeparators(catalogueFile), e.Message(), name));
+    }
+    return wanted;
 }
 
 QString UtcText(double unixSeconds) {

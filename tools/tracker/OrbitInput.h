@@ -1,29 +1,54 @@
 #pragma once
 // What the orbit commands read: the element file, the satellite named on the command line, the
-// satellites of the catalogue beside the program, and the age of the elements.
+// satellite catalogue Velmora reads (for the satellites' names and NORAD numbers), and the age
+// of the elements.
 
+#include "ElementFile.h"
+#include "SatelliteCatalogue.h"
 #include "Sgp4.h"
 #include "TwoLineElements.h"
 
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 // Element sets drift from the real orbit by kilometres a day; older than this, a warning.
 constexpr double StaleElementDays = 30;
 
-// The set of the satellite named `name` (or numbered `catalogNumber` when > 0) in the sets read
-// from `fileName`. Throws ElementError when it is not there.
-const TwoLineElements& ElementsFor(const std::vector<TwoLineElements>& sets,
-                                   const QString& fileName, const QString& name,
-                                   int catalogNumber = 0);
+// A satellite asked for: by name, by NORAD number, or both. A number from the catalogue is
+// tried first and the name after it; a number from --norad alone.
+struct WantedSatellite {
+    QString Name;
+    int CatalogNumber = 0;
+    bool NumberFromCatalogue = false;
+};
+
+// The element file with one warning on standard error for each damaged set. Throws ElementError.
+ElementFile ReadElementsWarning(const QString& fileName);
+
+// The set of the satellite wanted. Throws ElementError when it is not there or its set is
+// damaged.
+const TwoLineElements& ElementsFor(const ElementFile& file, const WantedSatellite& wanted);
+
+// The name as the operator knows it, with the element set's own name beside it where that
+// differs: "RS-44 (RS-44 & BREEZE-KM R/B)". A satellite wanted by number alone: the set's name.
+QString ShownName(const QString& name, const TwoLineElements& set);
 
 // A warning for elements more than StaleElementDays from `nowUnix`, else empty.
 QString StaleElementWarning(const TwoLineElements& set, const QString& name, double nowUnix);
 
-// The satellite names of the catalogue "Satellite.xml" at `fileName`. Throws ElementError when
-// the file is missing (it is not created here) or not XML.
-QStringList CatalogueSatelliteNames(const QString& fileName);
+// "Satellite.xml" where Velmora finds it: beside the program (a portable folder), else the
+// user's copy in $XDG_DATA_HOME/velmora/, else the shipped one in PREFIX/share/velmora/.
+// Nothing is created.
+QString SatelliteCatalogueFile();
+
+// The satellites of the catalogue at `fileName`, each with its NORAD number. Throws
+// ElementError when the file is missing (it is not created here) or not XML.
+std::vector<CatalogueSatellite> ReadSatelliteCatalogue(const QString& fileName);
+
+// `name` as wanted: with the NORAD number the catalogue at `catalogueFile` gives it, when the
+// catalogue exists and lists it with one. A catalogue that cannot be read or a number that
+// does not convert is warned about on standard error; the satellite is then found by name.
+WantedSatellite WantedByName(const QString& name, const QString& catalogueFile);
 
 // "2026-12-14 12:00:05" (UTC), or only the time of day.
 QString UtcText(double unixSeconds);

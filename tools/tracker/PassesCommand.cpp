@@ -56,26 +56,54 @@ QString PassTable(std::vector<NamedPass> passes) {
     return table;
 }
 
+namespace {
+
+// The satellites named (--satellite, --norad), each of which must be in the file; or those of
+// the catalogue, matched by number where it gives one and by name otherwise.
+std::vector<WantedSatellite> Wanted(const TrackerArguments& args, const QString& catalogueFile) {
+    std::vector<WantedSatellite> wanted;
+    for (const QString& name : args.Satellites)
+        wanted.push_back(WantedByName(name, catalogueFile));
+    for (int number : args.CatalogNumbers)
+        wanted.push_back({QString(), number, false});
+    if (!wanted.empty())
+        return wanted;
+    for (const CatalogueSatellite& satellite : ReadSatelliteCatalogue(catalogueFile)) {
+        if (!satellite.Problem.isEmpty())
+            Print(stderr, QStringLiteral("warning: %1: %2; the satellite is found by name\n")
+                              .arg(QDir::toNativeSeparators(catalogueFile), satellite.Problem));
+        wanted.push_back({satellite.Name, satellite.NoradNumber, satellite.NoradNumber > 0});
+    }
+    return wanted;
+}
+
+} // namespace
+
 void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
     const OrbitElements input = LoadOrbitElements(args, ElementFolderOfThisProgram());
-    const std::vector<TwoLineElements>& sets = input.Sets;
+    const ElementFile& file = input.File;
     const double from = Now(args);
     const double to = from + args.Hours * 3600.0;
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
 
-    // The satellites named, each of which must be there and propagate; or those of the
-    // catalogue that the file holds, others noted and left out.
-    const bool named = !args.Satellites.isEmpty();
-    const QStringList wanted = named ? args.Satellites : CatalogueSatelliteNames(catalogueFile);
+    const bool named = !args.Satellites.isEmpty() || !args.CatalogNumbers.isEmpty();
+    const std::vector<WantedSatellite> wantedSatellites = Wanted(args, catalogueFile);
     if (input.Downloaded) {
         // The first line names the oldest set the table is computed from.
         const TwoLineElements* oldest = nullptr;
         QString oldestName;
-        for (const QString& name : wanted) {
-            const TwoLineElements* set = FindElements(sets, name);
+        for (const WantedSatellite& wanted : wantedSatellites) {
+            const TwoLineElements* set = nullptr;
+            try {
+                set = file.Find(wanted.Name, wanted.CatalogNumber);
+                if (!set && wanted.NumberFromCatalogue)
+                    set = file.Find(wanted.Name);
+            } catch (const ElementError&) {
+                // Said below, in its place.
+            }
             if (set && (!oldest || set->EpochUnix < oldest->EpochUnix)) {
                 oldest = set;
-                oldestName = name;
+                oldestName = wanted.Name.isEmpty() ? set->DisplayName() : wanted.Name;
             }
         }
         if (oldest)
@@ -86,12 +114,30 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
     std::vector<NamedPass> passes;
     QStringList missing, notes, steady; // steady: geostationary, no passes
     int computed = 0;
-    for (const QString& name : wanted) {
-        if (!named && !FindElements(sets, name)) {
-            missing << name;
+    for (const WantedSatellite& wanted : wantedSatellites) {
+        const TwoLineElements* found = nullptr;
+        try {
+            if (named) {
+                found = &ElementsFor(file, wanted);
+            } else {
+                if (wanted.CatalogNumber > 0)
+                    found = file.Find(wanted.Name, wanted.CatalogNumber);
+                if (!found)
+                    found = file.Find(wanted.Name);
+            }
+        } catch (const ElementError& e) {
+            if (named)
+                throw;
+            // The satellite's set is damaged: warned about on reading, and noted here.
+            notes << QStringLiteral("%1: %2").arg(wanted.Name, e.Message());
             continue;
         }
-        const TwoLineElements& elements = ElementsFor(sets, input.Origin, name);
+        if (!found) {
+            missing << wanted.Name;
+            continue;
+        }
+        const TwoLineElements& elements = *found;
+        const QString name = ShownName(wanted.Name, elements);
         const QString stale = StaleElementWarning(elements, name, from);
         if (!stale.isEmpty())
             Print(stderr, stale + QLatin1Char('\n'));
@@ -112,8 +158,8 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
         }
     }
     if (computed == 0 && !named)
-        throw ElementError(QStringLiteral("none of the satellites of %1 has a usable element "
-                                          "set in %2: name the satellites with --satellite")
+        throw ElementError(QStringLiteral("none of the satellites of %1 has a usable element set "
+                                          "in %2: name the satellites with --satellite or --norad")
                                .arg(QDir::toNativeSeparators(catalogueFile), input.Origin));
 
     Print(stdout, QStringLiteral("Passes over %1, %2 m, from %3 UTC, %4 h, above %5 deg:\n")

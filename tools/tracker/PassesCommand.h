@@ -16,6 +16,7 @@ struct NamedPass {
 // LOS, duration.
 QString PassTable(std::vector<NamedPass> passes);
 
-// Prints the table for the named satellites, or for every satellite of the catalogue
-// `catalogueFile` that the element file holds. Throws ElementError, OrbitError for bad input.
+// Prints the table for the satellites named (--satellite, --norad), or for every satellite of
+// the catalogue `catalogueFile` that the element file holds, matched by NORAD number where the
+// catalogue gives one. Throws ElementError, OrbitError for bad input.
 void RunPasses(const TrackerArguments& args, const QString& catalogueFile);

@@ -5,6 +5,7 @@
 #include "OrbitInput.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
+#include "SampleSchedule.h"
 #include "StationCommand.h"
 #include "TrackingValues.h"
 
@@ -49,34 +50,32 @@ QString Wait(double seconds) {
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The clock of the run: the real UTC time, or a chosen start that then runs at the real rate.
+// The clock of the run: the system's UTC clock, or one of its own started at --start that runs
+// at the rate of the monotonic clock.
 class TrackClock {
 public:
     explicit TrackClock(const TrackerArguments& args)
-        : FStart(std::chrono::steady_clock::now()),
-          FStartUnix(args.HasStart ? args.StartUnix
-                                   : std::chrono::duration<double>(
-                                         std::chrono::system_clock::now().time_since_epoch())
-                                         .count()) {}
+        : FOwnClock(args.HasStart), FStart(std::chrono::steady_clock::now()),
+          FStartUnix(args.HasStart ? args.StartUnix : SystemUnix()) {}
 
     double StartUnix() const { return FStartUnix; }
-    std::chrono::steady_clock::time_point Start() const { return FStart; }
+    double Now() const {
+        if (!FOwnClock)
+            return SystemUnix();
+        return FStartUnix +
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+    }
 
 private:
+    static double SystemUnix() {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
+    bool FOwnClock;
     std::chrono::steady_clock::time_point FStart;
     double FStartUnix;
 };
-
-// Sleeps until `until` in short slices, so that a stop request ends the wait at once.
-void SleepUntil(std::chrono::steady_clock::time_point until) {
-    while (!StopRequested) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= until)
-            return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            until - now, std::chrono::milliseconds(50)));
-    }
-}
 
 } // namespace
 
@@ -111,10 +110,13 @@ QString TrackStatusLine(double nowUnix, const LookAngles& look,
                       .arg(UtcTimeText(pass->LosUnix));
 }
 
-void RunTrack(const TrackerArguments& args, const QString& registryFile) {
+void RunTrack(const TrackerArguments& args, const QString& registryFile,
+              const QString& catalogueFile) {
     const OrbitElements input = LoadOrbitElements(args, ElementFolderOfThisProgram());
-    const TwoLineElements& elements =
-        ElementsFor(input.Sets, input.Origin, args.Satellite, args.CatalogNumber);
+    const WantedSatellite wanted = args.CatalogNumber > 0
+                                       ? WantedSatellite{args.Satellite, args.CatalogNumber, false}
+                                       : WantedByName(args.Satellite, catalogueFile);
+    const TwoLineElements& elements = ElementsFor(input.File, wanted);
     const Sgp4 model(elements);
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
     const TrackClock clock(args);
@@ -146,34 +148,41 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile) {
 
     std::optional<SatellitePass> pass;
     double passSearchedAt = -1e300;
-    const auto interval = std::chrono::milliseconds(args.IntervalMs);
-    for (long long sample = 0; !StopRequested; ++sample) {
-        const auto due = clock.Start() + interval * sample;
-        if (args.DurationSeconds > 0 &&
-            due > clock.Start() + std::chrono::seconds(args.DurationSeconds))
+    const double interval = args.IntervalMs / 1000.0;
+    const double end = clock.StartUnix() + args.DurationSeconds;
+    SampleSchedule schedule(clock.StartUnix(), interval);
+    while (!StopRequested) {
+        // Each sample is for the instant it is due on the clock, read afresh each time: after
+        // a suspend or a stop the next one is for the real time, without a burst of the
+        // missed ones.
+        const double clockNow = clock.Now();
+        const double now = schedule.NextDue(clockNow);
+        if (args.DurationSeconds > 0 && now > end)
             break;
-        SleepUntil(due);
-        if (StopRequested)
-            break;
-        // The values of the instant the write is due, whatever the few milliseconds it comes
-        // late: each published range rate belongs to a whole step of the clock.
-        const double now = clock.StartUnix() + sample * (args.IntervalMs / 1000.0);
+        if (now > clockNow) {
+            // Short slices, so that a stop request or a clock step is seen at once.
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(std::min(now - clockNow, 0.05)));
+            continue;
+        }
         // The pass shown is searched again once it is over, or every ten minutes while none
         // is in reach.
-        if ((pass && now > pass->LosUnix) || (!pass && now - passSearchedAt > 600)) {
+        if ((pass && now > pass->LosUnix) || (!pass && std::fabs(now - passSearchedAt) > 600)) {
             pass = CurrentOrNextPass(model, station, now);
             passSearchedAt = now;
         }
         const LookAngles look = Observe(model, station, now);
         const QString rate =
             PublishTrackingValues(registryFile, args.Key, args.Satellite, look.RangeRateMps);
+        schedule.Written();
         QString status =
             TrackStatusLine(now, look, pass) + QStringLiteral("  RangeRate=\"%1\"").arg(rate);
         // The note on old elements comes once, on a line of its own in a terminal so that
         // the next status line does not wipe it.
-        const bool note = sample == 0 && !staleNote.isEmpty();
+        const bool note = !staleNote.isEmpty();
         if (note)
             status += QStringLiteral("  ") + staleNote;
+        staleNote.clear();
         if (terminal)
             Print(stdout, QStringLiteral("\r") + status + QStringLiteral("\x1b[K") +
                               (note ? QStringLiteral("\n") : QString()));

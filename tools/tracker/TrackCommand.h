@@ -20,6 +20,9 @@ double DopplerShiftHz(double frequencyHz, double rangeRateMps);
 QString TrackStatusLine(double nowUnix, const LookAngles& look,
                         const std::optional<SatellitePass>& pass);
 
-// Runs until Ctrl+C or SIGTERM (or --duration). Throws ElementError, OrbitError for bad input,
-// the registry writer's errors when the file cannot be written.
-void RunTrack(const TrackerArguments& args, const QString& registryFile);
+// Runs until Ctrl+C or SIGTERM (or --duration). The satellite is found by --norad, else by the
+// NORAD number the catalogue `catalogueFile` gives its name, else by its name. Throws
+// ElementError, OrbitError for bad input, the registry writer's errors when the file cannot be
+// written.
+void RunTrack(const TrackerArguments& args, const QString& registryFile,
+              const QString& catalogueFile);

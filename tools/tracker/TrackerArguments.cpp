@@ -45,7 +45,7 @@ const KnownOption Options[] = {
     {"--interval-ms", PassBit | TrackBit},
     {"--interval", TrackBit},
     {"--tle", TrackBit | PassesBit},
-    {"--norad", TrackBit},
+    {"--norad", TrackBit | PassesBit},
     {"--qth", TrackBit | PassesBit | StationBit},
     {"--locator", StationBit},
     {"--source", UpdateBit, true},
@@ -57,8 +57,13 @@ const KnownOption Options[] = {
     {"--min-elevation", PassesBit},
 };
 
-// "--satellite" belongs to every command but may be repeated only for "passes".
-const char* const PassesSatellite = "--satellite";
+// "--satellite" belongs to every command but may be repeated only for "passes", as "--norad".
+bool RepeatableForPasses(const QString& name) {
+    return name == QLatin1String("--satellite") || name == QLatin1String("--norad");
+}
+
+// NORAD catalogue numbers have up to nine digits.
+constexpr int MaxCatalogNumber = 999999999;
 
 const KnownOption* FindOption(const QString& name) {
     for (const KnownOption& option : Options) {
@@ -147,18 +152,22 @@ QString CheckedKey(QString key) {
 
 namespace {
 
-// An instant in UTC: "2026-12-14T12:00:00Z", "2026-12-14 12:00:00" or "2026-12-14T12:00".
+// An instant: "2026-12-14T12:00:00Z", "2026-12-14 12:00:00" or "2026-12-14T12:00" in UTC, or
+// with the offset from UTC of the time written ("2026-12-14T14:00:00+02:00").
 double UtcInstant(const QString& text) {
     QString iso = text.trimmed();
     iso.replace(QLatin1Char(' '), QLatin1Char('T'));
-    if (iso.endsWith(QLatin1Char('Z')) || iso.endsWith(QLatin1Char('z')))
-        iso.chop(1);
+    if (iso.endsWith(QLatin1Char('z')))
+        iso.back() = QLatin1Char('Z');
     QDateTime instant = QDateTime::fromString(iso, Qt::ISODateWithMs);
     if (!instant.isValid() || iso.size() < 16)
-        throw UsageError(QStringLiteral("--start needs a UTC date and time such as "
-                                        "2026-12-14T12:00:00Z, not \"%1\"")
+        throw UsageError(QStringLiteral("--start needs a date and time such as "
+                                        "2026-12-14T12:00:00Z (UTC) or 2026-12-14T14:00:00+02:00, "
+                                        "not \"%1\"")
                              .arg(text));
-    instant.setTimeZone(QTimeZone::utc());
+    // Without an offset the time is UTC, not the local time of the machine.
+    if (instant.timeSpec() == Qt::LocalTime)
+        instant.setTimeZone(QTimeZone::utc());
     return instant.toMSecsSinceEpoch() / 1000.0;
 }
 
@@ -238,7 +247,7 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
             throw UsageError(
                 QStringLiteral("%1 does not belong to the \"%2\" command").arg(name, command));
         const bool repeatable = option->Repeatable || (result.Command == TrackerCommand::Passes &&
-                                                       name == QLatin1String(PassesSatellite));
+                                                       RepeatableForPasses(name));
         if (given.contains(name) && !repeatable)
             throw UsageError(QStringLiteral("%1 is given twice").arg(name));
         if (option->Flag) {
@@ -279,7 +288,7 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         ReadOrbitOptions(given, result);
         result.Satellite = result.Satellites.value(0);
         if (given.contains(QStringLiteral("--norad")))
-            result.CatalogNumber = WholeNumber(given, "--norad", 1, 99999);
+            result.CatalogNumber = WholeNumber(given, "--norad", 1, MaxCatalogNumber);
         if (given.contains(QStringLiteral("--interval")) &&
             given.contains(QStringLiteral("--interval-ms")))
             throw UsageError(QStringLiteral("give --interval or --interval-ms, not both"));
@@ -293,6 +302,11 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         break;
     case TrackerCommand::Passes:
         ReadOrbitOptions(given, result);
+        for (const QString& number : given.values(QStringLiteral("--norad"))) {
+            Given one;
+            one.insert(QStringLiteral("--norad"), number);
+            result.CatalogNumbers.prepend(WholeNumber(one, "--norad", 1, MaxCatalogNumber));
+        }
         if (given.contains(QStringLiteral("--hours")))
             result.Hours = NumberWithin(given, "--hours", 0.1, 24 * 14);
         if (given.contains(QStringLiteral("--min-elevation")))
@@ -327,7 +341,8 @@ QString TrackerUsage() {
         "                         [--qth POSITION] [--key KEY] [--interval SECONDS]\n"
         "                         [--start UTC] [--duration SECONDS]\n"
         "  velmora-tracker passes [--tle FILE] [--qth POSITION] [--satellite NAME]...\n"
-        "                         [--hours N] [--min-elevation DEG] [--start UTC]\n"
+        "                         [--norad NUMBER]... [--hours N] [--min-elevation DEG]\n"
+        "                         [--start UTC]\n"
         "  velmora-tracker update [--source NAME=URL]... [--remove-source NAME]... [--force]\n"
         "                         [--timeout SECONDS]\n"
         "  velmora-tracker station [--qth POSITION | --locator LOCATOR[,HEIGHT_M]]\n"
@@ -356,26 +371,32 @@ QString TrackerUsage() {
         "          speed.\n"
         "          velmora-tracker pass --satellite FO-29 --closest-km 800 --speed-kms 7.4 "
         "--duration 600\n"
-        "  track   follows a real satellite: computes where it is from its two-line elements\n"
+        "  track   follows a real satellite: computes where it is from its orbital elements\n"
         "          (SGP4; SDP4 for orbits of a period of 225 minutes or more) and the station's\n"
         "          position, and every --interval seconds (default 1) publishes NAME and the\n"
         "          range rate, also while the satellite is below the horizon. FILE holds element\n"
-        "          sets as amateur operators download them (name line, line 1, line 2; sets\n"
-        "          without a name line too). The satellite is found by --norad when given, else\n"
-        "          by NAME: the whole name line or a part of it in parentheses, letter case\n"
-        "          ignored (\"FO-29\" finds \"JAS-2 (FO-29)\"). The status line shows the UTC "
-        "time,\n"
+        "          sets as downloaded, the format told from the content: two- or three-line sets\n"
+        "          (Alpha-5 numbers such as A0321 for 100321 too), or OMM in CelesTrak's JSON,\n"
+        "          CSV or XML. A damaged set is skipped with a warning naming its line. The\n"
+        "          satellite is found by --norad when given, else by the NORAD number that\n"
+        "          Satellite.xml gives NAME (<Norad>), else by NAME: the whole name line or a\n"
+        "          part of it in parentheses, letter case ignored (\"FO-29\" finds\n"
+        "          \"JAS-2 (FO-29)\"). Catalogue numbers have up to nine digits. Each value is\n"
+        "          for the UTC instant it is written. The status line shows the UTC time,\n"
         "          azimuth and elevation (degrees), range (km), range rate (m/s), the Doppler\n"
         "          shift at 145.9 and 435.8 MHz (Hz) and the current or next pass. Ctrl+C or\n"
         "          SIGTERM ends it and leaves the last values in place. --start runs the clock\n"
-        "          from a chosen UTC instant (2026-12-14T12:00:00Z) and --duration stops after\n"
-        "          that many seconds, for tests and demonstrations.\n"
+        "          from a chosen instant (2026-12-14T12:00:00Z, or 2026-12-14T14:00:00+02:00)\n"
+        "          and --duration stops after that many seconds, for tests and demonstrations.\n"
         "          velmora-tracker track --tle amateur.txt --satellite FO-29 --qth "
         "35.68,139.77,40\n"
         "  passes  lists the coming passes (AOS, time and elevation of the highest point, LOS,\n"
         "          duration) within --hours (default 24) above --min-elevation degrees (default\n"
-        "          0) of the satellites named, or of every satellite of the Satellite.xml beside\n"
-        "          this program that FILE holds.\n"
+        "          0) of the satellites named (--satellite, --norad), or of every satellite of\n"
+        "          Satellite.xml that FILE holds, by its NORAD number where Satellite.xml gives\n"
+        "          one. Satellite.xml is the one Velmora reads: beside this program in a portable\n"
+        "          folder, else yours in $XDG_DATA_HOME/velmora/, else the one installed in\n"
+        "          PREFIX/share/velmora/.\n"
         "          velmora-tracker passes --tle amateur.txt --qth 35.68,139.77 --min-elevation 10\n"
         "  update  downloads the element files of its sources into the elements folder\n"
         "          ($XDG_DATA_HOME/velmora/elements/, or elements/ beside a portable copy), one\n"

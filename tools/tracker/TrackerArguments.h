@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,8 @@ struct TrackerArguments {
     // the saved one; station: --qth or --locator, to save).
     QString ElementFile;
     QStringList Satellites;
-    int CatalogNumber = 0; // --norad
+    int CatalogNumber = 0;     // track: --norad
+    QList<int> CatalogNumbers; // passes: each --norad, in the order given
     double LatitudeDeg = 0, LongitudeDeg = 0, HeightM = 0;
     bool HasStation = false;
     QString Locator; // the locator typed for the station, if one was

@@ -84,11 +84,11 @@ QString Outcome(const SourceOutcome& outcome, double nowUnix, const QString& fol
 
 // The age of the oldest set among the satellites the catalogue lists, or why there is none.
 QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, double nowUnix) {
-    const ElementFolderContent content = ReadElementFolder(folder);
-    const std::vector<TwoLineElements> sets = content.LatestSets();
-    QStringList names;
+    const ElementFile file =
+        ElementFile::FromSets(ReadElementFolder(folder).LatestSets(), folder);
+    std::vector<CatalogueSatellite> satellites;
     try {
-        names = CatalogueSatelliteNames(catalogueFile);
+        satellites = ReadSatelliteCatalogue(catalogueFile);
     } catch (const ElementError&) {
         return QStringLiteral("No satellite catalogue %1: the age of its satellites' elements "
                               "is not shown.")
@@ -96,17 +96,21 @@ QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, 
     }
     const TwoLineElements* oldest = nullptr;
     QString oldestName;
-    for (const QString& name : names) {
-        const TwoLineElements* set = FindElements(sets, name);
+    for (const CatalogueSatellite& satellite : satellites) {
+        // By the catalogue's number where it gives one, as track finds the satellite.
+        const TwoLineElements* set =
+            satellite.NoradNumber > 0 ? file.Find(satellite.Name, satellite.NoradNumber) : nullptr;
+        if (!set)
+            set = file.Find(satellite.Name);
         if (set && (!oldest || set->EpochUnix < oldest->EpochUnix)) {
             oldest = set;
-            oldestName = name;
+            oldestName = satellite.Name;
         }
     }
     const QString catalogue = QFileInfo(catalogueFile).fileName();
     if (!oldest)
         return QStringLiteral("None of the %1 satellites of %2 is in the downloaded files.")
-            .arg(names.size())
+            .arg(satellites.size())
             .arg(catalogue);
     return QStringLiteral("Oldest elements of a satellite of %1: %2, %3 old (epoch %4 UTC).")
         .arg(catalogue, oldestName, AgeText(nowUnix - oldest->EpochUnix),

@@ -5,6 +5,7 @@
 #include "ElementFolder.h"
 #include "FileLocations.h"
 #include "FlyBy.h"
+#include "OrbitInput.h"
 #include "PassesCommand.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
@@ -94,12 +95,10 @@ int main(int argc, char** argv) {
             RunPass(args, file);
             break;
         case TrackerCommand::Track:
-            RunTrack(args, file);
+            RunTrack(args, file, SatelliteCatalogueFile());
             break;
         case TrackerCommand::Passes:
-            // The catalogue Velmora reads, beside it and this program.
-            RunPasses(args,
-                      QCoreApplication::applicationDirPath() + QStringLiteral("/Satellite.xml"));
+            RunPasses(args, SatelliteCatalogueFile());
             break;
         case TrackerCommand::Update:
             return RunUpdate(args, settings, ElementFolderOfThisProgram(),

@@ -1,6 +1,5 @@
 #include "TwoLineElements.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -83,11 +82,15 @@ double ExponentField(const QString& line, int first, int last, const char* what,
 
 int CatalogNumber(const QString& line, int lineNumber) {
     const QString text = line.mid(2, 5).trimmed();
+    const int alpha5 = Alpha5Number(text);
+    if (alpha5 > 0)
+        return alpha5;
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < 0)
-        Fail(lineNumber,
-             QStringLiteral("columns 3-7 (catalogue number) hold \"%1\", not a number").arg(text));
+        Fail(lineNumber, QStringLiteral("columns 3-7 (catalogue number) hold \"%1\", neither a "
+                                        "number nor an Alpha-5 number such as A0000")
+                             .arg(text));
     return value;
 }
 
@@ -99,14 +102,28 @@ long long DaysToNewYear(int year) {
     return days;
 }
 
-bool IsLine(const QString& line, QChar number) {
-    return line.size() >= 2 && line.at(0) == number && line.at(1) == QLatin1Char(' ');
-}
-
 } // namespace
 
 QString TwoLineElements::DisplayName() const {
     return Name.isEmpty() ? QString::number(CatalogNumber) : Name;
+}
+
+int Alpha5Number(const QString& field) {
+    // The letters stand for 10 to 33; I and O are skipped, being read as 1 and 0.
+    static const QString letters = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
+    if (field.size() != 5)
+        return 0;
+    const int letter = letters.indexOf(field.at(0));
+    if (letter < 0)
+        return 0;
+    int digits = 0;
+    for (int i = 1; i < 5; ++i) {
+        const ushort c = field.at(i).unicode();
+        if (c < '0' || c > '9')
+            return 0;
+        digits = digits * 10 + field.at(i).digitValue();
+    }
+    return (letter + 10) * 10000 + digits;
 }
 
 TwoLineElements ParseTwoLines(const QString& line1, const QString& line2, int lineNumber) {
@@ -130,6 +147,15 @@ TwoLineElements ParseTwoLines(const QString& line1, const QString& line2, int li
         Fail(lineNumber, QStringLiteral("epoch day %1 is not a day of the year").arg(day));
     set.EpochUnix = (double(DaysToNewYear(year)) + day - 1.0) * 86400.0;
     set.BStar = ExponentField(line1, 54, 61, "drag term", lineNumber);
+    if (line1.at(62).isDigit())
+        set.EphemerisType = line1.at(62).digitValue();
+    const QString designator = line1.mid(9, 8).trimmed();
+    if (!designator.isEmpty()) {
+        // "98067A": launch year, launch of the year, piece.
+        const int yy = designator.left(2).toInt();
+        set.ObjectId =
+            QStringLiteral("%1-%2").arg(yy < 57 ? 2000 + yy : 1900 + yy).arg(designator.mid(2));
+    }
 
     set.InclinationDeg = Field(line2, 9, 16, "inclination", line2Number);
     set.RightAscensionDeg = Field(line2, 18, 25, "right ascension", line2Number);
@@ -146,88 +172,4 @@ TwoLineElements ParseTwoLines(const QString& line1, const QString& line2, int li
     if (set.MeanMotionRevPerDay <= 0)
         Fail(line2Number, QStringLiteral("the mean motion must be greater than 0"));
     return set;
-}
-
-std::vector<TwoLineElements> ParseElementText(const QString& text, const QString& source) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        // CRLF files and lines padded with blanks both occur in downloads.
-        while (!line.isEmpty() && line.back().isSpace())
-            line.chop(1);
-    }
-    std::vector<TwoLineElements> sets;
-    QString name;
-    int nameLine = 0;
-    try {
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString& line = lines.at(i);
-            const int number = i + 1;
-            if (line.isEmpty())
-                continue;
-            if (IsLine(line, QLatin1Char('1'))) {
-                if (i + 1 >= lines.size() || !IsLine(lines.at(i + 1), QLatin1Char('2')))
-                    Fail(number, QStringLiteral("line 1 of an element set is not followed by "
-                                                "its line 2"));
-                TwoLineElements set = ParseTwoLines(line, lines.at(i + 1), number);
-                set.Name = name;
-                sets.push_back(set);
-                name.clear();
-                ++i;
-                continue;
-            }
-            if (IsLine(line, QLatin1Char('2')))
-                Fail(number, QStringLiteral("line 2 of an element set without its line 1"));
-            if (!name.isEmpty())
-                Fail(nameLine,
-                     QStringLiteral("the name \"%1\" is not followed by an element set").arg(name));
-            name = line.trimmed();
-            if (name.startsWith(QLatin1String("0 ")))
-                name = name.mid(2).trimmed();
-            nameLine = number;
-        }
-        if (!name.isEmpty())
-            Fail(nameLine,
-                 QStringLiteral("the name \"%1\" is not followed by an element set").arg(name));
-    } catch (const ElementError& e) {
-        throw ElementError(source + QStringLiteral(", ") + e.Message());
-    }
-    return sets;
-}
-
-std::vector<TwoLineElements> ReadElementFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.exists())
-        throw ElementError(QStringLiteral("%1: no such element file").arg(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ElementError(
-            QStringLiteral("%1: cannot be read (%2)").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ElementError(
-            QStringLiteral("%1: cannot be read (%2)").arg(fileName, file.errorString()));
-    return ParseElementText(QString::fromUtf8(bytes), fileName);
-}
-
-bool NameMatches(const QString& name, const QString& wanted) {
-    const QString target = wanted.trimmed();
-    if (target.isEmpty())
-        return false;
-    if (name.trimmed().compare(target, Qt::CaseInsensitive) == 0)
-        return true;
-    static const QRegularExpression parenthesised(QStringLiteral("\\(([^()]*)\\)"));
-    auto matches = parenthesised.globalMatch(name);
-    while (matches.hasNext()) {
-        if (matches.next().captured(1).trimmed().compare(target, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-const TwoLineElements* FindElements(const std::vector<TwoLineElements>& sets, const QString& wanted,
-                                    int catalogNumber) {
-    for (const TwoLineElements& set : sets) {
-        if (catalogNumber > 0 ? set.CatalogNumber == catalogNumber : NameMatches(set.Name, wanted))
-            return &set;
-    }
-    return nullptr;
 }

@@ -1,6 +1,7 @@
 // What the station sees, against Skyfield computed at test time: azimuth, elevation, range and
 // range rate, and the passes' rise, highest point and set.
 
+#include "ElementFile.h"
 #include "OrbitOracle.h"
 #include "PassFinder.h"
 #include "Station.h"

@@ -4,6 +4,7 @@
 
 #include "ElementUpdate.h"
 #include "ElementCheck.h"
+#include "ElementFile.h"
 #include "ElementFixtures.h"
 #include "ElementFolder.h"
 #include "HttpTestServer.h"
@@ -234,18 +235,18 @@ TEST(ElementCheck, TheEndOfEachFormatIsCheckedOnItsText) {
         ElementFormat Format;
         bool Whole;
     } cases[] = {
-        {"OMM JSON", json, ElementFormat::Json, true},
-        {"OMM JSON cut", json.left(json.size() - 30), ElementFormat::Json, false},
-        {"OMM JSON, last set without its mean motion", jsonWithoutMeanMotion, ElementFormat::Json,
+        {"OMM JSON", json, ElementFormat::OmmJson, true},
+        {"OMM JSON cut", json.left(json.size() - 30), ElementFormat::OmmJson, false},
+        {"OMM JSON, last set without its mean motion", jsonWithoutMeanMotion, ElementFormat::OmmJson,
          false},
-        {"OMM XML", xml, ElementFormat::Xml, true},
-        {"OMM XML cut", xml.left(xml.size() - 12), ElementFormat::Xml, false},
+        {"OMM XML", xml, ElementFormat::OmmXml, true},
+        {"OMM XML cut", xml.left(xml.size() - 12), ElementFormat::OmmXml, false},
         {"OMM XML, last set without its elements",
          QByteArray(xml).replace("<MEAN_ANOMALY>245.4451</MEAN_ANOMALY>", "<MEAN_ANOMALY/>"),
-         ElementFormat::Xml, false},
-        {"CSV", csv, ElementFormat::Csv, true},
-        {"CSV cut", csv.left(csv.size() - 9), ElementFormat::Csv, false},
-        {"CSV, last row without its epoch", csvWithEmptyEpoch, ElementFormat::Csv, false},
+         ElementFormat::OmmXml, false},
+        {"CSV", csv, ElementFormat::OmmCsv, true},
+        {"CSV cut", csv.left(csv.size() - 9), ElementFormat::OmmCsv, false},
+        {"CSV, last row without its epoch", csvWithEmptyEpoch, ElementFormat::OmmCsv, false},
         {"two-line CRLF", tle, ElementFormat::TwoLine, true},
         {"two-line without its last line 2", tle.left(tle.lastIndexOf("2 44909")),
          ElementFormat::TwoLine, false},
@@ -269,13 +270,13 @@ TEST(ElementFolder, EverySatelliteFliesOnItsLatestSetUnderAnyOfItsNames) {
     EXPECT_EQ(content.Files.size(), 2u);
     ASSERT_EQ(content.Problems.size(), 1);
     EXPECT_TRUE(content.Problems.first().contains(QLatin1String("notes.txt")));
-    const std::vector<TwoLineElements> sets = content.LatestSets();
+    const ElementFile sets = ElementFile::FromSets(content.LatestSets(), QStringLiteral("elements"));
     for (const char* name : {"AO-07", "AO-7"}) {
-        const TwoLineElements* set = FindElements(sets, QString::fromLatin1(name));
+        const TwoLineElements* set = sets.Find(QString::fromLatin1(name));
         ASSERT_TRUE(set) << name;
         EXPECT_NEAR(set->EpochUnix, 1797249600 + 0.4 * 86400, 1) << name;
     }
-    const TwoLineElements* fo29 = FindElements(sets, QStringLiteral("JAS-2 (FO-29)"));
+    const TwoLineElements* fo29 = sets.Find(QStringLiteral("JAS-2 (FO-29)"));
     ASSERT_TRUE(fo29);
     EXPECT_EQ(fo29->EpochUnix, 1797249600 + 0.5 * 86400);
     EXPECT_TRUE(content.FileOf(24278, fo29->EpochUnix).endsWith(QLatin1String("amsat.txt")));

@@ -2,6 +2,7 @@
 // following a satellite from the shipped element file, refusing bad input, stopping on SIGTERM
 // and listing passes.
 
+#include "ElementFile.h"
 #include "PassFinder.h"
 #include "RegistryKey.h"
 #include "TempFolder.h"
@@ -49,12 +50,31 @@ TEST(OrbitArguments, TrackAndPassesOptions) {
 
     const TrackerArguments passes = ParseTrackerArguments(
         {"passes", "--tle", "a", "--qth", "1,2", "--satellite", "FO-29", "--satellite=SO-50",
-         "--hours", "12", "--min-elevation", "10", "--start", "2026-12-14T12:00:00Z"});
+         "--hours", "12", "--min-elevation", "10", "--start", "2026-12-14T12:00:00Z", "--norad",
+         "100321", "--norad=999999999"});
     EXPECT_EQ(passes.Command, TrackerCommand::Passes);
     EXPECT_EQ(passes.Satellites, (QStringList{"FO-29", "SO-50"}));
+    EXPECT_EQ(passes.CatalogNumbers, (QList<int>{100321, 999999999}));
     EXPECT_EQ(passes.Hours, 12);
     EXPECT_EQ(passes.MinElevationDeg, 10);
     EXPECT_EQ(passes.StartUnix, EpochUnix);
+
+    // --start in UTC unless it carries its offset from UTC.
+    const struct {
+        const char* Start;
+        double Unix;
+    } starts[] = {
+        {"2026-12-14T12:00:00Z", EpochUnix},      {"2026-12-14T12:00:00z", EpochUnix},
+        {"2026-12-14 12:00:00", EpochUnix},       {"2026-12-14T12:00", EpochUnix},
+        {"2026-12-14T14:00:00+02:00", EpochUnix}, {"2026-12-14T06:30:00.5-05:30", EpochUnix + 0.5},
+        {"2026-12-15T01:00:00+1300", EpochUnix},
+    };
+    for (const auto& s : starts)
+        EXPECT_EQ(
+            ParseTrackerArguments({"passes", "--tle", "a", "--qth", "1,2", "--start", s.Start})
+                .StartUnix,
+            s.Unix)
+            << s.Start;
 }
 
 TEST(OrbitArguments, UpdateAndStationOptions) {
@@ -106,15 +126,17 @@ TEST(OrbitArguments, RefusedWithAReason) {
         {{"track", "--tle", "a", "--satellite", "S", "--satellite", "T", "--qth", "1,2"},
          "--satellite is given twice"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "1,2", "--start", "yesterday"},
-         "--start needs a UTC date and time"},
+         "--start needs a date and time"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "1,2", "--interval", "0"},
          "--interval must be from 0.1 to 3600"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "1,2", "--norad", "x"},
          "--norad needs a whole number"},
         {{"track", "--tle", "a", "--satellite", "S", "--qth", "1,2", "--hours", "3"},
          "--hours does not belong to the \"track\" command"},
-        {{"passes", "--tle", "a", "--qth", "1,2", "--norad", "5"},
-         "--norad does not belong to the \"passes\" command"},
+        {{"passes", "--tle", "a", "--qth", "1,2", "--norad", "1000000000"},
+         "--norad needs a whole number from 1 to 999999999"},
+        {{"track", "--tle", "a", "--satellite", "S", "--qth", "1,2", "--start", "14/12/2026 12:00"},
+         "--start needs a date and time"},
         {{"passes", "--tle", "a", "--qth", "1,2", "--min-elevation", "90"},
          "--min-elevation must be from 0 to 89"},
     };
@@ -216,7 +238,7 @@ TEST_F(OrbitTracker, BadInputIsRefusedWithExitCodeTwo) {
          "bad.tle, line 3: wrong checksum"},
         {{"--tle", folder.File("shifted.tle"), "--satellite", "FO-29"},
          "shifted.tle, line 3: column 17 must be blank"},
-        {{"--tle", ElementFile, "--satellite", "AO-27"}, "holds no element set named \"AO-27\""},
+        {{"--tle", ElementFile, "--satellite", "AO-27"}, "nor one named \"AO-27\""},
         {{"--tle", ElementFile, "--satellite", "FO-29", "--norad", "99999"},
          "holds no element set of NORAD number 99999"},
     };
@@ -308,8 +330,8 @@ TEST_F(OrbitTracker, DeepSpaceSatellitesAreTrackedAndTheirPassesListed) {
     const ToolRun run = RunTracker({"track", "--tle", ElementFile, "--satellite", "AO-10", "--qth",
                                     Tokyo, "--start", Epoch, "--duration", "1"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    const std::vector<TwoLineElements> sets = ReadElementFile(ElementFile);
-    const TwoLineElements* ao10 = FindElements(sets, QStringLiteral("AO-10"));
+    const ::ElementFile file = ::ElementFile::Read(ElementFile);
+    const TwoLineElements* ao10 = file.Find(QStringLiteral("AO-10"));
     ASSERT_TRUE(ao10);
     const double expected =
         Observe(Sgp4(*ao10), Station(35.68, 139.77, 40), EpochUnix).RangeRateMps;

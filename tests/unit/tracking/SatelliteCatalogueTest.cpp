@@ -196,4 +196,71 @@ TEST(SatelliteElementName, ReplacesBracketsAndSlashes) {
                   QString::fromUtf8(c.element));
 }
 
+TEST(CatalogueSatellites, NoradNumbersWhereGivenAndTheirFaults) {
+    TempFolder folder;
+    folder.Write(QStringLiteral("Satellite.xml"),
+                 CatalogueXml("<ISS><Norad>25544</Norad><Transponder/></ISS>\n"
+                              "<FO-29><Transponder/></FO-29>\n"
+                              "<NEW-1><Norad> 100321 </Norad></NEW-1>\n"
+                              "<BIG><Norad>999999999</Norad></BIG>\n"
+                              "<TOO-BIG><Norad>1000000000</Norad></TOO-BIG>\n"
+                              "<ZERO><Norad>0</Norad></ZERO>\n"
+                              "<WORD><Norad>ISS</Norad></WORD>\n"
+                              "<NESTED><Norad><N>1</N></Norad></NESTED>\n"
+                              "<EMPTY><Norad/></EMPTY>\n"));
+    TXMLFile catalogue(folder.File(QStringLiteral("Satellite.xml")));
+    const struct {
+        const char* Name;
+        int Number;
+        const char* Problem; // the start of it; empty: none
+    } expected[] = {
+        {"ISS", 25544, ""},
+        {"FO-29", 0, ""},
+        {"NEW-1", 100321, ""},
+        {"BIG", 999999999, ""},
+        {"TOO-BIG", 0, "<Norad> of TOO-BIG holds \"1000000000\", not a catalogue number"},
+        {"ZERO", 0, "<Norad> of ZERO holds \"0\""},
+        {"WORD", 0, "<Norad> of WORD holds \"ISS\""},
+        {"NESTED", 0, "<Norad> of NESTED holds elements"},
+        {"EMPTY", 0, ""},
+    };
+    const std::vector<CatalogueSatellite> satellites = CatalogueSatellites(catalogue);
+    ASSERT_EQ(satellites.size(), std::size(expected));
+    for (size_t i = 0; i < satellites.size(); ++i) {
+        const auto& e = expected[i];
+        EXPECT_EQ(satellites[i].Name, QLatin1String(e.Name));
+        EXPECT_EQ(satellites[i].NoradNumber, e.Number) << e.Name;
+        if (*e.Problem)
+            EXPECT_TRUE(satellites[i].Problem.startsWith(QLatin1String(e.Problem)))
+                << e.Name << ": " << satellites[i].Problem.toStdString();
+        else
+            EXPECT_EQ(satellites[i].Problem, QString()) << e.Name;
+    }
+    // A name is looked up as the plan is: "[" and "]" as "_".
+    EXPECT_EQ(FindCatalogueSatellite(catalogue, QStringLiteral("ISS")).NoradNumber, 25544);
+    EXPECT_EQ(FindCatalogueSatellite(catalogue, QStringLiteral("AO-7")).Name, QString());
+    EXPECT_EQ(FindCatalogueSatellite(catalogue, QString()).Name, QString());
+    // The number does not change the plan's lookup.
+    QString element;
+    TBeacon beacon;
+    TTransPonder transponder;
+    EXPECT_EQ(LoadSatellitePlan(catalogue, QStringLiteral("ISS"), element, beacon, transponder),
+              lsLoaded);
+}
+
+TEST(CatalogueSatellites, TheShippedCatalogueGivesEverySatelliteItsNumber) {
+    TXMLFile catalogue(QStringLiteral(SHIPPED_DATA "/Satellite.xml"));
+    const std::vector<CatalogueSatellite> satellites = CatalogueSatellites(catalogue);
+    ASSERT_EQ(satellites.size(), 15u);
+    QList<int> numbers;
+    for (const CatalogueSatellite& satellite : satellites) {
+        EXPECT_GT(satellite.NoradNumber, 0) << satellite.Name.toStdString();
+        EXPECT_TRUE(satellite.Problem.isEmpty()) << satellite.Name.toStdString();
+        EXPECT_FALSE(numbers.contains(satellite.NoradNumber)) << satellite.Name.toStdString();
+        numbers << satellite.NoradNumber;
+    }
+    EXPECT_EQ(FindCatalogueSatellite(catalogue, QStringLiteral("RS-44")).NoradNumber, 44909);
+    EXPECT_EQ(FindCatalogueSatellite(catalogue, QStringLiteral("ISS")).NoradNumber, 25544);
+}
+
 } // namespace

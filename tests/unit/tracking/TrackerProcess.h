@@ -1,6 +1,6 @@
 #pragma once
 // The real velmora-tracker run as an operator runs it, with the test's XDG_CONFIG_HOME and the
-// locale given.
+// locale given; `program` may be a copy of it installed elsewhere.
 
 #include <QProcess>
 #include <QStringList>
@@ -12,13 +12,13 @@ struct ToolRun {
     QString Err;
 };
 
-inline ToolRun RunTracker(const QStringList& arguments,
-                          const QString& locale = QStringLiteral("C")) {
+inline ToolRun RunTracker(const QStringList& arguments, const QString& locale = QStringLiteral("C"),
+                          const QString& program = QStringLiteral(VELMORA_TRACKER)) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELMORA_TRACKER), arguments);
+    process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
