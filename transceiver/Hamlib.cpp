@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <sys/socket.h>
 
 namespace {
 
@@ -230,6 +231,10 @@ void THamlib::Close() {
 }
 
 void THamlib::MarkLost() {
+    // Hamlib says goodbye to rigctld when it closes and waits for the answer: on a connection
+    // that has dropped, one more full wait. Shut down, the socket fails that at once.
+    if (FRigOpen && FRig->state.rigport.type.rig == RIG_PORT_NETWORK && FRig->state.rigport.fd >= 0)
+        shutdown(FRig->state.rigport.fd, SHUT_RDWR);
     if (FRigOpen)
         rig_close(FRig);
     FRigOpen = false;

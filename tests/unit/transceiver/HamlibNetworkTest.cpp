@@ -432,7 +432,7 @@ TEST(HamlibLostRadio, ARadioThatComesBackIsReopenedRetunedAndSaidOnce) {
                     << e.what();
             }
         }
-        EXPECT_LT(clock.elapsed(), 10000) << "ms to find the radio lost";
+        EXPECT_LT(clock.elapsed(), 5000) << "ms to find the radio lost: one 3 s wait at most";
         EXPECT_EQ(reports, 1);
         uint32_t freq = 1;
         QString mode;
