@@ -82,6 +82,12 @@ QString THamlib::HamlibName() const {
                                        QString::fromUtf8(FRig->caps->model_name));
 }
 
+int THamlib::ExchangeBoundMs() const {
+    if (!FRig)
+        return 0;
+    return FRig->state.rigport.timeout * (FRig->state.rigport.retry + 1);
+}
+
 void THamlib::SetConf(const char* name, const QString& value) {
     const token_t token = rig_token_lookup(FRig, name);
     const int result =

@@ -40,6 +40,9 @@ public:
     QString HamlibName() const;
     // The last failure Hamlib reported (also those not thrown again); empty after a success.
     QString LastError() const { return FLastError; }
+    // The longest one exchange waits for an answer that does not come: Hamlib's time-out times
+    // its tries (3 s for NET rigctl, which tries once).
+    int ExchangeBoundMs() const;
     // The Hamlib rig itself, for what the transceiver interface does not cover.
     RIG* HamlibRig() const { return FRig; }
 

@@ -319,6 +319,7 @@ TEST(HamlibNetOpen, RigctldIsWaitedForThreeSecondsOnceAndAnOlderChkVfoReplyIsUnd
         ASSERT_TRUE(radio.Active());
         EXPECT_EQ(ConfOf(radio.HamlibRig(), "timeout"), QStringLiteral("3000"));
         EXPECT_EQ(ConfOf(radio.HamlibRig(), "retry"), QStringLiteral("0"));
+        EXPECT_EQ(radio.ExchangeBoundMs(), 3000);
         radio.SetMainFreq(435854350);
         bool noticed = false;
         try {
