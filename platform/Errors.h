@@ -47,6 +47,20 @@ public:
     using Error::Error;
 };
 
+// Something a radio cannot do, said once while tuning goes on: a side that cannot be reached,
+// a CTCSS tone the radio lacks, a command it refuses. The commands after it still go out.
+class RadioNotice : public Error {
+public:
+    using Error::Error;
+};
+
+// A radio that stopped answering (no reply, a port that closed, a dropped connection), said
+// once. The driver reaches for it again at later exchanges and says when it answers again.
+class RadioLost : public Error {
+public:
+    using Error::Error;
+};
+
 // Abandons the operation in progress after its own message has been shown; the handler guard
 // discards it without a further report.
 class SilentAbort : public std::exception {

@@ -3,10 +3,13 @@
 #include "CPortX.h"
 #include "Errors.h"
 #include "HamlibModes.h"
+#include "HamlibNetProbe.h"
 #include "MessageService.h"
+#include "MonotonicClock.h"
 
 #include <clocale>
 #include <cmath>
+#include <sys/socket.h>
 
 namespace {
 
@@ -33,6 +36,28 @@ QString HamlibSpeed(const QString& baudRate) {
     return baudRate == QLatin1String("Custom") ? QStringLiteral("9600") : baudRate;
 }
 
+// A NET rigctl exchange waits this long for rigctld, once: a link that has dropped is then
+// known within one wait, not Hamlib's 10 s five times over. The address probe has the same bound.
+constexpr int kNetTimeoutMs = 3000;
+// A lost radio is reopened no more often than this.
+constexpr int kReopenIntervalMs = 3000;
+
+// Hamlib's hard errors: the radio, its port or its connection is gone or answers no more.
+// The others are the radio refusing one command.
+bool MeansLost(int result) {
+    const int code = result < 0 ? -result : result;
+    return !RIG_IS_SOFT_ERRCODE(code);
+}
+
+// rigctld answers \chk_vfo with "1" when it takes a VFO with each command (started with --vfo)
+// and "0" otherwise; older versions say "CHKVFO 1" and "CHKVFO 0".
+bool ChkVfoReplySaysOn(const QByteArray& reply) {
+    QByteArray value = reply.trimmed();
+    if (value.startsWith("CHKVFO"))
+        value = value.mid(6).trimmed();
+    return value == "1";
+}
+
 } // namespace
 
 THamlib::THamlib(int HamlibModel, QObject* AOwner)
@@ -45,7 +70,7 @@ THamlib::THamlib(int HamlibModel, QObject* AOwner)
 THamlib::~THamlib() {
     if (!FRig)
         return;
-    if (FActive)
+    if (FRigOpen)
         rig_close(FRig);
     rig_cleanup(FRig);
 }
@@ -55,6 +80,12 @@ QString THamlib::HamlibName() const {
         return QStringLiteral("Hamlib model %1").arg(FHamlibModel);
     return QStringLiteral("%1 %2").arg(QString::fromUtf8(FRig->caps->mfg_name),
                                        QString::fromUtf8(FRig->caps->model_name));
+}
+
+int THamlib::ExchangeBoundMs() const {
+    if (!FRig)
+        return 0;
+    return FRig->state.rigport.timeout * (FRig->state.rigport.retry + 1);
 }
 
 void THamlib::SetConf(const char* name, const QString& value) {
@@ -75,6 +106,10 @@ void THamlib::Configure() {
         SetConf("stop_bits", HamlibStopBits(StopBit()));
         SetConf("serial_parity", Parity());
         SetConf("serial_handshake", HamlibHandshake(FlowControl()));
+    }
+    if (FHamlibModel == RIG_MODEL_NETRIGCTL) {
+        SetConf("timeout", QString::number(kNetTimeoutMs));
+        SetConf("retry", QStringLiteral("0"));
     }
     // Velmora keys the transmitter over CAT only; a backend that names no PTT of its own (the
     // dummy radio among them) is asked to use the CAT command.
@@ -99,6 +134,25 @@ int OpenInCNumericLocale(RIG* rig) {
 
 } // namespace
 
+QString THamlib::OpenRig() {
+    if (FHamlibModel == RIG_MODEL_NETRIGCTL) {
+        // Hamlib's own default address when the port is left empty.
+        const QString failure = ProbeTcpAddress(
+            SplitHostPort(Port(), QStringLiteral("localhost"), QStringLiteral("4532")),
+            kNetTimeoutMs);
+        if (!failure.isEmpty())
+            return failure;
+    }
+    const int result = OpenInCNumericLocale(FRig);
+    if (result != RIG_OK)
+        return HamlibMessage(result);
+    FRigOpen = true;
+    // A reading is of the dial now, not of what Hamlib last saw: the operator turns it.
+    rig_set_cache_timeout_ms(FRig, HAMLIB_CACHE_FREQ, 0);
+    rig_set_cache_timeout_ms(FRig, HAMLIB_CACHE_MODE, 0);
+    return QString();
+}
+
 void THamlib::Open() {
     if (FActive)
         Close();
@@ -106,15 +160,20 @@ void THamlib::Open() {
     FLastReported.clear();
     FReportedTone = 0;
     FSubUnreachableReported = false;
+    FLost = false;
+    FLostReported = false;
+    FBackUnsaid = false;
+    FMainMode.clear();
+    FSubMode.clear();
+    FMissingTone = 0;
+    FRefusedPttTone = 0;
     QString failure;
     if (!FRig) {
         failure = QStringLiteral("Hamlib knows no radio numbered %1").arg(FHamlibModel);
     } else {
         try {
             Configure();
-            const int result = OpenInCNumericLocale(FRig);
-            if (result != RIG_OK)
-                failure = HamlibMessage(result);
+            failure = OpenRig();
         } catch (const Error& e) {
             failure = e.Message();
         }
@@ -126,9 +185,12 @@ void THamlib::Open() {
                     MsgIcon::Error, MsgButton::Yes);
         throw SilentAbort();
     }
-    // A reading is of the dial now, not of what Hamlib last saw: the operator turns it.
-    rig_set_cache_timeout_ms(FRig, HAMLIB_CACHE_FREQ, 0);
-    rig_set_cache_timeout_ms(FRig, HAMLIB_CACHE_MODE, 0);
+    ChooseVfos();
+    FLastError.clear();
+    FActive = true;
+}
+
+void THamlib::ChooseVfos() {
     const int vfos = FRig->state.vfo_list;
     FMainVfo = (vfos & RIG_VFO_MAIN) ? RIG_VFO_MAIN : (vfos & RIG_VFO_A) ? RIG_VFO_A : RIG_VFO_CURR;
     FSubVfo = (vfos & RIG_VFO_SUB) ? RIG_VFO_SUB : (vfos & RIG_VFO_B) ? RIG_VFO_B : RIG_VFO_NONE;
@@ -138,20 +200,17 @@ void THamlib::Open() {
         FMainVfo = RIG_VFO_CURR;
         FSubVfo = RIG_VFO_NONE;
     }
-    FLastError.clear();
-    FActive = true;
 }
 
 bool THamlib::ServerNamesVfos() {
-    // rigctld answers "1" when it was started with --vfo (-o) and so takes a VFO with every
-    // command, "0" when each command goes to the radio's current VFO.
     const char request[] = "\\chk_vfo\n";
     unsigned char reply[32] = {};
     unsigned char terminator[] = "\n";
     const int length =
         rig_send_raw(FRig, reinterpret_cast<const unsigned char*>(request), int(sizeof request - 1),
                      reply, int(sizeof reply - 1), terminator);
-    return length > 0 && reply[0] == '1';
+    return length > 0 &&
+           ChkVfoReplySaysOn(QByteArray(reinterpret_cast<const char*>(reply), length));
 }
 
 void THamlib::NoteSubUnreachable() {
@@ -165,46 +224,138 @@ void THamlib::NoteSubUnreachable() {
     if (FSubUnreachableReported)
         return;
     FSubUnreachableReported = true;
-    throw Error(message);
+    throw RadioNotice(message);
 }
 
 void THamlib::Close() {
     // What the radio answers no longer matters: the port is released whatever happens.
-    if (FRig && FActive)
+    if (FRig && FRigOpen)
         rig_close(FRig);
+    FRigOpen = false;
+    FLost = false;
     FActive = false;
+}
+
+void THamlib::MarkLost() {
+    // Hamlib says goodbye to rigctld when it closes and waits for the answer: on a connection
+    // that has dropped, one more full wait. Shut down, the socket fails that at once.
+    if (FRigOpen && FRig->state.rigport.type.rig == RIG_PORT_NETWORK && FRig->state.rigport.fd >= 0)
+        shutdown(FRig->state.rigport.fd, SHUT_RDWR);
+    if (FRigOpen)
+        rig_close(FRig);
+    FRigOpen = false;
+    FLost = true;
+    FBackUnsaid = true;
+    FNextReopenMs = MonotonicMs() + kReopenIntervalMs;
+}
+
+bool THamlib::Reachable() {
+    if (!FActive)
+        return false;
+    if (!FLost)
+        return true;
+    if (MonotonicMs() < FNextReopenMs)
+        return false;
+    return Reopen();
+}
+
+bool THamlib::Reopen() {
+    const QString failure = OpenRig();
+    if (!failure.isEmpty()) {
+        FLastError =
+            QStringLiteral("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
+        FNextReopenMs = MonotonicMs() + kReopenIntervalMs;
+        return false;
+    }
+    FLost = false;
+    // A restarted rigctld may serve VFOs differently; a radio switched off and on again has
+    // forgotten satellite mode, and a restarted rigctld's radio all of it.
+    ChooseVfos();
+    try {
+        if (FSatelliteMode != tsOff)
+            SendSatelliteMode(FSatelliteMode);
+        if (!FMainMode.isEmpty())
+            SendMode(FMainVfo, FMainMode);
+        if (!FSubMode.isEmpty())
+            SendMode(FSubVfo, FSubMode);
+        if (FMainTone != 0)
+            SendTone(FMainVfo, FMainTone);
+        if (FSubTone != 0)
+            SendTone(FSubVfo, FSubTone);
+    } catch (const RadioNotice&) {
+        // Said before the radio was lost.
+    }
+    return !FLost;
+}
+
+void THamlib::Answered() {
+    FLastError.clear();
+    FLastReported.clear();
+    FLostReported = false;
+    if (!FBackUnsaid)
+        return;
+    FBackUnsaid = false;
+    ShowMessage(QStringLiteral("%1 on %2 answers again: tuning goes on.").arg(HamlibName(), Port()),
+                MsgIcon::Information, MsgButton::Ok);
+}
+
+QString THamlib::LostMessage(int result, const char* what) const {
+    return QStringLiteral("%1 on %2 does not answer (%3 failed: %4). Velmora opens it again every "
+                          "%5 s and says when it answers.")
+        .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result))
+        .arg(kReopenIntervalMs / 1000);
+}
+
+bool THamlib::ReadyToSend() {
+    if (Reachable())
+        return true;
+    // A loss seen by a status read is reported by the first command that follows it.
+    if (FActive && FLost && !FLostReported) {
+        FLostReported = true;
+        throw RadioLost(FLostMessage);
+    }
+    return false;
 }
 
 void THamlib::Check(int result, const char* what) {
     if (result == RIG_OK) {
-        FLastError.clear();
-        FLastReported.clear();
+        Answered();
         return;
     }
-    const int code = result < 0 ? -result : result;
+    if (MeansLost(result)) {
+        FLostMessage = LostMessage(result, what);
+        FLastError = FLostMessage;
+        MarkLost();
+        if (FLostReported)
+            return;
+        FLostReported = true;
+        throw RadioLost(FLastError);
+    }
     FLastError = QStringLiteral("%1 on %2: %3 failed: %4")
                      .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result));
-    // A radio that has stopped answering fails every command alike: one report for all.
-    const QString key = RIG_IS_SOFT_ERRCODE(code) ? FLastError : QStringLiteral("no answer");
-    if (key == FLastReported)
+    if (FLastError == FLastReported)
         return;
-    FLastReported = key;
-    throw Error(FLastError);
+    FLastReported = FLastError;
+    throw RadioNotice(FLastError);
 }
 
 void THamlib::ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode) {
     Freq = 0;
     Mode.clear();
-    if (vfo == RIG_VFO_NONE || !FActive)
+    if (vfo == RIG_VFO_NONE || !Reachable())
         return;
     freq_t freq = 0;
     int result = rig_get_freq(FRig, vfo, &freq);
     if (result != RIG_OK) {
         FLastError = QStringLiteral("%1 on %2: reading the frequency failed: %3")
                          .arg(HamlibName(), Port(), HamlibMessage(result));
+        if (MeansLost(result)) {
+            FLostMessage = LostMessage(result, "reading the frequency");
+            MarkLost();
+        }
         return;
     }
-    FLastReported.clear();
+    Answered();
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
     if (rig_get_mode(FRig, vfo, &mode, &width) == RIG_OK)
@@ -213,16 +364,18 @@ void THamlib::ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode) {
 }
 
 void THamlib::SendFreq(vfo_t vfo, uint32_t Freq) {
-    if (FActive && vfo != RIG_VFO_NONE)
+    if (vfo != RIG_VFO_NONE)
         Check(rig_set_freq(FRig, vfo, freq_t(Freq)), "setting the frequency");
 }
 
 void THamlib::SendMode(vfo_t vfo, const QString& Mode) {
     const THamlibMode mode = HamlibModeOf(Mode);
-    if (!FActive || vfo == RIG_VFO_NONE || mode.Mode == RIG_MODE_NONE)
+    if (vfo == RIG_VFO_NONE || mode.Mode == RIG_MODE_NONE)
         return;
+    // The plain modes leave the filter the operator chose for that mode; only the narrow ones
+    // ask for the narrow filter.
     const pbwidth_t width =
-        mode.Narrow ? rig_passband_narrow(FRig, mode.Mode) : RIG_PASSBAND_NORMAL;
+        mode.Narrow ? rig_passband_narrow(FRig, mode.Mode) : RIG_PASSBAND_NOCHANGE;
     Check(rig_set_mode(FRig, vfo, mode.Mode, width), "setting the mode");
 }
 
@@ -238,7 +391,7 @@ bool THamlib::HasToneInList(tone_t tenths) const {
 }
 
 void THamlib::SendTone(vfo_t vfo, double Tone) {
-    if (!FActive || vfo == RIG_VFO_NONE)
+    if (vfo == RIG_VFO_NONE)
         return;
     const bool hasSwitch = rig_has_set_func(FRig, RIG_FUNC_TONE) != 0;
     if (Tone == 0) {
@@ -251,16 +404,17 @@ void THamlib::SendTone(vfo_t vfo, double Tone) {
     // Hamlib counts tones in tenths of a hertz.
     const tone_t tenths = tone_t(std::lround(Tone * 10));
     if (!HasToneInList(tenths)) {
+        FMissingTone = Tone;
         // Rather no tone than the one left over from the last satellite.
         try {
             SendTone(vfo, 0);
-        } catch (const Error&) {
+        } catch (const RadioNotice&) {
         }
         if (Tone == FReportedTone)
             return;
         FReportedTone = Tone;
-        throw Error(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
-                        .arg(HamlibName(), FormatTone(Tone)));
+        throw RadioNotice(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
+                              .arg(HamlibName(), FormatTone(Tone)));
     }
     // Encoder on, then the tone: the order the FT-847 driver uses.
     if (hasSwitch)
@@ -277,54 +431,84 @@ void THamlib::GetSubInfo(uint32_t& Freq, QString& Mode) {
 }
 
 void THamlib::SetMainFreq(uint32_t Freq) {
-    SendFreq(FMainVfo, Freq);
+    if (ReadyToSend())
+        SendFreq(FMainVfo, Freq);
 }
 
 void THamlib::SetMainMode(const QString& Mode) {
-    SendMode(FMainVfo, Mode);
+    FMainMode = Mode;
+    if (ReadyToSend())
+        SendMode(FMainVfo, Mode);
 }
 
 void THamlib::SetMainTone(double Tone) {
     FMainTone = Tone;
-    SendTone(FMainVfo, Tone);
+    FMissingTone = 0;
+    if (ReadyToSend())
+        SendTone(FMainVfo, Tone);
 }
 
 void THamlib::SetSubFreq(uint32_t Freq) {
     NoteSubUnreachable();
-    SendFreq(FSubVfo, Freq);
+    if (ReadyToSend())
+        SendFreq(FSubVfo, Freq);
 }
 
 void THamlib::SetSubMode(const QString& Mode) {
     NoteSubUnreachable();
-    SendMode(FSubVfo, Mode);
+    FSubMode = Mode;
+    if (ReadyToSend())
+        SendMode(FSubVfo, Mode);
 }
 
 void THamlib::SetSubTone(double Tone) {
-    NoteSubUnreachable();
     FSubTone = Tone;
-    SendTone(FSubVfo, Tone);
+    FMissingTone = FSubUnreachable ? Tone : 0;
+    NoteSubUnreachable();
+    if (ReadyToSend())
+        SendTone(FSubVfo, Tone);
 }
 
 void THamlib::SetPtt(TPtt Ptt) {
-    if (!FActive)
-        return;
-    Check(rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF),
-          "switching the transmitter");
+    if (Ptt == ttPttOn && FMissingTone != 0) {
+        if (FMissingTone == FRefusedPttTone)
+            return;
+        FRefusedPttTone = FMissingTone;
+        throw RadioNotice(QStringLiteral("%1 cannot send the activation tone of %2 Hz, so the "
+                                         "transmitter is not keyed.")
+                              .arg(HamlibName(), FormatTone(FMissingTone)));
+    }
+    if (ReadyToSend())
+        Check(rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF),
+              "switching the transmitter");
 }
 
 void THamlib::SetSatelliteMode(TSatelliteMode SatelliteMode) {
+    // Switching satellite mode off is the way out: a lost radio is not reopened for it.
     if (!FActive)
         return;
+    if (FLost && SatelliteMode == tsOff) {
+        FSatelliteMode = tsOff;
+        return;
+    }
+    if (!Reachable())
+        return;
+    if (SendSatelliteMode(SatelliteMode))
+        FSatelliteMode = SatelliteMode;
+}
+
+bool THamlib::SendSatelliteMode(TSatelliteMode SatelliteMode) {
     const int on = SatelliteMode == tsSatellite ? 1 : 0;
     if (rig_has_set_func(FRig, RIG_FUNC_SATMODE)) {
         Check(rig_set_func(FRig, RIG_VFO_CURR, RIG_FUNC_SATMODE, on), "switching satellite mode");
-    } else if (FRig->caps->set_split_vfo && FSubVfo != RIG_VFO_NONE) {
+        return true;
+    }
+    if (FRig->caps->set_split_vfo && FSubVfo != RIG_VFO_NONE) {
         // Without a satellite mode, receive on main and transmit on sub: split operation.
         Check(rig_set_split_vfo(FRig, RIG_VFO_CURR, on ? RIG_SPLIT_ON : RIG_SPLIT_OFF, FSubVfo),
               "switching split operation");
-    } else {
-        // A radio with neither works as the FT-2000 does: nothing sent, nothing recorded.
-        return;
+        return true;
     }
-    FSatelliteMode = SatelliteMode;
+    // A radio with neither works as the FT-2000 does: nothing sent, nothing recorded.
+    return false;
 }

@@ -11,11 +11,19 @@
 // the transmit VFO.
 //
 // Failures. An open that fails shows "Comm Port ---- Open ERROR " with Hamlib's message and
-// abandons the caller's operation, as the serial drivers do. A command that fails throws Error
-// with Hamlib's message; the same failure again is not thrown again until a command succeeds,
-// so a radio that stops answering is reported once, not at every tick. A status read that fails
-// gives Freq 0 and an empty Mode, as a silent serial radio does. A CTCSS tone the radio does
-// not have is reported once per tone.
+// abandons the caller's operation, as the serial drivers do; a NET rigctl address is first
+// resolved and connected to within 3 s, so a wrong or unreachable one fails promptly, and
+// rigctld's exchanges then wait 3 s once each instead of Hamlib's 10 s five times over.
+//
+// Once open, what the radio cannot do is a RadioNotice, said once (a side a rigctld without
+// --vfo cannot reach, a CTCSS tone the radio lacks, a command it refuses); tuning goes on. A
+// radio that stops answering is a RadioLost, said once: the rig is closed (so a USB serial
+// device that comes back gets its old name again, and a restarted rigctld is reached on a new
+// connection) and reopened at later exchanges, at most every 3 s; the first exchange that
+// succeeds again says so, as a notice. Until then commands are dropped and status reads give
+// Freq 0 and an empty Mode, as a silent serial radio does. Keying the transmitter while the
+// tone asked for last could not be set is refused and said once per tone: an activation burst
+// without its tone would only disturb the satellite.
 
 #include "uTransceiver.h"
 
@@ -32,6 +40,9 @@ public:
     QString HamlibName() const;
     // The last failure Hamlib reported (also those not thrown again); empty after a success.
     QString LastError() const { return FLastError; }
+    // The longest one exchange waits for an answer that does not come: Hamlib's time-out times
+    // its tries (3 s for NET rigctl, which tries once).
+    int ExchangeBoundMs() const;
     // The Hamlib rig itself, for what the transceiver interface does not cover.
     RIG* HamlibRig() const { return FRig; }
 
@@ -53,6 +64,22 @@ public:
 private:
     // Hands the line settings, the port and the CI-V address to Hamlib before opening.
     void Configure();
+    // Probes a network address, then opens the rig; the failure in words, or empty.
+    QString OpenRig();
+    // Main and sub as this radio (and its rigctld) can reach them.
+    void ChooseVfos();
+    // Whether an exchange may go to the radio now: open and answering, or reopened just now.
+    bool Reachable();
+    // Reachable() for a command; a loss that only a status read has seen is thrown here.
+    bool ReadyToSend();
+    QString LostMessage(int result, const char* what) const;
+    // Reopens a lost radio and sends it again what it was last told (satellite mode, modes,
+    // tones); true when it answers.
+    bool Reopen();
+    // A failure that means the radio no longer answers: closes the rig until a reopen.
+    void MarkLost();
+    // An exchange that went through: says once that a lost radio answers again.
+    void Answered();
     void SetConf(const char* name, const QString& value);
     // Throws the failure of `what` unless it is the one reported last; a success clears it.
     void Check(int result, const char* what);
@@ -60,6 +87,7 @@ private:
     void SendFreq(vfo_t vfo, uint32_t Freq);
     void SendMode(vfo_t vfo, const QString& Mode);
     void SendTone(vfo_t vfo, double Tone);
+    bool SendSatelliteMode(TSatelliteMode SatelliteMode);
     bool HasToneInList(tone_t tenths) const;
     // Whether rigctld takes a VFO with each command (a network rig only).
     bool ServerNamesVfos();
@@ -68,6 +96,21 @@ private:
 
     int FHamlibModel = 0;
     RIG* FRig = nullptr;
+    bool FRigOpen = false;
+    bool FLost = false;
+    bool FLostReported = false;
+    // A loss was seen and its end is not yet said.
+    bool FBackUnsaid = false;
+    QString FLostMessage;
+    // Monotonic milliseconds before which a lost radio is not reopened.
+    int64_t FNextReopenMs = 0;
+    // The modes last sent, sent again after a reopen.
+    QString FMainMode;
+    QString FSubMode;
+    // The tone asked for last where it could not be set (0: none such), and the tone for
+    // which keying was last refused.
+    double FMissingTone = 0;
+    double FRefusedPttTone = 0;
     vfo_t FMainVfo = RIG_VFO_CURR;
     vfo_t FSubVfo = RIG_VFO_NONE;
     bool FSubUnreachable = false;

@@ -7,6 +7,7 @@
 #include "Ft847.h"
 #include "Hamlib.h"
 #include "MessageService.h"
+#include "MonotonicClock.h"
 #include "XmlTrcv.h"
 
 #include <memory>
@@ -76,6 +77,8 @@ void TSatTransceiver::Open() {
     // Reopening releases the radios first, so that the same devices open again.
     if (FActive || FMainTrcv || FSubTrcv)
         Close();
+    FMainLoss = TPortLoss();
+    FSubLoss = TPortLoss();
     FMainTrcv = CreateTransceiver(FMainTransceiver, QStringLiteral("Transceiver 1"));
     FMainTransceiver->Enable = true;
     FMainTrcv->SetSatelliteMode(tsSatellite);
@@ -112,6 +115,8 @@ void TSatTransceiver::Close() {
         *driver = nullptr;
     }
     FActive = false;
+    FMainLoss = TPortLoss();
+    FSubLoss = TPortLoss();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -120,66 +125,135 @@ bool TSatTransceiver::TwoTransceivers() const {
     return FSubTransceiver->Enable;
 }
 
+namespace {
+
+constexpr int kReopenIntervalMs = 3000;
+
+} // namespace
+
+TSatTransceiver::TPortLoss& TSatTransceiver::LossOf(TTransceiver* driver) {
+    return driver == FMainTrcv ? FMainLoss : FSubLoss;
+}
+
+QString TSatTransceiver::Describe(TTransceiver* driver) const {
+    const bool first = driver == FMainTrcv;
+    return QStringLiteral("Transceiver %1 (%2 on %3)")
+        .arg(first ? 1 : 2)
+        .arg(first ? FMainTransceiver->Model : FSubTransceiver->Model, driver->Port());
+}
+
+bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
+    if (MonotonicMs() < loss.NextReopenMs)
+        return false;
+    loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
+    try {
+        // The open error's box belongs to CAT On, not to each attempt.
+        MessageCapture quiet;
+        driver->Open();
+        if (loss.SatelliteMode != tsOff)
+            driver->SetSatelliteMode(loss.SatelliteMode);
+    } catch (const std::exception&) {
+        driver->TCustomTransceiver::Close();
+        return false;
+    }
+    loss.Lost = false;
+    return true;
+}
+
+bool TSatTransceiver::Exchange(TTransceiver* driver,
+                               const std::function<void(TTransceiver&)>& exchange) {
+    if (!driver)
+        return false;
+    if (qobject_cast<THamlib*>(driver)) {
+        exchange(*driver);
+        return true;
+    }
+    TPortLoss& loss = LossOf(driver);
+    if (loss.Lost && !Reopen(driver, loss))
+        return false;
+    try {
+        exchange(*driver);
+    } catch (const SerialPortError& e) {
+        loss.Lost = true;
+        loss.BackUnsaid = true;
+        loss.SatelliteMode = driver->SatelliteMode();
+        loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
+        // The base's close releases the port without the driver's closing command, which
+        // could not go out.
+        driver->TCustomTransceiver::Close();
+        if (loss.Reported)
+            return false;
+        loss.Reported = true;
+        throw RadioLost(QStringLiteral("%1 does not answer: %2. Velmora opens it again every "
+                                       "%3 s and says when it answers.")
+                            .arg(Describe(driver), e.Message())
+                            .arg(kReopenIntervalMs / 1000));
+    }
+    if (loss.BackUnsaid) {
+        loss.BackUnsaid = false;
+        loss.Reported = false;
+        ShowMessage(QStringLiteral("%1 answers again: tuning goes on.").arg(Describe(driver)),
+                    MsgIcon::Information, MsgButton::Ok);
+    }
+    return true;
+}
+
 // Each routed operation goes to the driver its row names; where that driver does not exist
 // (pair closed, second radio failed to open, Enable changed after Open) nothing is sent and
-// the out-arguments keep their values.
+// the out-arguments keep their values. A driver whose port is lost reads as a silent radio:
+// Freq 0 and no Mode.
 
 void TSatTransceiver::SetDownlinkFreq(uint32_t Freq) {
-    if (FMainTrcv)
-        FMainTrcv->SetMainFreq(Freq);
+    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainFreq(Freq); });
 }
 
 void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
-    if (FMainTrcv)
-        FMainTrcv->SetMainMode(Mode);
+    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainMode(Mode); });
 }
 
 void TSatTransceiver::GetDownLinkInfo(uint32_t& Freq, QString& Mode) {
-    if (FMainTrcv)
-        FMainTrcv->GetMainInfo(Freq, Mode);
+    if (FMainTrcv && !Exchange(FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(Freq, Mode); })) {
+        Freq = 0;
+        Mode.clear();
+    }
+}
+
+// The uplink's driver and whether it works the uplink on its sub channel (one radio).
+TTransceiver* TSatTransceiver::UplinkDriver(bool& onSub) const {
+    onSub = !TwoTransceivers();
+    return onSub ? FMainTrcv : FSubTrcv;
 }
 
 void TSatTransceiver::SetUplinkFreq(uint32_t Freq) {
-    if (!TwoTransceivers()) {
-        if (FMainTrcv)
-            FMainTrcv->SetSubFreq(Freq);
-    } else if (FSubTrcv) {
-        FSubTrcv->SetMainFreq(Freq);
-    }
+    bool onSub = false;
+    Exchange(UplinkDriver(onSub),
+             [&](TTransceiver& t) { onSub ? t.SetSubFreq(Freq) : t.SetMainFreq(Freq); });
 }
 
 void TSatTransceiver::SetUplinkMode(const QString& Mode) {
-    if (!TwoTransceivers()) {
-        if (FMainTrcv)
-            FMainTrcv->SetSubMode(Mode);
-    } else if (FSubTrcv) {
-        FSubTrcv->SetMainMode(Mode);
-    }
+    bool onSub = false;
+    Exchange(UplinkDriver(onSub),
+             [&](TTransceiver& t) { onSub ? t.SetSubMode(Mode) : t.SetMainMode(Mode); });
 }
 
 void TSatTransceiver::SetUplinkTone(double Tone) {
-    if (!TwoTransceivers()) {
-        if (FMainTrcv)
-            FMainTrcv->SetSubTone(Tone);
-    } else if (FSubTrcv) {
-        FSubTrcv->SetMainTone(Tone);
-    }
+    bool onSub = false;
+    Exchange(UplinkDriver(onSub),
+             [&](TTransceiver& t) { onSub ? t.SetSubTone(Tone) : t.SetMainTone(Tone); });
 }
 
 void TSatTransceiver::GetUpLinkInfo(uint32_t& Freq, QString& Mode) {
-    if (!TwoTransceivers()) {
-        if (FMainTrcv)
-            FMainTrcv->GetSubInfo(Freq, Mode);
-    } else if (FSubTrcv) {
-        FSubTrcv->GetMainInfo(Freq, Mode);
+    bool onSub = false;
+    TTransceiver* driver = UplinkDriver(onSub);
+    if (driver && !Exchange(driver, [&](TTransceiver& t) {
+            onSub ? t.GetSubInfo(Freq, Mode) : t.GetMainInfo(Freq, Mode);
+        })) {
+        Freq = 0;
+        Mode.clear();
     }
 }
 
 void TSatTransceiver::SetPtt(TPtt Ptt) {
-    if (!TwoTransceivers()) {
-        if (FMainTrcv)
-            FMainTrcv->SetPtt(Ptt);
-    } else if (FSubTrcv) {
-        FSubTrcv->SetPtt(Ptt);
-    }
+    bool onSub = false;
+    Exchange(UplinkDriver(onSub), [&](TTransceiver& t) { t.SetPtt(Ptt); });
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The connection settings of one transceiver, as read from the settings file.
 class TSatTransceiverSub : public QObject {
@@ -66,9 +67,30 @@ private:
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;
 
+    // A Velmora serial driver whose port failed (a USB cable pulled) is closed, so that the
+    // device comes back under its name, and reopened at later exchanges, at most every 3 s:
+    // the loss is a RadioLost, said once, and the first exchange that goes through again says
+    // so as a notice. THamlib does the same for the radios Hamlib drives.
+    struct TPortLoss {
+        bool Lost = false;
+        bool Reported = false;
+        bool BackUnsaid = false;
+        int64_t NextReopenMs = 0;
+        TSatelliteMode SatelliteMode = tsOff;
+    };
+    // Runs one exchange on the driver; false when it was not run (no driver, or its port lost
+    // and not yet back).
+    bool Exchange(TTransceiver* driver, const std::function<void(TTransceiver&)>& exchange);
+    bool Reopen(TTransceiver* driver, TPortLoss& loss);
+    TTransceiver* UplinkDriver(bool& onSub) const;
+    TPortLoss& LossOf(TTransceiver* driver);
+    QString Describe(TTransceiver* driver) const;
+
     TTransceiver* FMainTrcv = nullptr;
     TTransceiver* FSubTrcv = nullptr;
     bool FActive = false;
     TSatTransceiverSub* FMainTransceiver = nullptr;
     TSatTransceiverSub* FSubTransceiver = nullptr;
+    TPortLoss FMainLoss;
+    TPortLoss FSubLoss;
 };

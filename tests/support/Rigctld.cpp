@@ -53,11 +53,20 @@ bool Answers(quint16 port) {
 Rigctld::Rigctld(int model, const QStringList& options) {
     FPort = FreeLocalPort();
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QStringList arguments =
+    FArguments =
         QStringList{QStringLiteral("-m"),        QString::number(model), QStringLiteral("-T"),
                     QStringLiteral("127.0.0.1"), QStringLiteral("-t"),   QString::number(FPort)} +
         options;
-    FProcess.start(QStringLiteral("rigctld"), arguments);
+    Start();
+}
+
+void Rigctld::Restart() {
+    Kill();
+    Start();
+}
+
+void Rigctld::Start() {
+    FProcess.start(QStringLiteral("rigctld"), FArguments);
     if (!FProcess.waitForStarted(10000))
         return;
     QElapsedTimer clock;

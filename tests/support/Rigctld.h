@@ -20,8 +20,14 @@ public:
     QString Address() const;
     // Kills the server, as a crash or a pulled network cable would end it.
     void Kill();
+    // Kills the server and starts it again on the same port, with a radio of its own (the
+    // dummy's state starts afresh), as an operator restarting rigctld does.
+    void Restart();
 
 private:
+    void Start();
+
     QProcess FProcess;
+    QStringList FArguments;
     quint16 FPort = 0;
 };

@@ -70,12 +70,14 @@ TEST(HamlibFt847, HamlibsBackendSendsTheBytesOfVelmorasDriver) {
          {"00 00 00 00 4E"}},
         {"downlink", [](TTransceiver& t) { t.SetMainFreq(435854350); }, {"43 58 54 35 11"}},
         {"uplink", [](TTransceiver& t) { t.SetSubFreq(145952189); }, {"14 59 52 18 21"}},
+        // Modes other than the radio's own (USB down, LSB up): asked to leave the filter alone,
+        // Hamlib sends no mode the radio already has.
         {"downlink mode",
-         [](TTransceiver& t) { t.SetMainMode(QStringLiteral("USB")); },
-         {"01 00 00 00 17"}},
+         [](TTransceiver& t) { t.SetMainMode(QStringLiteral("CW")); },
+         {"02 00 00 00 17"}},
         {"uplink mode",
-         [](TTransceiver& t) { t.SetSubMode(QStringLiteral("LSB")); },
-         {"00 00 00 00 27"}},
+         [](TTransceiver& t) { t.SetSubMode(QStringLiteral("FM")); },
+         {"08 00 00 00 27"}},
         {"PTT on", [](TTransceiver& t) { t.SetPtt(ttPttOn); }, {"00 00 00 00 08"}},
         // P4 of PTT off is unused; Hamlib sends 01 there.
         {"PTT off",
@@ -96,7 +98,7 @@ TEST(HamlibFt847, HamlibsBackendSendsTheBytesOfVelmorasDriver) {
     QString mode;
     hamlib.GetMainInfo(freq, mode);
     EXPECT_EQ(freq, 435854350u);
-    EXPECT_EQ(mode, QStringLiteral("USB"));
+    EXPECT_EQ(mode, QStringLiteral("CW"));
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
@@ -153,7 +155,7 @@ TEST(HamlibLostRadio, IsReportedOnceWithinBoundedTimeAndStillCloses) {
                 try {
                     radio->SetMainFreq(435854360);
                     radio->SetSubFreq(145952180);
-                } catch (const Error& e) {
+                } catch (const RadioLost& e) {
                     ++reports;
                     EXPECT_TRUE(e.Message().contains(radio->HamlibName())) << e.what();
                 }

@@ -123,7 +123,7 @@ TEST_F(HamlibDummyTest, AToneTheRadioLacksIsReportedOnceAndLeavesNoToneOn) {
     try {
         radio.SetSubTone(100.5);
         ADD_FAILURE() << "not reported";
-    } catch (const Error& e) {
+    } catch (const RadioNotice& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Hamlib Dummy has no CTCSS tone of 100.5 Hz: it "
                                               "sends without a tone."));
     }
@@ -132,7 +132,77 @@ TEST_F(HamlibDummyTest, AToneTheRadioLacksIsReportedOnceAndLeavesNoToneOn) {
     EXPECT_NO_THROW(radio.SetSubTone(100.5));
     radio.SetSubTone(67.0);
     EXPECT_NO_THROW(radio.SetSubTone(100.5));
-    EXPECT_THROW(radio.SetSubTone(1750.0), Error);
+    EXPECT_THROW(radio.SetSubTone(1750.0), RadioNotice);
+}
+
+TEST_F(HamlibDummyTest, WithoutItsToneTheActivationBurstIsNotKeyedAndThatIsSaidOnce) {
+    const auto keyed = [&] {
+        ptt_t ptt = RIG_PTT_OFF;
+        EXPECT_EQ(rig_get_ptt(rig, RIG_VFO_CURR, &ptt), RIG_OK);
+        return ptt == RIG_PTT_ON;
+    };
+    struct Case {
+        const char* Name;
+        double Tone;
+        bool Keyed;
+        const char* Notice; // null: none
+    };
+    // In order: each row is an Activate click, its tone first, then the transmitter.
+    const Case cases[] = {
+        {"tone the radio has", 67.0, true, nullptr},
+        {"tone it lacks", 100.5, false,
+         "Hamlib Dummy cannot send the activation tone of 100.5 Hz, so the transmitter is not "
+         "keyed."},
+        {"the same again: said before", 100.5, false, nullptr},
+        {"no tone asked for", 0, true, nullptr},
+        {"another it lacks", 1750.0, false,
+         "Hamlib Dummy cannot send the activation tone of 1750.0 Hz, so the transmitter is not "
+         "keyed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            radio.SetSubTone(c.Tone);
+        } catch (const RadioNotice&) {
+            // the tone's own notice, said once per tone
+        }
+        QString notice;
+        try {
+            radio.SetPtt(ttPttOn);
+        } catch (const RadioNotice& e) {
+            notice = e.Message();
+        }
+        EXPECT_EQ(keyed(), c.Keyed);
+        EXPECT_EQ(notice, c.Notice ? QString::fromLatin1(c.Notice) : QString());
+        EXPECT_NO_THROW(radio.SetPtt(ttPttOff));
+        EXPECT_FALSE(keyed());
+    }
+}
+
+TEST_F(HamlibDummyTest, AModeChangeKeepsTheFilterTheOperatorChose) {
+    struct Case {
+        const char* Name;
+        rmode_t Before;
+        pbwidth_t OperatorsWidth;
+        const char* Mode;
+        rmode_t After;
+        pbwidth_t Width; // 0: the radio's narrow filter for the mode
+    };
+    const Case cases[] = {
+        {"same mode", RIG_MODE_USB, 1800, "USB", RIG_MODE_USB, 1800},
+        {"other sideband", RIG_MODE_USB, 2100, "LSB", RIG_MODE_LSB, 2100},
+        {"narrow asks for the narrow filter", RIG_MODE_FM, 15000, "FM(N)", RIG_MODE_FM, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(rig_set_mode(rig, RIG_VFO_SUB, c.Before, c.OperatorsWidth), RIG_OK);
+        radio.SetSubMode(QString::fromLatin1(c.Mode));
+        rmode_t mode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        ASSERT_EQ(rig_get_mode(rig, RIG_VFO_SUB, &mode, &width), RIG_OK);
+        EXPECT_EQ(mode, c.After);
+        EXPECT_EQ(width, c.Width ? c.Width : rig_passband_narrow(rig, c.After));
+    }
 }
 
 TEST_F(HamlibDummyTest, PttAndSatelliteModeReachTheRadio) {

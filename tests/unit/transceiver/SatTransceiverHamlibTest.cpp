@@ -277,7 +277,7 @@ TEST_F(SatTransceiverHamlibTest, ARigctldWithoutVfosLeavesTheDownlinkAloneAndSay
     Configure(pair.MainTransceiver(), QStringLiteral("NET rigctl"), server.Address(), false);
     pair.Open();
     pair.SetDownlinkFreq(435854350);
-    EXPECT_THROW(pair.SetUplinkFreq(145952189), Error);
+    EXPECT_THROW(pair.SetUplinkFreq(145952189), RadioNotice);
     EXPECT_NO_THROW(pair.SetUplinkFreq(145952189));
     EXPECT_EQ(AskRigctld(server, {"f"}), QStringList{"435854350"});
     pair.Close();

@@ -12,6 +12,9 @@
 #include "SimulatedRadio.h"
 #include "TempFolder.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -318,6 +321,59 @@ TEST_F(SatTransceiverTest, ClosingAfterTheRadioWentAwayStillClosesThePair) {
     EXPECT_FALSE(pair.Active());
     EXPECT_EQ(pair.MainTrcv(), nullptr);
     EXPECT_TRUE(pair.findChildren<TTransceiver*>().isEmpty());
+}
+
+TEST_F(SatTransceiverTest, AUsbRadioPluggedInAgainIsReopenedAndRetunedUnderItsName) {
+    // The device name udev keeps for one radio on one USB socket.
+    const QString device = folder.File(QStringLiteral("ttyUSB-FT847"));
+    auto radio = std::make_unique<SimulatedRadio>(Model::Ft847);
+    ASSERT_TRUE(QFile::link(radio->Path(), device));
+    Configure(pair.MainTransceiver(), QStringLiteral("FT-847"), device, false);
+    pair.Open();
+    pair.SetDownlinkFreq(435854350);
+    radio.reset();
+    QFile::remove(device);
+
+    // Said once; what follows is dropped, and a reading comes back empty.
+    int reports = 0;
+    QElapsedTimer sinceReport;
+    for (int tick = 0; tick < 3; ++tick) {
+        try {
+            pair.SetDownlinkFreq(435854360);
+            pair.SetUplinkFreq(145952180);
+        } catch (const RadioLost& e) {
+            ++reports;
+            sinceReport.start();
+            EXPECT_EQ(e.Message().left(e.Message().indexOf(QLatin1Char(':'))),
+                      QStringLiteral("Transceiver 1 (FT-847 on %1) does not answer").arg(device));
+        }
+        uint32_t freq = 1;
+        QString mode = QStringLiteral("USB");
+        pair.GetDownLinkInfo(freq, mode);
+        EXPECT_EQ(freq, 0u);
+        EXPECT_EQ(mode, QString());
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(messages.Messages().isEmpty());
+
+    radio = std::make_unique<SimulatedRadio>(Model::Ft847);
+    ASSERT_TRUE(QFile::link(radio->Path(), device));
+    QElapsedTimer clock;
+    clock.start();
+    while (messages.Messages().isEmpty() && clock.elapsed() < 20000) {
+        pair.SetDownlinkFreq(435854360);
+        QThread::msleep(100);
+    }
+    EXPECT_GE(sinceReport.elapsed(), 2900) << "ms from the loss to the reopen";
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Transceiver 1 (FT-847 on %1) answers again: tuning goes "
+                                         "on.")
+                              .arg(device)});
+    // CAT on and satellite mode again, then the downlink.
+    EXPECT_EQ(radio->TakeCommands(3),
+              (QStringList{"00 00 00 00 00", "00 00 00 00 4E", "43 58 54 36 11"}));
+    pair.Close();
+    EXPECT_EQ(messages.Messages().size(), 1);
 }
 
 } // namespace
