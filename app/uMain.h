@@ -198,6 +198,8 @@ private:
     bool bTickPending = false;
     // Opens and closes of the pair queued and not yet ended.
     int FCatJobs = 0;
+    // An open has been queued since the last close: the pair may hold open radios.
+    bool bPairOpened = false;
     // The selection allows CAT on (a usable satellite, or none yet).
     bool bCatAllowed = true;
     // The side of a contact an exchange with the radios works on.

@@ -58,6 +58,7 @@ void TMain::StartCat() {
     const uint64_t session = FCatSession;
     ++FCatJobs;
     UpdateCatButton();
+    bPairOpened = true;
     Radios->Post(
         [](TSatTransceiver& pair) { pair.Open(); },
         [this, session](const RadioWorker::Outcome& outcome) { CatOpened(session, outcome); });
@@ -93,8 +94,10 @@ void TMain::StopCat() {
         ui->btnActivateOff->setChecked(true);
     }
     SetRunning(false);
-    if (!Radios)
+    // Nothing to close: no open since the last close.
+    if (!Radios || !bPairOpened)
         return;
+    bPairOpened = false;
     // What has not started is dropped: the exchange in progress ends, then the closing frames
     // go out, each bounded by its time-out. The window goes on meanwhile; the CAT switch waits.
     Radios->DropQueued();

@@ -93,12 +93,16 @@ std::vector<double> RadioTicks(int count) {
 
     TMain main;
     main.findChild<QTimer*>(QStringLiteral("tmrClock"))->setInterval(24 * 3600 * 1000);
+    // The pair opens and closes on the radio thread.
+    const auto settle = [&main] {
+        while (main.CatBusy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        main.WaitForRadios();
+    };
     main.Link()->Timer1Timer();
+    settle();
     main.findChild<QPushButton*>(QStringLiteral("btnCatOn"))->click();
-    // The pair opens on the radio thread.
-    while (main.CatBusy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    main.WaitForRadios();
+    settle();
     if (!main.Running() || main.Satellite() != QLatin1String("FO-29")) {
         std::fprintf(stderr, "bench_tick: could not start: %s\n",
                      qPrintable(messages.Texts().join(QLatin1Char('\n'))));

@@ -86,6 +86,9 @@ TEST_F(TuningTest, TicksNeverPullTheTunedDialBack) {
         hand.join();
         clock->stop();
         main->WaitForRadios();
+        // Every frame written has reached the simulator's log.
+        radio->WaitUntilIdle(5000);
+        QThread::msleep(20);
         radio->WaitUntilIdle(5000);
 
         // Where the dial stood when each set of its VFO arrived: none may be behind it.
@@ -117,7 +120,7 @@ TEST_F(TuningTest, TicksNeverPullTheTunedDialBack) {
         // The followed side is where the last dial setting puts it.
         if (c.followed) {
             main->ClockTick();
-            radio->WaitUntilIdle(5000);
+            radio.TakeCommands();
             EXPECT_EQ(FreqOf(radio->State(), *c.followed),
                       Text(*main, "edtFreq2").remove(QLatin1Char(',')).toUInt());
         }
