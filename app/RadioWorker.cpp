@@ -19,11 +19,18 @@ private:
     RadioWorker* FOwner;
 };
 
+std::exception_ptr RadioWorker::Outcome::Failure() const {
+    for (const std::exception_ptr& failure : StepFailures)
+        if (failure)
+            return failure;
+    return nullptr;
+}
+
 void RadioWorker::Outcome::Report() const {
     for (const MessageRequest& message : Messages)
         ShowMessage(message.Text, message.Icon, message.Button);
-    if (Failure)
-        std::rethrow_exception(Failure);
+    if (const std::exception_ptr failure = Failure())
+        std::rethrow_exception(failure);
 }
 
 RadioWorker::RadioWorker(QObject* parent) : QObject(parent) {
@@ -53,32 +60,32 @@ RadioWorker::~RadioWorker() {
     delete FExecutor;
 }
 
-quint64 RadioWorker::Queue(Job job) {
+quint64 RadioWorker::Queue(Steps steps, bool waited) {
     quint64 id;
     {
         QMutexLocker lock(&FLock);
         id = FNextId++;
-        FQueue.push_back(Entry{id, std::move(job)});
+        if (waited)
+            FWaited[id] = true;
+        FQueue.push_back(Entry{id, std::move(steps)});
     }
     emit JobQueued();
     return id;
 }
 
 void RadioWorker::Post(Job job, Done done) {
-    const quint64 id = Queue(std::move(job));
+    Post(Steps{std::move(job)}, std::move(done));
+}
+
+void RadioWorker::Post(Steps steps, Done done) {
+    // The callback is in place before the job can finish: both happen on this thread's turn.
+    const quint64 id = Queue(std::move(steps), false);
     if (done)
         FCallbacks[id] = std::move(done);
 }
 
 RadioWorker::Outcome RadioWorker::Run(Job job) {
-    quint64 id;
-    {
-        QMutexLocker lock(&FLock);
-        id = FNextId++;
-        FWaited[id] = true;
-        FQueue.push_back(Entry{id, std::move(job)});
-    }
-    emit JobQueued();
+    const quint64 id = Queue(Steps{std::move(job)}, true);
     QMutexLocker lock(&FLock);
     while (FOutcomes.find(id) == FOutcomes.end())
         FFinished.wait(&FLock);
@@ -92,9 +99,35 @@ void RadioWorker::Drain() {
     Run([](TSatTransceiver&) {});
 }
 
+void RadioWorker::DropQueued() {
+    std::vector<quint64> dropped;
+    {
+        QMutexLocker lock(&FLock);
+        FCurrentDropped = FCurrent != 0;
+        for (const Entry& entry : FQueue) {
+            Outcome outcome;
+            outcome.Dropped = true;
+            FOutcomes[entry.Id] = std::move(outcome);
+            if (FWaited.count(entry.Id) == 0)
+                dropped.push_back(entry.Id);
+        }
+        FQueue.clear();
+        FFinished.wakeAll();
+    }
+    // Later, from the event loop, as for a job that ran: the caller is not re-entered.
+    for (const quint64 id : dropped)
+        QMetaObject::invokeMethod(
+            this, [this, id] { JobFinished(id); }, Qt::QueuedConnection);
+}
+
 bool RadioWorker::Busy() const {
     QMutexLocker lock(&FLock);
     return !FQueue.empty() || FCurrent != 0;
+}
+
+bool RadioWorker::CurrentDropped() const {
+    QMutexLocker lock(&FLock);
+    return FCurrentDropped;
 }
 
 void RadioWorker::RunQueued() {
@@ -108,15 +141,24 @@ void RadioWorker::RunQueued() {
             entry = std::move(FQueue.front());
             FQueue.pop_front();
             FCurrent = entry.Id;
+            FCurrentDropped = false;
             pair = FPair;
         }
         Outcome outcome;
         {
             MessageCapture capture;
-            try {
-                entry.Work(*pair);
-            } catch (...) {
-                outcome.Failure = std::current_exception();
+            for (const Job& step : entry.Work) {
+                if (CurrentDropped()) {
+                    outcome.Dropped = true;
+                    break;
+                }
+                std::exception_ptr failure;
+                try {
+                    step(*pair);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                outcome.StepFailures.push_back(failure);
             }
             outcome.Messages = capture.Take();
         }
@@ -125,6 +167,7 @@ void RadioWorker::RunQueued() {
         {
             QMutexLocker lock(&FLock);
             FCurrent = 0;
+            FCurrentDropped = false;
             waited = FWaited.count(entry.Id) != 0;
             FOutcomes[entry.Id] = std::move(outcome);
             FFinished.wakeAll();

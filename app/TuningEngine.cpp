@@ -234,6 +234,18 @@ bool TuningEngine::Answered(uint32_t reading, const char* side, TuningEffects& e
     return false;
 }
 
+TuningEffects TuningEngine::TakeUpLinkReading(int64_t value) {
+    TuningEffects effects = SetUpLinkFreq(value);
+    effects.Commands.clear();
+    return effects;
+}
+
+TuningEffects TuningEngine::TakeDownlinkReading(int64_t value) {
+    TuningEffects effects = SetDownlinkFreq(value);
+    effects.Commands.clear();
+    return effects;
+}
+
 TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
     TuningEffects effects;
     if (!FRunning || !FHasPlan)
@@ -254,8 +266,8 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
         const bool uplinkSilent = f1 == NoReading;
         if (!Answered(uplinkSilent ? f1 : f2, uplinkSilent ? "uplink" : "downlink", effects))
             return effects;
-        effects.Append(SetUpLinkFreq(f1));
-        effects.Append(SetDownlinkFreq(f2));
+        effects.Append(TakeUpLinkReading(f1));
+        effects.Append(TakeDownlinkReading(f2));
         FUplinkDoppler = D(FUpLinkFreq);
         FSatelliteFreq1 = FUpLinkFreq - FUplinkDoppler;
         FSatelliteFreq2 = DownlinkOfUplink(FSatelliteFreq1);
@@ -279,7 +291,7 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
     case TStage::tsUplink:
         if (!Answered(*reading.Uplink, "uplink", effects))
             break;
-        effects.Append(SetUpLinkFreq(*reading.Uplink));
+        effects.Append(TakeUpLinkReading(*reading.Uplink));
         FUplinkDoppler = D(FUpLinkFreq);
         FSatelliteFreq1 = FUpLinkFreq - FUplinkDoppler;
         FSatelliteFreq2 = DownlinkOfUplink(FSatelliteFreq1);
@@ -294,7 +306,7 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
     case TStage::tsDownlink: {
         if (!Answered(*reading.Downlink, "downlink", effects))
             break;
-        effects.Append(SetDownlinkFreq(*reading.Downlink));
+        effects.Append(TakeDownlinkReading(*reading.Downlink));
         // Our own signal comes down Adjust away from where the plan puts it (the loop test
         // measures it), so aim at the tuned frequency less Adjust. This undoes exactly what
         // the uplink stage adds: tuning either radio gives the same pair of frequencies.

@@ -129,7 +129,8 @@ public:
     bool ReadsDownlink() const;
     // One tick with what was read, for frames that reach the radio at `timeMs`. Does nothing
     // while not running or without a plan; a reading missing for the current stage (the stage
-    // changed while the radio was being read) leaves everything as it was.
+    // changed while the radio was being read) leaves everything as it was. A side that was
+    // read is never set by the same tick.
     TuningEffects Tick(const RadioReading& reading, int64_t timeMs);
 
     // Through the transponder, both at the satellite: non-inverting downlink = uplink + H,
@@ -139,6 +140,10 @@ public:
 
 private:
     bool Answered(uint32_t reading, const char* side, TuningEffects& effects);
+    // A frequency a tick has just read is stored and shown, never sent back to the side it
+    // came from: the operator may have turned that dial since, and the set would pull it back.
+    TuningEffects TakeUpLinkReading(int64_t value);
+    TuningEffects TakeDownlinkReading(int64_t value);
 
     TStage FStage = TStage::tsUplink;
     bool FRunning = false;

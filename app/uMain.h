@@ -8,9 +8,11 @@
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
 //   uMainLog.cpp       the daily contact log
 
+#include "RadioWorker.h"
 #include "TuningEngine.h"
 
 #include <QColor>
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,6 @@ class QKeyEvent;
 class ListeningNotice;
 class QTimer;
 class TCalsat32;
-class RadioWorker;
 class TSatTransceiver;
 class TSatTransceiverSub;
 
@@ -73,7 +74,8 @@ public:
 
     int32_t CalcDoppler(uint32_t f) const;
     void SetScaleRange(int64_t edge1, int64_t edge2);
-    // One tick that returns when its exchanges with the radios are done (CAT on runs one so).
+    // One tick that returns when its exchanges with the radios are done, after those of a
+    // tick still in flight.
     void ClockTick();
     // A tick is waiting for a radio; the clock's next tick waits for it.
     bool TickInProgress() const { return bTickInProgress; }
@@ -105,8 +107,11 @@ public:
     TCalsat32* Link() const { return Calsat32; }
     // The pair lives on the radio thread: touch it only while no exchange is queued.
     TSatTransceiver* Transceivers() const;
-    // Waits until every exchange queued with the radios has ended and its outcome is shown.
+    // Waits until every exchange queued with the radios has ended and its outcome is shown,
+    // including the exchanges those outcomes queue in turn (a tick's frames after its reading).
     void WaitForRadios();
+    // The pair is being opened or closed: the CAT switch waits for it.
+    bool CatBusy() const { return FCatJobs > 0; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,12 +131,23 @@ private:
     void cmbModeChange(const QString& text);
 
     // Tuning engine glue (uMainTuning.cpp)
-    // Shows what the engine changed and queues its commands with the radios (waits for them
-    // when `wait`).
-    void Render(const TuningEffects& effects, bool wait = false);
-    void SendToRadios(const std::vector<RadioCommand>& commands, bool wait);
-    void BeginTick(bool wait);
-    void FinishTick(const RadioReading& reading);
+    // Shows what the engine changed and queues its commands with the radios.
+    void Render(const TuningEffects& effects);
+    void ShowFields(const TuningEffects& effects);
+    void ShowNotice(const TuningEffects& effects);
+    void SendToRadios(const std::vector<RadioCommand>& commands);
+    // One step per command, and the side each works on.
+    static RadioWorker::Steps CommandSteps(const std::vector<RadioCommand>& commands,
+                                           std::vector<int>& sides);
+    // The tick in three turns: the reading queued, the arithmetic on its answer with the
+    // frames queued, and the end when they are out. One tick at most is in flight.
+    void BeginTick();
+    void FinishTick(uint64_t session, const RadioReading& reading);
+    void EndTick(uint64_t session);
+    // Shows what an exchange with the radios asked to show and what it raised. `sides` gives
+    // the side (RadioSide) each step worked on. A side that fails is said once, and again
+    // only after it has since gone through an exchange.
+    void ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides);
     QString ShownFreq(int64_t value) const;
 
     // Connection control (uMainCat.cpp)
@@ -141,6 +157,14 @@ private:
     void tmrClockTimer();
     void CreateTransceivers();
     void ReleaseTransceivers();
+    // The open queued by StartCat has ended; `session` is the connection it was for.
+    void CatOpened(uint64_t session, const RadioWorker::Outcome& outcome);
+    void CatClosed(const RadioWorker::Outcome& outcome);
+    // The CAT switch is enabled when the selection allows it and no open or close is under way.
+    void SetCatAllowed(bool allowed);
+    void UpdateCatButton();
+    // Runs the message loop until no open or close is under way.
+    void WaitWhileCatBusy();
     // Runs a job with the pair now, waiting for any exchange in progress; its messages are
     // shown and its failure raised here.
     void RunOnRadios(const std::function<void(TSatTransceiver&)>& job);
@@ -176,6 +200,18 @@ private:
     uint64_t FCatSession = 0;
     bool bTickInProgress = false;
     bool bTickPending = false;
+    // Opens and closes of the pair queued and not yet ended.
+    int FCatJobs = 0;
+    // An open has been queued since the last close: the pair may hold open radios.
+    bool bPairOpened = false;
+    // The selection allows CAT on (a usable satellite, or none yet).
+    bool bCatAllowed = true;
+    // The side of a contact an exchange with the radios works on.
+    enum RadioSide { NoSide = 0, UplinkSide = 1, DownlinkSide = 2 };
+    // Failures said since CAT on, each with the sides (RadioSide bits) still failing with it,
+    // and the sides whose last exchange failed.
+    QHash<QString, int> FReportedFailures;
+    int FFailingSides = NoSide;
     // How long after a tick's arithmetic its frames have reached the radios, last seen (ms).
     int64_t FSendDelayMs = 0;
 

@@ -10,6 +10,7 @@
 #include "XMLInifile.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QScopeGuard>
 #include <QTimer>
 #include <exception>
@@ -41,21 +42,43 @@ void TMain::btnCatOnClick() {
         StopCat();
 }
 
+// Opening a radio may take long (a serial port, a host to reach): it runs on the radio thread
+// while the window goes on, and the CAT switch waits for it.
 void TMain::StartCat() {
     ++FCatSession;
     bTickInProgress = false;
     bTickPending = false;
+    FReportedFailures.clear();
+    FFailingSides = NoSide;
+    if (!Radios)
+        return;
+    // Whatever an earlier connection left queued is of no use to this one.
+    Radios->DropQueued();
     ReadTransceivers();
-    // A port that cannot be opened is reported by the transceiver itself, which then abandons
-    // this whole operation (SilentAbort): Running stays true with the clock stopped, so the
-    // next click switches off and closes what did open.
-    RunOnRadios([](TSatTransceiver& pair) { pair.Open(); });
+    const uint64_t session = FCatSession;
+    ++FCatJobs;
+    UpdateCatButton();
+    bPairOpened = true;
+    Radios->Post(
+        [](TSatTransceiver& pair) { pair.Open(); },
+        [this, session](const RadioWorker::Outcome& outcome) { CatOpened(session, outcome); });
+}
 
+void TMain::CatOpened(uint64_t session, const RadioWorker::Outcome& outcome) {
+    --FCatJobs;
+    UpdateCatButton();
+    // A port that cannot be opened is reported by the transceiver itself, which then abandons
+    // the open (SilentAbort): Running stays true with the clock stopped, so the next click
+    // switches off and closes what did open. A box shown here runs the message loop, in which
+    // the tracking link may change or lose the satellite: CAT is then off, and stays so.
+    ShowRadioOutcome(outcome, {});
+    if (session != FCatSession || !Engine.Running() || outcome.Dropped || outcome.Failure())
+        return;
     // Put the radio the engine computes from where it last was, before the first reading.
-    SendToRadios(Engine.FrequenciesAtStart(), false);
+    SendToRadios(Engine.FrequenciesAtStart());
     SetRunning(true);
-    SendToRadios(Engine.ModesAndToneAtStart(), false);
-    ClockTick();
+    SendToRadios(Engine.ModesAndToneAtStart());
+    BeginTick();
 }
 
 void TMain::StopCat() {
@@ -66,40 +89,59 @@ void TMain::StopCat() {
     // Never leave a transmitter keyed behind a closed connection: end a burst first.
     const bool bursting = tmrActivate->isActive();
     tmrActivate->stop();
-    // A radio that cannot be told to unkey (its cable pulled) must not keep the connection
-    // running: the stop goes on and the failure is reported at its end.
-    std::exception_ptr unkeyFailure;
     if (bActivate || bursting) {
         bActivate = false;
         ui->btnActivateOff->setChecked(true);
-        if (bursting && Radios) {
-            try {
-                RunOnRadios([](TSatTransceiver& pair) {
-                    if (pair.Active())
-                        pair.SetPtt(ttPttOff);
-                });
-            } catch (...) {
-                unkeyFailure = std::current_exception();
-            }
-        }
     }
-
     SetRunning(false);
-    // Waits for the exchange in progress (at most one read time-out), then closes. A radio
-    // the operator has been told is silent cannot be told to leave satellite mode either:
-    // that is the same news, not a second box.
-    if (Radios) {
-        try {
-            RunOnRadios([](TSatTransceiver& pair) { pair.Close(); });
-        } catch (const SilentAbort&) {
-            throw;
-        } catch (...) {
-            if (!Engine.RadioSilent())
-                throw;
-        }
+    // Nothing to close: no open since the last close.
+    if (!Radios || !bPairOpened)
+        return;
+    bPairOpened = false;
+    // What has not started is dropped: the exchange in progress ends, then the closing frames
+    // go out, each bounded by its time-out. The window goes on meanwhile; the CAT switch waits.
+    Radios->DropQueued();
+    RadioWorker::Steps steps;
+    if (bursting)
+        steps.push_back([](TSatTransceiver& pair) {
+            if (pair.Active())
+                pair.SetPtt(ttPttOff);
+        });
+    // A radio that cannot be told to unkey (its cable pulled) is closed all the same.
+    steps.push_back([](TSatTransceiver& pair) { pair.Close(); });
+    ++FCatJobs;
+    UpdateCatButton();
+    Radios->Post(std::move(steps),
+                 [this](const RadioWorker::Outcome& outcome) { CatClosed(outcome); });
+}
+
+void TMain::CatClosed(const RadioWorker::Outcome& outcome) {
+    --FCatJobs;
+    UpdateCatButton();
+    // A radio the operator has been told is silent cannot be told to leave satellite mode
+    // either: that is the same news, not a second box. A failure already said is not said
+    // again.
+    if (Engine.RadioSilent()) {
+        RadioWorker::Outcome messagesOnly;
+        messagesOnly.Messages = outcome.Messages;
+        ShowRadioOutcome(messagesOnly, {});
+        return;
     }
-    if (unkeyFailure)
-        std::rethrow_exception(unkeyFailure);
+    ShowRadioOutcome(outcome, {});
+}
+
+void TMain::SetCatAllowed(bool allowed) {
+    bCatAllowed = allowed;
+    UpdateCatButton();
+}
+
+void TMain::UpdateCatButton() {
+    ui->btnCatOn->setEnabled(bCatAllowed && FCatJobs == 0);
+}
+
+void TMain::WaitWhileCatBusy() {
+    while (FCatJobs > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void TMain::RunOnRadios(const std::function<void(TSatTransceiver&)>& job) {
@@ -114,9 +156,12 @@ TSatTransceiver* TMain::Transceivers() const {
 void TMain::WaitForRadios() {
     if (!Radios)
         return;
-    Radios->Drain();
-    // What the queued exchanges answered is handled now, not at the next turn of the loop.
-    QCoreApplication::sendPostedEvents(Radios, QEvent::MetaCall);
+    // What the queued exchanges answered is handled now, not at the next turn of the loop;
+    // an answer may queue the next exchange of its tick.
+    do {
+        Radios->Drain();
+        QCoreApplication::sendPostedEvents(Radios, QEvent::MetaCall);
+    } while (Radios->Busy());
 }
 
 // --- Transceiver settings -------------------------------------------------------------------
@@ -173,9 +218,10 @@ void TMain::ReleaseTransceivers() {
         delete Radios;
         Radios = nullptr;
     });
-    Radios->Drain();
-    if (Transceivers()->Active())
-        StopCat();
+    // Closing a pair that is not open sends nothing. The window answers while the closing
+    // frames go out.
+    StopCat();
+    WaitWhileCatBusy();
 }
 
 // --- The Activate switch --------------------------------------------------------------------
@@ -223,18 +269,14 @@ void TMain::tmrActivateTimer() {
         throw;
     } catch (...) {
         // The radio went away with the transmitter keyed: as CAT off during a burst does, stop
-        // the clock and close the pair, and say so once, not at every tick that follows.
-        const std::exception_ptr unkeyFailure = std::current_exception();
+        // the clock and close the pair, and say so once (the close will fail alike).
+        RadioWorker::Outcome unkey;
+        unkey.StepFailures.push_back(std::current_exception());
         bActivate = false;
         ui->btnActivateOff->setChecked(true);
-        tmrActivate->stop();
-        ++FCatSession;
-        SetRunning(false);
-        try {
-            RunOnRadios([](TSatTransceiver& pair) { pair.Close(); });
-        } catch (...) {
-        }
-        std::rethrow_exception(unkeyFailure);
+        StopCat();
+        ShowRadioOutcome(unkey, {});
+        return;
     }
     SetPlTone(Engine.PlTone());
 }

@@ -176,14 +176,19 @@ void TMain::ChangeSatellite(const QString& Satellite) {
 void TMain::ErrorSatellite(QObject* Sender, const QString& Satellite, int Error) {
     Q_UNUSED(Sender);
     Q_UNUSED(Error);
-    // The pair stays open; the next satellite change closes it.
+    // The pair stays open; the next satellite change closes it. An open still under way, or
+    // a tick, finds its connection gone and starts nothing.
+    ++FCatSession;
+    bTickInProgress = false;
+    bTickPending = false;
     SetRunning(false);
     ui->grpSatellite->setTitle(Satellite);
     for (QWidget* button :
          {static_cast<QWidget*>(ui->btnBeacon), static_cast<QWidget*>(ui->btnUplink),
           static_cast<QWidget*>(ui->btnDownlink), static_cast<QWidget*>(ui->btnSatellite),
-          static_cast<QWidget*>(ui->btnCatOn), static_cast<QWidget*>(ui->btnLoopTest)})
+          static_cast<QWidget*>(ui->btnLoopTest)})
         button->setEnabled(false);
+    SetCatAllowed(false);
     ShowMessage(Satellite + QStringLiteral(" information is invalid"), MsgIcon::Error,
                 MsgButton::Yes);
 }
@@ -197,10 +202,11 @@ void TMain::SetStage(TStage Value) {
     TStage stage = Value <= TStage::tsSatellite ? Value : TStage::tsUplink;
 
     for (QWidget* button :
-         {static_cast<QWidget*>(ui->btnCatOn), static_cast<QWidget*>(ui->btnBeacon),
-          static_cast<QWidget*>(ui->btnUplink), static_cast<QWidget*>(ui->btnDownlink),
-          static_cast<QWidget*>(ui->btnSatellite), static_cast<QWidget*>(ui->btnLoopTest)})
+         {static_cast<QWidget*>(ui->btnBeacon), static_cast<QWidget*>(ui->btnUplink),
+          static_cast<QWidget*>(ui->btnDownlink), static_cast<QWidget*>(ui->btnSatellite),
+          static_cast<QWidget*>(ui->btnLoopTest)})
         button->setEnabled(true);
+    SetCatAllowed(true);
 
     if (!Calsat32 || Calsat32->Beacon().Frequency == 0) {
         ui->btnBeacon->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "ui_uMain.h"
 
 #include "Calsat32.h"
+#include "Errors.h"
 #include "Guarded.h"
 #include "MessageService.h"
 #include "MonotonicClock.h"
@@ -15,6 +16,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -59,35 +61,86 @@ QString TMain::ShownFreq(int64_t value) const {
 
 namespace {
 
-// A radio that has gone, or answers garbage, fails at every tick: the clock stops with the first
-// failure, so the operator is told once; CAT Off then closes what is open.
-void ReportStoppingClock(QTimer* clock, const RadioWorker::Outcome& outcome) {
-    if (outcome.Failure)
-        clock->stop();
-    outcome.Report();
+// The text the default error report shows for a failure; empty for a silent abort.
+QString FailureText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SilentAbort&) {
+        return QString();
+    } catch (const Error& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+bool IsUplink(const RadioCommand& command) {
+    return command.What == RadioCommand::UplinkFreq || command.What == RadioCommand::UplinkMode ||
+           command.What == RadioCommand::UplinkTone;
 }
 
 } // namespace
 
-void TMain::SendToRadios(const std::vector<RadioCommand>& commands, bool wait) {
+void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides) {
+    for (const MessageRequest& message : outcome.Messages)
+        ShowMessage(message.Text, message.Icon, message.Button);
+    // A radio that has gone or babbles, or a notice a driver gives (a tone the radio lacks, an
+    // uplink rigctld cannot reach), would otherwise come back at every tick: the first failure
+    // of a side is said, and nothing more of that side until it goes through an exchange
+    // again; a failure already said is not said for the other side either. Tuning goes on.
+    for (size_t step = 0; step < outcome.StepFailures.size(); ++step) {
+        const int side = step < sides.size() ? sides[step] : NoSide;
+        const std::exception_ptr& failure = outcome.StepFailures[step];
+        if (!failure) {
+            if (side == NoSide)
+                continue;
+            FFailingSides &= ~side;
+            for (auto said = FReportedFailures.begin(); said != FReportedFailures.end();) {
+                said.value() &= ~side;
+                said = said.value() == NoSide ? FReportedFailures.erase(said) : std::next(said);
+            }
+            continue;
+        }
+        const QString text = FailureText(failure);
+        if (text.isEmpty())
+            continue;
+        // A failure of no side in particular (closing the pair) is news only while both
+        // sides answer.
+        const bool news = !FReportedFailures.contains(text) &&
+                          (side == NoSide ? FFailingSides == NoSide : !(FFailingSides & side));
+        FFailingSides |= side;
+        FReportedFailures[text] |= side == NoSide ? (UplinkSide | DownlinkSide) : side;
+        // Entered before the box, whose message loop may bring the same failure again.
+        if (news)
+            ReportError(text);
+    }
+}
+
+RadioWorker::Steps TMain::CommandSteps(const std::vector<RadioCommand>& commands,
+                                       std::vector<int>& sides) {
+    RadioWorker::Steps steps;
+    for (const RadioCommand& command : commands) {
+        steps.push_back([command](TSatTransceiver& pair) { Send(pair, command); });
+        sides.push_back(IsUplink(command) ? UplinkSide : DownlinkSide);
+    }
+    return steps;
+}
+
+void TMain::SendToRadios(const std::vector<RadioCommand>& commands) {
     if (commands.empty() || !Radios)
         return;
-    // One job for the lot: the frames go out back to back, in the engine's order, and a
-    // failure stops the rest as it stops the step that asked for them.
-    auto job = [commands](TSatTransceiver& pair) {
-        for (const RadioCommand& command : commands)
-            Send(pair, command);
-    };
-    if (wait) {
-        ReportStoppingClock(tmrClock, Radios->Run(job));
-        return;
-    }
-    Radios->Post(job, [this](const RadioWorker::Outcome& outcome) {
-        ReportStoppingClock(tmrClock, outcome);
+    // One job for the lot: the frames go out back to back, in the engine's order; one that
+    // fails does not hold back the others.
+    std::vector<int> sides;
+    RadioWorker::Steps steps = CommandSteps(commands, sides);
+    Radios->Post(std::move(steps), [this, sides](const RadioWorker::Outcome& outcome) {
+        ShowRadioOutcome(outcome, sides);
     });
 }
 
-void TMain::Render(const TuningEffects& effects, bool wait) {
+void TMain::ShowFields(const TuningEffects& effects) {
     if (effects.Freq1)
         ui->edtFreq1->setText(FormatFreq(*effects.Freq1));
     if (effects.Freq2)
@@ -105,12 +158,20 @@ void TMain::Render(const TuningEffects& effects, bool wait) {
     }
     if (effects.ActivateTone)
         ui->btnActivate->setVisible(*effects.ActivateTone != 0);
-    SendToRadios(effects.Commands, wait);
+}
+
+void TMain::ShowNotice(const TuningEffects& effects) {
     if (!effects.SilentRadio.isEmpty())
         ShowMessage(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
                                    "its cable and its CAT settings; Velmora keeps trying.")
                         .arg(effects.SilentRadio),
                     MsgIcon::Warning, MsgButton::Ok);
+}
+
+void TMain::Render(const TuningEffects& effects) {
+    ShowFields(effects);
+    SendToRadios(effects.Commands);
+    ShowNotice(effects);
 }
 
 // --- Write accessors ------------------------------------------------------------------------
@@ -169,84 +230,106 @@ int32_t TMain::CalcDoppler(uint32_t f) const {
 // --- The tick -------------------------------------------------------------------------------
 //
 // The radio the operator tunes is read on the radio thread; the arithmetic runs here when the
-// reading comes back, and the frames it asks for are queued behind. A tick still waiting for
-// a radio holds back the next one: ticks never overlap.
+// reading comes back, and the frames it asks for are queued behind. A tick is in flight from
+// its reading until its frames are out, whether or not it reads a radio: the clock's ticks
+// meanwhile become one, run when it ends with the range rate and reading of that moment. So
+// a radio that waits out its time-outs holds at most one tick's frames in the queue.
 
 void TMain::ClockTick() {
-    BeginTick(true);
+    WaitForRadios();
+    BeginTick();
+    WaitForRadios();
 }
 
 void TMain::tmrClockTimer() {
-    BeginTick(false);
+    BeginTick();
 }
 
-void TMain::BeginTick(bool wait) {
+void TMain::BeginTick() {
     if (!Engine.Running() || !Radios || !Calsat32)
         return;
     if (bTickInProgress) {
         bTickPending = true;
         return;
     }
-    Engine.AddRangeRate(Calsat32->RangeRate(), Calsat32->RangeRateTime());
-
-    const bool readUplink = Engine.ReadsUplink();
-    const bool readDownlink = Engine.ReadsDownlink();
-    if (!readUplink && !readDownlink) {
-        FinishTick(RadioReading());
-        if (wait)
-            WaitForRadios();
-        return;
-    }
-
-    auto reading = std::make_shared<RadioReading>();
-    auto read = [reading, readUplink, readDownlink](TSatTransceiver& pair) {
-        QString mode; // not used
-        if (readUplink) {
-            uint32_t freq = 0;
-            pair.GetUpLinkInfo(freq, mode);
-            reading->Uplink = freq;
-        }
-        if (readDownlink) {
-            uint32_t freq = 0;
-            pair.GetDownLinkInfo(freq, mode);
-            reading->Downlink = freq;
-        }
-    };
-
-    if (wait) {
-        ReportStoppingClock(tmrClock, Radios->Run(read));
-        FinishTick(*reading);
-        WaitForRadios();
-        return;
-    }
-
     bTickInProgress = true;
     const uint64_t session = FCatSession;
-    Radios->Post(read, [this, reading, session](const RadioWorker::Outcome& outcome) {
-        // An answer to a connection that has since been closed or reopened is late.
-        if (session != FCatSession)
-            return;
-        bTickInProgress = false;
-        const bool pending = bTickPending;
-        bTickPending = false;
-        // The next tick is due however this one ends.
-        if (pending)
-            QTimer::singleShot(0, this, [this] { Guarded([this] { BeginTick(false); }); });
-        ReportStoppingClock(tmrClock, outcome);
-        FinishTick(*reading);
-    });
+    Engine.AddRangeRate(Calsat32->RangeRate(), Calsat32->RangeRateTime());
+
+    auto reading = std::make_shared<RadioReading>();
+    RadioWorker::Steps steps;
+    std::vector<int> sides;
+    if (Engine.ReadsUplink()) {
+        steps.push_back([reading](TSatTransceiver& pair) {
+            uint32_t freq = 0;
+            QString mode; // not used
+            pair.GetUpLinkInfo(freq, mode);
+            reading->Uplink = freq;
+        });
+        sides.push_back(UplinkSide);
+    }
+    if (Engine.ReadsDownlink()) {
+        steps.push_back([reading](TSatTransceiver& pair) {
+            uint32_t freq = 0;
+            QString mode;
+            pair.GetDownLinkInfo(freq, mode);
+            reading->Downlink = freq;
+        });
+        sides.push_back(DownlinkSide);
+    }
+    if (steps.empty()) {
+        FinishTick(session, RadioReading());
+        return;
+    }
+    Radios->Post(
+        std::move(steps), [this, reading, session, sides](const RadioWorker::Outcome& outcome) {
+            // An answer to a connection that has since been closed or reopened is late.
+            if (session != FCatSession)
+                return;
+            // A read that got no answer (0 Hz) raised nothing, but the side has not
+            // answered either: what it failed with stays said.
+            std::vector<int> answered = sides;
+            for (int& side : answered)
+                if ((side == UplinkSide ? reading->Uplink : reading->Downlink) == uint32_t(0))
+                    side = NoSide;
+            ShowRadioOutcome(outcome, answered);
+            FinishTick(session, *reading);
+        });
 }
 
-void TMain::FinishTick(const RadioReading& reading) {
+void TMain::FinishTick(uint64_t session, const RadioReading& reading) {
+    // A box shown on the way here runs the message loop, in which CAT may have gone off.
+    if (session != FCatSession)
+        return;
     // The frames reach the radio about as long after the arithmetic as they did last time.
     const int64_t computedMs = MonotonicMs();
     const TuningEffects effects = Engine.Tick(reading, computedMs + FSendDelayMs);
-    Render(effects);
-    if (effects.Commands.empty() || !Radios)
+    ShowFields(effects);
+    const bool sending = !effects.Commands.empty() && Radios;
+    if (sending) {
+        std::vector<int> sides;
+        RadioWorker::Steps steps = CommandSteps(effects.Commands, sides);
+        Radios->Post(std::move(steps),
+                     [this, session, computedMs, sides](const RadioWorker::Outcome& outcome) {
+                         if (session != FCatSession)
+                             return;
+                         // Measured when they did arrive, for the next tick.
+                         FSendDelayMs = std::max<int64_t>(0, outcome.FinishedMs - computedMs);
+                         ShowRadioOutcome(outcome, sides);
+                         EndTick(session);
+                     });
+    }
+    ShowNotice(effects);
+    if (!sending)
+        EndTick(session);
+}
+
+void TMain::EndTick(uint64_t session) {
+    if (session != FCatSession)
         return;
-    // Measure when they did arrive, for the next tick.
-    Radios->Post([](TSatTransceiver&) {},
-                 [this, computedMs](const RadioWorker::Outcome& outcome) {
-                     FSendDelayMs = std::max<int64_t>(0, outcome.FinishedMs - computedMs);
-                 });
+    bTickInProgress = false;
+    if (bTickPending) {
+        bTickPending = false;
+        BeginTick();
+    }
 }

@@ -1,6 +1,6 @@
 // One tuning tick through the transceiver pair, in the uplink stage of the worked example: the
-// uplink read, the uplink sent back and the downlink set (three exchanges), with one radio in
-// satellite mode:
+// uplink read and the downlink set (two exchanges; the uplink is not sent back what was read
+// from it), with one radio in satellite mode:
 //   - Velmora's FT-847 driver, simulated FT-847 answering at once (bound: 5 ms);
 //   - THamlib on Hamlib's dummy radio, in process, and on a dummy shared by rigctld on this
 //     machine (no bound: the dummy takes about 20 ms per command, as a radio would, and Hamlib
@@ -87,7 +87,6 @@ std::vector<double> Ticks(const QString& model, const QString& port, int count) 
         uint32_t uplink = 0;
         QString mode;
         pair.GetUpLinkInfo(uplink, mode);
-        pair.SetUplinkFreq(uplink);
         pair.SetDownlinkFreq(435854350);
         samples.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (uplink != 145950000) {

@@ -1,6 +1,7 @@
 // The tuning tick, in the uplink stage of the worked example (FO-29, range rate -4500 m/s):
 //   - one ClockTick of the main window with one simulated FT-847 answering at once (a status
-//     read, the uplink sent back, the downlink set): the median should stay within 5 ms;
+//     read of the uplink and the downlink set; the uplink is not sent back what was read from
+//     it): the median should stay within 5 ms;
 //   - the tick's arithmetic alone, no radio (two shifts, the transponder, rounding and the
 //     displayed text): the median should stay within 10 us.
 // Prints the figures and whether each is within its bound.
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSaveFile>
@@ -91,8 +93,16 @@ std::vector<double> RadioTicks(int count) {
 
     TMain main;
     main.findChild<QTimer*>(QStringLiteral("tmrClock"))->setInterval(24 * 3600 * 1000);
+    // The pair opens and closes on the radio thread.
+    const auto settle = [&main] {
+        while (main.CatBusy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        main.WaitForRadios();
+    };
     main.Link()->Timer1Timer();
+    settle();
     main.findChild<QPushButton*>(QStringLiteral("btnCatOn"))->click();
+    settle();
     if (!main.Running() || main.Satellite() != QLatin1String("FO-29")) {
         std::fprintf(stderr, "bench_tick: could not start: %s\n",
                      qPrintable(messages.Texts().join(QLatin1Char('\n'))));

@@ -1,11 +1,14 @@
 // A radio that vanishes in the middle of a pass, or answers garbage: the window neither
 // crashes nor hangs beyond the serial time-outs, the operator gets one message, not one per
-// tick (the clock stops with it), and CAT Off still stops everything.
+// tick, the clock goes on trying, tuning resumes when the radio answers again, and CAT Off
+// still stops everything.
 
 #include "Guarded.h"
 #include "RadioControl.h"
 #include "SatTransceiver.h"
 #include "TuningFixture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -60,7 +63,23 @@ TEST_P(RadioFaultTest, OneMessageNoCrashAndCatOffWorks) {
         EXPECT_LE(ErrorTexts().size(), 1) << ErrorTexts().join("\n");
         if (!fault.Control)
             EXPECT_EQ(ErrorTexts().size(), 1);
+        // Only CAT Off stops the clock.
+        EXPECT_TRUE(main->Running());
+        EXPECT_TRUE(Timer(*main, "tmrClock")->isActive());
 
+        if (fault.Control) {
+            // The radio answers again: the next tick tunes the uplink.
+            radiosim::RadioControl control(radio->Radio());
+            ASSERT_EQ(control.Apply(QStringLiteral("normal")), QString());
+            ASSERT_EQ(control.Apply(QStringLiteral("delay 0")), QString());
+            radio->Radio().WaitUntilIdle(3000);
+            radio->TakeCommands();
+            Tick(*main);
+            const QStringList frames = radio->TakeCommands();
+            EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const QString& f) {
+                return f.endsWith(QLatin1String(" 21"));
+            })) << frames.join(" | ");
+        }
         Messages.Clear();
 
         // Closing a port whose radio is gone may say so once more; it still closes.

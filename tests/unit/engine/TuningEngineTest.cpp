@@ -73,7 +73,8 @@ TEST(TuningEngine, WorkedExample) {
     Station s(Inverting(), -4500);
     EXPECT_EQ(s.Engine.HeteroFreq(), 581800000);
     const TuningEffects effects = s.Tick(145950000, std::nullopt);
-    EXPECT_EQ(effects.Commands, (Commands{Up(145950000), Down(435854350)}));
+    // The uplink radio is not sent what was just read from it.
+    EXPECT_EQ(effects.Commands, (Commands{Down(435854350)}));
     EXPECT_EQ(s.Engine.UplinkDoppler(), -2189);
     EXPECT_EQ(s.Engine.SatelliteFreq1(), 145952189);
     EXPECT_EQ(s.Engine.SatelliteFreq2(), 435847811);
@@ -112,7 +113,7 @@ TEST(TuningEngine, EachStageReadsOneRadioAndSetsTheOther) {
          TStage::tsUplink,
          435150000,
          std::nullopt,
-         {Up(435150000), Down(145858710)},
+         {Down(145858710)},
          435150000,
          145858710},
         {"downlink: the uplink follows the receiver",
@@ -122,7 +123,7 @@ TEST(TuningEngine, EachStageReadsOneRadioAndSetsTheOther) {
          TStage::tsDownlink,
          std::nullopt,
          435850000,
-         {Down(435850000), Up(145954350)},
+         {Up(145954350)},
          435850000,
          145954350},
         {"downlink, non-inverting",
@@ -132,7 +133,7 @@ TEST(TuningEngine, EachStageReadsOneRadioAndSetsTheOther) {
          TStage::tsDownlink,
          std::nullopt,
          145850000,
-         {Down(145850000), Up(435158710)},
+         {Up(435158710)},
          145850000,
          435158710},
         {"satellite: both on the centres, corrected",
@@ -152,7 +153,7 @@ TEST(TuningEngine, EachStageReadsOneRadioAndSetsTheOther) {
          TStage::tsUplink,
          145950000,
          std::nullopt,
-         {Up(145950000), Down(435845650)},
+         {Down(435845650)},
          145950000,
          435845650},
     };
@@ -198,12 +199,11 @@ TEST(TuningEngine, UplinkAndDownlinkStagesUndoEachOtherWithAdjust) {
         Station s(c.plan, c.rangeRate, TStage::tsUplink);
         s.Engine.SetAdjust(c.adjust);
         const Commands up = s.Tick(c.uplink, std::nullopt).Commands;
-        ASSERT_EQ(up.size(), 2u);
-        const uint32_t downlink = up[1].Freq;
+        ASSERT_EQ(up.size(), 1u);
+        const uint32_t downlink = up[0].Freq;
 
         s.Engine.SetStage(TStage::tsDownlink);
-        EXPECT_EQ(s.Tick(std::nullopt, downlink).Commands,
-                  (Commands{Down(downlink), Up(c.uplink)}));
+        EXPECT_EQ(s.Tick(std::nullopt, downlink).Commands, (Commands{Up(c.uplink)}));
     }
 }
 
@@ -211,12 +211,12 @@ TEST(TuningEngine, RangeRateZeroOnlyTranslatesAndRounds) {
     Station s(Inverting(), 0, TStage::tsUplink);
     s.Engine.SetAdjust(1200);
     // H - uplink + Adjust: 581,800,000 - 145,950,003 + 1200 = 435,851,197, rounded.
-    EXPECT_EQ(s.Tick(145950003, std::nullopt).Commands, (Commands{Up(145950003), Down(435851200)}));
+    EXPECT_EQ(s.Tick(145950003, std::nullopt).Commands, (Commands{Down(435851200)}));
     EXPECT_EQ(s.Engine.UplinkDoppler(), 0);
     EXPECT_EQ(s.Engine.DownlinkDoppler(), 0);
 }
 
-TEST(TuningEngine, LoopTestMeasuresAdjustAndSendsBackWhatItRead) {
+TEST(TuningEngine, LoopTestMeasuresAdjustAndRetunesNeitherRadio) {
     const struct {
         uint32_t receiver;
         std::optional<int32_t> adjust; // shown; none when unchanged
@@ -233,7 +233,7 @@ TEST(TuningEngine, LoopTestMeasuresAdjustAndSendsBackWhatItRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.receiver);
         const TuningEffects effects = s.Tick(145950000, c.receiver);
-        EXPECT_EQ(effects.Commands, (Commands{Up(145950000), Down(c.receiver)}));
+        EXPECT_EQ(effects.Commands, Commands());
         EXPECT_EQ(effects.Adjust, c.adjust);
     }
     EXPECT_EQ(s.Engine.Adjust(), 0);
@@ -251,10 +251,10 @@ TEST(TuningEngine, SilentRadioRetunesNothingAndIsReportedOncePerSilence) {
         {0, std::nullopt, TStage::tsUplink, false, 0, "uplink"},
         {0, std::nullopt, TStage::tsUplink, false, 0, ""},
         {std::nullopt, 0, TStage::tsDownlink, false, 0, ""},
-        {145950000, std::nullopt, TStage::tsUplink, false, 2, ""},
+        {145950000, std::nullopt, TStage::tsUplink, false, 1, ""},
         {std::nullopt, 0, TStage::tsDownlink, false, 0, "downlink"},
         // Loop test, one of two silent: the answer of the other keeps the notice standing.
-        {145950000, 435850000, TStage::tsUplink, true, 2, ""},
+        {145950000, 435850000, TStage::tsUplink, true, 0, ""},
         {145950000, 0, TStage::tsUplink, true, 0, "downlink"},
         {145950000, 0, TStage::tsUplink, true, 0, ""},
     };
@@ -286,19 +286,14 @@ TEST(TuningEngine, OutOfRangeResultsLeaveTheRadioAndTheDisplayAlone) {
          0,
          600000000u,
          std::nullopt,
-         {Up(600000000)}},
+         {}},
         {"receiver far above: the uplink would be negative",
          TStage::tsDownlink,
          0,
          std::nullopt,
          4000000000u,
-         {Down(4000000000u)}},
-        {"Adjust takes the aim below 0 Hz",
-         TStage::tsDownlink,
-         1000000,
-         std::nullopt,
-         500000u,
-         {Down(500000)}},
+         {}},
+        {"Adjust takes the aim below 0 Hz", TStage::tsDownlink, 1000000, std::nullopt, 500000u, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

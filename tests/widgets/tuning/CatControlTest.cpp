@@ -41,7 +41,7 @@ TEST_F(TuningTest, CatSwitchOpensAndClosesTheRadio) {
     EXPECT_TRUE(cat->isChecked());
     EXPECT_TRUE(Timer(*main, "tmrClock")->isActive());
     EXPECT_TRUE(main->Transceivers()->Active());
-    radio.TakeCommands(9);
+    radio.TakeCommands(8);
 
     ClickCat(*main);
     EXPECT_FALSE(main->Running());
@@ -293,7 +293,7 @@ TEST_F(TuningTest, SettingsChosenInOptionReachTheRadioAtTheNextCatOn) {
 
     ClickCat(*main);
     EXPECT_TRUE(main->Running());
-    EXPECT_EQ(radio.TakeCommands(9).mid(0, 2), (QStringList{CatOn, SatelliteOn}));
+    EXPECT_EQ(radio.TakeCommands(8).mid(0, 2), (QStringList{CatOn, SatelliteOn}));
     // The catalogue's FT-847 line: 8 data bits, no parity, 2 stop bits, no handshake.
     const radiosim::LineSettings line = radio->Line();
     EXPECT_EQ(line.BaudRate, 57600);

@@ -51,7 +51,7 @@ TEST_F(TuningTest, RigctldKilledMidPassIsReportedOnceAndLeavesTheWindowInHand) {
 
     // Gone between two ticks, the radio is first missed by a reading, which Velmora keeps
     // retrying. (Gone between a tick's reading and its tuning, a command fails instead: that is
-    // reported as Hamlib's error, and the clock stops.)
+    // reported once as Hamlib's error, and the clock goes on trying.)
     clock->stop();
     main->WaitForRadios();
     server.Kill();

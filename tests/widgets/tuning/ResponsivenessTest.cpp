@@ -62,7 +62,7 @@ TEST_F(TuningTest, CatOffWhileARadioIsBeingReadClosesAfterTheRead) {
     Track(*main, QStringLiteral("FO-29"), QStringLiteral("-4500"));
     ClickCat(*main);
     ASSERT_TRUE(main->Running()) << ErrorTexts().join("\n");
-    radio.TakeCommands(9);
+    radio.TakeCommands(8);
 
     radio->SetReplyBehaviour(radiosim::ReplyBehaviour::Silent);
     Timer(*main, "tmrClock")->setInterval(500);

@@ -46,7 +46,7 @@ TEST_F(TuningTest, CatOnTunesTheWorkedExampleAndFollowsTheOperator) {
     ASSERT_EQ(main->Stage(), TStage::tsUplink);
 
     ClickCat(*main);
-    EXPECT_EQ(radio.TakeCommands(9), (QStringList{
+    EXPECT_EQ(radio.TakeCommands(8), (QStringList{
                                          "00 00 00 00 00", // CAT on
                                          "00 00 00 00 4E", // satellite mode on
                                          "14 59 50 00 21", // uplink centre, transmit VFO
@@ -54,17 +54,17 @@ TEST_F(TuningTest, CatOnTunesTheWorkedExampleAndFollowsTheOperator) {
                                          "01 00 00 00 17", // USB down
                                          "8A 00 00 00 2A", // no PL tone
                                          ReadSatTx,        // first tick reads the dial back
-                                         "14 59 50 00 21", // ... and keeps the radio there
                                          "43 58 54 35 11", // R(435,854,348) down
                                      }));
 
-    // The operator turns the uplink dial; each tick carries it through the transponder.
+    // The operator turns the uplink dial; each tick carries it through the transponder and
+    // leaves the dial where the operator put it.
     radio->SetDial(Vfo::SatTx, 145930000);
     main->ClockTick();
-    EXPECT_EQ(radio.TakeCommands(3), (QStringList{ReadSatTx, "14 59 30 00 21", "43 58 74 35 11"}));
+    EXPECT_EQ(radio.TakeCommands(2), (QStringList{ReadSatTx, "43 58 74 35 11"}));
     radio->SetDial(Vfo::SatTx, 145950000);
     main->ClockTick();
-    EXPECT_EQ(radio.TakeCommands(3), (QStringList{ReadSatTx, "14 59 50 00 21", "43 58 54 35 11"}));
+    EXPECT_EQ(radio.TakeCommands(2), (QStringList{ReadSatTx, "43 58 54 35 11"}));
     EXPECT_EQ(radio->State().SatRx.Freq, 435854350u);
     EXPECT_EQ(main->SatelliteFreq1(), 145952189);
     EXPECT_EQ(main->SatelliteFreq2(), 435847811);
@@ -85,26 +85,22 @@ TEST_F(OneFt847, EachStageReadsOneRadioAndTunesTheOther) {
          "-4500",
          TStage::tsBeacon,
          {"43 58 01 54 11"}},
-        {"uplink, inverting",
-         "FO-29",
-         "-4500",
-         TStage::tsUplink,
-         {ReadSatTx, "14 59 50 00 21", "43 58 54 35 11"}},
+        {"uplink, inverting", "FO-29", "-4500", TStage::tsUplink, {ReadSatTx, "43 58 54 35 11"}},
         {"uplink, non-inverting",
          "NONINV",
          "-4500",
          TStage::tsUplink,
-         {ReadSatTx, "43 51 50 00 21", "14 58 58 71 11"}},
+         {ReadSatTx, "14 58 58 71 11"}},
         {"uplink, range rate 0: only translated",
          "FO-29",
          "0",
          TStage::tsUplink,
-         {ReadSatTx, "14 59 50 00 21", "43 58 50 00 11"}},
+         {ReadSatTx, "43 58 50 00 11"}},
         {"downlink: the transmitter follows the receiver",
          "FO-29",
          "-4500",
          TStage::tsDownlink,
-         {ReadSatRx, "43 58 50 00 11", "14 59 54 35 21"}},
+         {ReadSatRx, "14 59 54 35 21"}},
         {"satellite: both on the passband centres",
          "FO-29",
          "-4500",
@@ -126,10 +122,10 @@ TEST_F(OneFt847, DownlinkStageUndoesWhatTheUplinkStageDid) {
     WriteSettings(QStringLiteral("/Satellite/FO-29"), {{QStringLiteral("LSB_USB"), "1200"}});
     Start("FO-29", "-4500", TStage::tsUplink);
     ASSERT_EQ(Main->Adjust(), 1200);
-    EXPECT_EQ(Tick(), (QStringList{ReadSatTx, "14 59 50 00 21", "43 58 55 55 11"}));
+    EXPECT_EQ(Tick(), (QStringList{ReadSatTx, "43 58 55 55 11"}));
 
     Button(*Main, "btnDownlink")->click();
-    EXPECT_EQ(Tick(), (QStringList{ReadSatRx, "43 58 55 55 11", "14 59 50 00 21"}));
+    EXPECT_EQ(Tick(), (QStringList{ReadSatRx, "14 59 50 00 21"}));
 }
 
 TEST_F(OneFt847, LoopTestMeasuresWhereTheOwnSignalComesDown) {
@@ -150,13 +146,8 @@ TEST_F(OneFt847, LoopTestMeasuresWhereTheOwnSignalComesDown) {
     Main->SetAdjust(99); // so that an Adjust of 0 shows too
     for (const auto& c : cases) {
         Radio->SetDial(Vfo::SatRx, c.receiver);
-        // Both radios are read, and both are sent back what they read; nothing is retuned.
-        const QString receiverFrame = QStringLiteral("%1 %2 %3 %4 11")
-                                          .arg(c.receiver / 10000000 % 100, 2, 10, QLatin1Char('0'))
-                                          .arg(c.receiver / 100000 % 100, 2, 10, QLatin1Char('0'))
-                                          .arg(c.receiver / 1000 % 100, 2, 10, QLatin1Char('0'))
-                                          .arg(c.receiver / 10 % 100, 2, 10, QLatin1Char('0'));
-        EXPECT_EQ(Tick(), (QStringList{ReadSatTx, ReadSatRx, "14 59 50 00 21", receiverFrame}));
+        // Both radios are read and neither is set: the operator tunes them both.
+        EXPECT_EQ(Tick(), (QStringList{ReadSatTx, ReadSatRx}));
         EXPECT_EQ(Main->Adjust(), c.adjust);
         EXPECT_EQ(Text(*Main, "edtAdjust"), QString::fromLatin1(c.shown));
     }
@@ -170,7 +161,7 @@ TEST_F(OneFt847, ComputedFrequencyOutsideTheRadioRangeIsNotSent) {
     Tick();
     const QString shown = Text(*Main, "edtFreq2");
     Radio->SetDial(Vfo::SatTx, 600000000);
-    EXPECT_EQ(Tick(), (QStringList{ReadSatTx, "60 00 00 00 21"}));
+    EXPECT_EQ(Tick(), QStringList{ReadSatTx});
     EXPECT_EQ(Radio->State().SatRx.Freq, 435854350u);
     EXPECT_EQ(Text(*Main, "edtFreq2"), shown);
     EXPECT_EQ(Main->DownlinkFreq(), 435854350);
@@ -302,13 +293,13 @@ TEST_F(TuningTest, TwoRadiosSplitUplinkAndDownlink) {
     // the second transmits on its normal VFO, and reads come from there.
     EXPECT_EQ(downlink.TakeCommands(4), (QStringList{"00 00 00 00 00", "00 00 00 00 4E",
                                                      "01 00 00 00 17", "43 58 54 35 11"}));
-    EXPECT_EQ(uplink.TakeCommands(6),
+    EXPECT_EQ(uplink.TakeCommands(5),
               (QStringList{"00 00 00 00 00", "14 59 50 00 01", "00 00 00 00 07", "8A 00 00 00 0A",
-                           "00 00 00 00 03", "14 59 50 00 01"}));
+                           "00 00 00 00 03"}));
 
     uplink->SetDial(Vfo::Main, 145990000);
     main->ClockTick();
-    EXPECT_EQ(uplink.TakeCommands(2), (QStringList{"00 00 00 00 03", "14 59 90 00 01"}));
+    EXPECT_EQ(uplink.TakeCommands(1), QStringList{"00 00 00 00 03"});
     EXPECT_EQ(downlink.TakeCommands(1), QStringList{"43 58 14 35 11"});
 }
 

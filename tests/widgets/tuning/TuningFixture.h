@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -49,6 +50,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 //   X[1]     brackets in the name (element X_1_)
 //   GAPS     a mode list with empty items
 //   BROKEN   a tone that is not a number: the catalogue lookup fails
+//   TONE60   FM only, PL 60.0: a tone no CTCSS encoder list holds
 inline const char* const TestCatalogue = R"(<?xml version="1.0" encoding="utf-8"?>
 <root>
   <FO-29>
@@ -79,6 +81,10 @@ inline const char* const TestCatalogue = R"(<?xml version="1.0" encoding="utf-8"
     <Transponder><Uplink>145900-146000</Uplink><Downlink>435900-435800</Downlink>
       <Mode>LSB/USB,,CW/CW,</Mode><PLTone>0</PLTone><ActivateTone>0</ActivateTone></Transponder>
   </GAPS>
+  <TONE60>
+    <Transponder><Uplink>145850</Uplink><Downlink>436795</Downlink><Mode>FM</Mode>
+      <PLTone>60.0</PLTone><ActivateTone>0</ActivateTone></Transponder>
+  </TONE60>
   <BROKEN>
     <Transponder><Uplink>145900-146000</Uplink><Downlink>435900-435800</Downlink>
       <Mode>LSB/USB</Mode><PLTone>sixty-seven</PLTone></Transponder>
@@ -166,8 +172,12 @@ protected:
         ASSERT_TRUE(file.commit());
     }
 
-    // Publishes and lets the link poll once: the satellite arrives through its events.
-    static void Poll(TMain& main) { main.Link()->Timer1Timer(); }
+    // Publishes and lets the link poll once: the satellite arrives through its events (and
+    // the CAT connection of the last one is closed).
+    static void Poll(TMain& main) {
+        main.Link()->Timer1Timer();
+        Settle(main);
+    }
     void Track(TMain& main, const QString& satellite, const QString& rangeRate) {
         Publish(satellite, rangeRate);
         Poll(main);
@@ -214,8 +224,33 @@ protected:
         return true;
     }
 
-    // The operator's click on the CAT switch.
-    static void ClickCat(TMain& main) { Button(main, "btnCatOn")->click(); }
+    // The operator's click on the CAT switch. Opening and closing run on the radio thread
+    // while the window goes on; this returns when they have ended and what they queued is done.
+    static void ClickCat(TMain& main) {
+        Button(main, "btnCatOn")->click();
+        Settle(main);
+    }
+    // Waits until no open or close of the pair is under way and every exchange queued with
+    // the radios is done.
+    static void Settle(TMain& main) {
+        EXPECT_TRUE(WaitUntil([&] { return !main.CatBusy(); }, 120000))
+            << "the pair is still being opened or closed";
+        main.WaitForRadios();
+    }
+
+    // Milliseconds from a key posted to the contact box until its letter shows there; -1 when
+    // it never does. The window answers the operator while radios keep it waiting.
+    static qint64 KeyToLetterMs(TMain& main, QChar letter) {
+        QLineEdit* qso = Edit(main, "edtQso");
+        const QString expected = qso->text() + letter;
+        QElapsedTimer sinceKey;
+        sinceKey.start();
+        QCoreApplication::postEvent(
+            qso, new QKeyEvent(QEvent::KeyPress, letter.unicode(), Qt::NoModifier, letter));
+        if (!WaitUntil([&] { return qso->text() == expected; }))
+            return -1;
+        return sinceKey.elapsed();
+    }
 
     QStringList ErrorTexts() const {
         QStringList texts;

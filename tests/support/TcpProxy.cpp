@@ -1,0 +1,129 @@
+#include "TcpProxy.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+sockaddr_in Loopback(quint16 port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
+// Writes all of `data`; false when the peer has gone.
+bool WriteAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+TcpProxy::TcpProxy(quint16 targetPort) : FTargetPort(targetPort) {
+    FListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = Loopback(0);
+    socklen_t length = sizeof address;
+    if (FListener < 0 || ::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(FListener, 16) != 0 ||
+        ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        ::pipe2(FWake, O_CLOEXEC) != 0) {
+        if (FListener >= 0)
+            ::close(FListener);
+        throw std::runtime_error("TcpProxy: cannot listen on 127.0.0.1");
+    }
+    FPort = ntohs(address.sin_port);
+    FThread = std::thread([this] { Run(); });
+}
+
+TcpProxy::~TcpProxy() {
+    const char stop = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(FWake[1], &stop, 1);
+    FThread.join();
+    ::close(FListener);
+    ::close(FWake[0]);
+    ::close(FWake[1]);
+}
+
+QString TcpProxy::Address() const {
+    return QStringLiteral("127.0.0.1:%1").arg(FPort);
+}
+
+void TcpProxy::Run() {
+    // Each connection is a client socket and the socket to the server, side by side.
+    std::vector<int> sockets;
+    const auto closePair = [&sockets](size_t first) {
+        ::close(sockets[first]);
+        ::close(sockets[first + 1]);
+        sockets.erase(sockets.begin() + long(first), sockets.begin() + long(first) + 2);
+    };
+    for (;;) {
+        std::vector<pollfd> watched{{FWake[0], POLLIN, 0}, {FListener, POLLIN, 0}};
+        for (const int fd : sockets)
+            watched.push_back({fd, POLLIN, 0});
+        if (::poll(watched.data(), nfds_t(watched.size()), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (watched[0].revents)
+            break;
+        if (watched[1].revents & POLLIN) {
+            const int client = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                const sockaddr_in target = Loopback(FTargetPort);
+                if (server >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&target),
+                                             sizeof target) == 0) {
+                    const int on = 1;
+                    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                    ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                    sockets.push_back(client);
+                    sockets.push_back(server);
+                    ++FAccepted;
+                } else {
+                    ::close(client);
+                    if (server >= 0)
+                        ::close(server);
+                }
+            }
+        }
+        // From the last pair down, so that closing one leaves the indices before it valid.
+        for (size_t i = watched.size(); i-- > 2;) {
+            if (!watched[i].revents)
+                continue;
+            const size_t index = i - 2;
+            const size_t first = index - index % 2;
+            char buffer[4096];
+            const ssize_t n = ::recv(watched[i].fd, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            // A dropped link loses what was sent; an open one passes it to the other side.
+            if (n <= 0 ||
+                (FForwarding && !WriteAll(sockets[first + (index % 2 == 0 ? 1 : 0)], buffer, n))) {
+                closePair(first);
+                // The rest of this round's indices no longer match: poll again.
+                break;
+            }
+        }
+    }
+    for (const int fd : sockets)
+        ::close(fd);
+}
