@@ -28,6 +28,8 @@ fi
 
 launcher=()
 if command -v ccache >/dev/null; then
+  # The precompiled headers are cached too once ccache may ignore their time stamps.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
