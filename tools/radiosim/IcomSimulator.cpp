@@ -47,11 +47,10 @@ const ModeEntry kModes[] = {
 };
 
 // The 50 CTCSS tones of command 1B 00, in tenths of a hertz.
-const int kTones[] = {670,  693,  719,  744,  770,  797,  825,  854,  885,  915,
-                      948,  974,  1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273,
-                      1318, 1365, 1413, 1462, 1514, 1567, 1598, 1622, 1655, 1679,
-                      1713, 1738, 1773, 1799, 1835, 1862, 1899, 1928, 1966, 1995,
-                      2035, 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541};
+const int kTones[] = {670,  693,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000,
+                      1035, 1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514, 1567,
+                      1598, 1622, 1655, 1679, 1713, 1738, 1773, 1799, 1835, 1862, 1899, 1928, 1966,
+                      1995, 2035, 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541};
 
 // Frequencies: five bytes of BCD, least significant pair first (byte 0: 10 Hz and 1 Hz).
 QByteArray EncodeFrequency(uint32_t hz) {
@@ -274,7 +273,8 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
         if (!DecodeFrequency(data, hz))
             break;
         if (!InBand(hz))
-            return Ng(controller, QStringLiteral("set %1 frequency %2, out of band").arg(band, Hz(hz)));
+            return Ng(controller,
+                      QStringLiteral("set %1 frequency %2, out of band").arg(band, Hz(hz)));
         Selected().Freq = hz;
         return Ok(controller, QStringLiteral("set %1 frequency %2").arg(band, Hz(hz)));
     }
@@ -302,9 +302,9 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
                 std::swap(Selected(), Unselected());
                 onB = sub == 0x01;
             }
-            return Ok(controller, QStringLiteral("select %1 VFO %2")
-                                      .arg(band, sub == 0x01 ? QStringLiteral("B")
-                                                             : QStringLiteral("A")));
+            return Ok(controller,
+                      QStringLiteral("select %1 VFO %2")
+                          .arg(band, sub == 0x01 ? QStringLiteral("B") : QStringLiteral("A")));
         }
         case 0xA0:
             Unselected() = Selected();
@@ -340,8 +340,9 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
     case 0x1A:
         if (command == model.SatelliteCommand && sub == model.SatelliteSub) {
             if (data.size() == 1)
-                return reply(data + char(FState.SatelliteMode ? 1 : 0),
-                             QStringLiteral("read satellite mode: %1").arg(OnOff(FState.SatelliteMode)));
+                return reply(
+                    data + char(FState.SatelliteMode ? 1 : 0),
+                    QStringLiteral("read satellite mode: %1").arg(OnOff(FState.SatelliteMode)));
             if (data.size() != 2 || uchar(data[1]) > 1)
                 break;
             FState.SatelliteMode = data[1] == 1;
@@ -350,8 +351,9 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
         }
         if (command == 0x16 && sub == 0x42) { // repeater tone encoder
             if (data.size() == 1)
-                return reply(data + char(Selected().ToneOn ? 1 : 0),
-                             QStringLiteral("read %1 tone encoder: %2").arg(band, OnOff(Selected().ToneOn)));
+                return reply(
+                    data + char(Selected().ToneOn ? 1 : 0),
+                    QStringLiteral("read %1 tone encoder: %2").arg(band, OnOff(Selected().ToneOn)));
             if (data.size() != 2 || uchar(data[1]) > 1)
                 break;
             Selected().ToneOn = data[1] == 1;
@@ -368,7 +370,8 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
         if (data.size() == 4) {
             const int tenths = DecodeTone(data.mid(1));
             if (std::find(std::begin(kTones), std::end(kTones), tenths) == std::end(kTones))
-                return Ng(controller, QStringLiteral("set %1 tone, not one of the radio's").arg(band));
+                return Ng(controller,
+                          QStringLiteral("set %1 tone, not one of the radio's").arg(band));
             Selected().Tone = ToneText(tenths);
             return Ok(controller, QStringLiteral("set %1 tone %2 Hz").arg(band, Selected().Tone));
         }
@@ -402,8 +405,9 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
                        ? reply(data + EncodeFrequency(vfo.Freq),
                                QStringLiteral("read %1 %2 VFO frequency: %3")
                                    .arg(band, which, Hz(vfo.Freq)))
-                       : reply(data + char(vfo.ModeCode) + char(0) + char(vfo.Filter),
-                               QStringLiteral("read %1 %2 VFO mode: %3").arg(band, which, vfo.Mode));
+                       : reply(
+                             data + char(vfo.ModeCode) + char(0) + char(vfo.Filter),
+                             QStringLiteral("read %1 %2 VFO mode: %3").arg(band, which, vfo.Mode));
         uint32_t hz = 0;
         if (command == 0x25 && DecodeFrequency(data.mid(1), hz) && InBand(hz)) {
             vfo.Freq = hz;
@@ -423,8 +427,9 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
     default:
         break;
     }
-    return Ng(controller, QStringLiteral("command %1 not understood")
-                              .arg(QString::fromLatin1((char(command) + data).toHex(' ').toUpper())));
+    return Ng(controller,
+              QStringLiteral("command %1 not understood")
+                  .arg(QString::fromLatin1((char(command) + data).toHex(' ').toUpper())));
 }
 
 } // namespace radiosim

@@ -213,6 +213,11 @@ void RadioSimulator::SendUnsolicited(const QByteArray& bytes) {
     Transmit(bytes, Clock::now(), byteTime);
 }
 
+void RadioSimulator::SetPanelFilter(Vfo vfo, int filter) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    VfoOf(vfo).Filter = filter;
+}
+
 void RadioSimulator::SetPanelModeCode(Vfo vfo, int code) {
     std::lock_guard<std::mutex> lock(FMutex);
     SetModeCode(VfoOf(vfo), code);

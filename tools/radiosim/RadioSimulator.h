@@ -117,6 +117,8 @@ public:
     void SetDial(Vfo vfo, uint32_t freq);
     // Selects a mode on the radio's panel by name ("USB"); false for a name the radio lacks.
     bool SetPanelMode(Vfo vfo, const QString& mode);
+    // ICOM: selects the IF filter (1 to 3) on the panel.
+    void SetPanelFilter(Vfo vfo, int filter);
     // Puts a raw mode code in the VFO, even one the radio has no name for.
     void SetPanelModeCode(Vfo vfo, int code);
 

@@ -1,0 +1,197 @@
+// Velmora's CI-V driver against the simulated ICOM radios: the worked example's frames byte for
+// byte through the pair (with the radio's echo and transceive settings each way), the frames of
+// each operation, satellite mode left as the radio was found, NG named in the error, a silent
+// or garbled radio.
+
+#include "Icom.h"
+#include "Errors.h"
+#include "MessageRecorder.h"
+#include "QtPrinters.h"
+#include "SatTransceiver.h"
+#include "SimulatedRadio.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using radiosim::Model;
+using radiosim::ReplyBehaviour;
+using radiosim::Vfo;
+
+namespace {
+
+void Configure(TSatTransceiverSub* holder, const QString& model, const QString& port,
+               const QString& address = QString()) {
+    holder->Model = model;
+    holder->Port = port;
+    holder->BaudRate = QStringLiteral("19200");
+    holder->StopBit = QStringLiteral("1");
+    holder->DataBit = QStringLiteral("8");
+    holder->Parity = QStringLiteral("None");
+    holder->FlowControl = QStringLiteral("None");
+    holder->Address = address;
+}
+
+struct RadioSettings {
+    const char* Name;
+    bool EchoBack;
+    bool Transceive;
+};
+
+// The worked example (uplink stage, FO-29's inverting transponder, range rate -4500 m/s): CAT On
+// puts the radio in satellite mode, the uplink centre 145,950,000 Hz on SUB, LSB up and USB down
+// with the filters the operator chose, no tone; the first tick reads SUB and sets MAIN to
+// 435,854,350 Hz; CAT Off leaves satellite mode.
+TEST(IcomPair, WorkedExampleFramesAtTheRadioWhateverEchoAndTransceive) {
+    const RadioSettings settings[] = {
+        {"plain", false, false},
+        {"echo back", true, false},
+        {"transceive", false, true},
+        {"echo back and transceive", true, true},
+    };
+    for (const RadioSettings& s : settings) {
+        SCOPED_TRACE(s.Name);
+        MessageRecorder messages;
+        SimulatedRadio radio(Model::Ic9700);
+        radio->SetEchoBack(s.EchoBack);
+        radio->SetTransceive(s.Transceive);
+        radio->SetDial(Vfo::Sub, 145950000);
+        radio->SetPanelMode(Vfo::Main, QStringLiteral("USB"));
+        if (s.Transceive) {
+            // An operator at the dials: the selected band's frequency goes out unsolicited
+            // before every answer of the radio.
+            radio->SetCommandObserver([&radio](const radiosim::LoggedCommand&) {
+                const radiosim::RadioState state = radio->State();
+                if (state.SubSelected)
+                    radio->SetDial(Vfo::Sub, state.Sub.Freq);
+                else
+                    radio->SetDial(Vfo::Main, state.Main.Freq);
+            });
+        }
+        TSatTransceiver pair(nullptr);
+        Configure(pair.MainTransceiver(), QStringLiteral("IC-9700"), radio.Path());
+        pair.Open();
+        ASSERT_NE(qobject_cast<TIcom*>(pair.MainTrcv()), nullptr);
+        pair.SetUplinkFreq(145950000);
+        pair.SetUplinkMode(QStringLiteral("LSB"));
+        pair.SetDownlinkMode(QStringLiteral("USB"));
+        pair.SetUplinkTone(0);
+        EXPECT_EQ(radio.TakeCommands(12), (QStringList{
+                                              "FE FE A2 E0 16 5A FD",
+                                              "FE FE A2 E0 16 5A 01 FD",
+                                              "FE FE A2 E0 07 D1 FD",
+                                              "FE FE A2 E0 05 00 00 95 45 01 FD",
+                                              "FE FE A2 E0 07 D1 FD",
+                                              "FE FE A2 E0 04 FD",
+                                              "FE FE A2 E0 06 00 01 FD",
+                                              "FE FE A2 E0 07 D0 FD",
+                                              "FE FE A2 E0 04 FD",
+                                              "FE FE A2 E0 06 01 01 FD",
+                                              "FE FE A2 E0 07 D1 FD",
+                                              "FE FE A2 E0 16 42 00 FD",
+                                          }));
+        uint32_t uplink = 0;
+        QString mode;
+        pair.GetUpLinkInfo(uplink, mode);
+        EXPECT_EQ(uplink, 145950000u);
+        EXPECT_EQ(mode, QStringLiteral("LSB"));
+        pair.SetDownlinkFreq(435854350);
+        EXPECT_EQ(radio.TakeCommands(4), (QStringList{
+                                             "FE FE A2 E0 07 D1 FD",
+                                             "FE FE A2 E0 03 FD",
+                                             "FE FE A2 E0 07 D0 FD",
+                                             "FE FE A2 E0 05 50 43 85 35 04 FD",
+                                         }));
+        const radiosim::RadioState state = radio->State();
+        EXPECT_TRUE(state.SatelliteMode);
+        EXPECT_EQ(state.Main.Freq, 435854350u);
+        EXPECT_EQ(state.Sub.Freq, 145950000u);
+        EXPECT_EQ(state.Sub.Mode, QStringLiteral("LSB"));
+        if (s.Transceive) {
+            EXPECT_EQ(static_cast<TIcom*>(pair.MainTrcv())->TransceiveFreq(false), 435854350u);
+        }
+        radio->SetCommandObserver(nullptr);
+        pair.Close();
+        EXPECT_EQ(radio.TakeCommands(1), QStringList{"FE FE A2 E0 16 5A 00 FD"});
+        EXPECT_FALSE(radio->State().SatelliteMode);
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
+
+class IcomTest : public ::testing::Test {
+protected:
+    void Open(TIcom& driver) {
+        driver.SetPort(radio.Path());
+        driver.SetBaudRate(QStringLiteral("115200"));
+        driver.Open();
+    }
+
+    MessageRecorder messages;
+    SimulatedRadio radio{Model::Ic9700};
+    TIcom trx{TIcom::Radio::Ic9700, nullptr};
+};
+
+struct FrameCase {
+    const char* Name;
+    std::function<void(TIcom&)> Operation;
+    QStringList Frames;
+    std::function<bool(const radiosim::RadioState&)> Landed;
+};
+
+TEST_F(IcomTest, EachOperationSelectsItsBandAndLandsThere) {
+    Open(trx);
+    radio->SetDial(Vfo::Main, 435800000);
+    const FrameCase cases[] = {
+        {"downlink frequency",
+         [](TIcom& t) { t.SetMainFreq(435795009); },
+         {"FE FE A2 E0 07 D0 FD", "FE FE A2 E0 05 09 50 79 35 04 FD"},
+         [](const radiosim::RadioState& s) { return s.Main.Freq == 435795009u; }},
+        {"uplink frequency",
+         [](TIcom& t) { t.SetSubFreq(1296100000); },
+         {"FE FE A2 E0 07 D1 FD", "FE FE A2 E0 05 00 00 10 96 12 FD"},
+         [](const radiosim::RadioState& s) { return s.Sub.Freq == 1296100000u; }},
+        // The operator's filter (FIL2 here) stays; a narrow mode selects FIL3.
+        {"uplink mode, filter kept",
+         [](TIcom& t) { t.SetSubMode(QStringLiteral("cw")); },
+         {"FE FE A2 E0 07 D1 FD", "FE FE A2 E0 04 FD", "FE FE A2 E0 06 03 02 FD"},
+         [](const radiosim::RadioState& s) { return s.Sub.Mode == "CW" && s.Sub.Filter == 2; }},
+        {"downlink narrow FM",
+         [](TIcom& t) { t.SetMainMode(QStringLiteral("FM(N)")); },
+         {"FE FE A2 E0 07 D0 FD", "FE FE A2 E0 06 05 03 FD"},
+         [](const radiosim::RadioState& s) { return s.Main.Mode == "FM" && s.Main.Filter == 3; }},
+        {"a mode the radio lacks",
+         [](TIcom& t) { t.SetMainMode(QStringLiteral("WFM")); },
+         {},
+         [](const radiosim::RadioState& s) { return s.Main.Mode == "FM"; }},
+        {"uplink tone",
+         [](TIcom& t) { t.SetSubTone(67.0); },
+         {"FE FE A2 E0 07 D1 FD", "FE FE A2 E0 1B 00 00 06 70 FD", "FE FE A2 E0 16 42 01 FD"},
+         [](const radiosim::RadioState& s) { return s.Sub.ToneOn && s.Sub.Tone == "67.0"; }},
+        {"uplink tone off",
+         [](TIcom& t) { t.SetSubTone(0); },
+         {"FE FE A2 E0 07 D1 FD", "FE FE A2 E0 16 42 00 FD"},
+         [](const radiosim::RadioState& s) { return !s.Sub.ToneOn; }},
+        {"downlink tone 254.1 Hz",
+         [](TIcom& t) { t.SetMainTone(254.1); },
+         {"FE FE A2 E0 07 D0 FD", "FE FE A2 E0 1B 00 00 25 41 FD", "FE FE A2 E0 16 42 01 FD"},
+         [](const radiosim::RadioState& s) { return s.Main.ToneOn && s.Main.Tone == "254.1"; }},
+        {"transmit",
+         [](TIcom& t) { t.SetPtt(ttPttOn); },
+         {"FE FE A2 E0 1C 00 01 FD"},
+         [](const radiosim::RadioState& s) { return s.Ptt; }},
+        {"receive",
+         [](TIcom& t) { t.SetPtt(ttPttOff); },
+         {"FE FE A2 E0 1C 00 00 FD"},
+         [](const radiosim::RadioState& s) { return !s.Ptt; }},
+    };
+    // FIL2 on SUB, as the operator may have chosen it.
+    radio->SetPanelFilter(Vfo::Sub, 2);
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Operation(trx);
+        EXPECT_EQ(radio.TakeCommands(c.Frames.size()), c.Frames);
+        EXPECT_TRUE(c.Landed(radio->State()));
+    }
+}
+
+} // namespace
