@@ -151,8 +151,11 @@ std::optional<QByteArray> TIcom::Exchange(const CivCommand& command, const QByte
             }
             if (reply.To != kController)
                 continue;
-            if (reply.Command == kOk)
+            // A read is answered with data: an OK there is a late answer to an earlier command.
+            if (reply.Command == kOk && answerBytes == 0)
                 return QByteArray();
+            if (reply.Command == kOk)
+                continue;
             if (reply.Command == kNg)
                 throw Error(QStringLiteral("%1 refused \"%2\" (%3): it answered NG.")
                                 .arg(RadioName(), QLatin1String(command.Name), HexText(frame)));

@@ -154,7 +154,7 @@ QByteArray IcomSimulator::Malform(const QByteArray& answer) const {
     // A frequency that is not BCD: the 1 Hz digit of a reply to 03 becomes A.
     QByteArray spoilt = answer;
     const int at = spoilt.indexOf(QByteArray("\xFE\xFE", 2) + char(0xE0));
-    if (at >= 0 && spoilt.size() > at + 5)
+    if (at >= 0 && spoilt.size() > at + 10 && uchar(spoilt[at + 4]) == 0x03)
         spoilt[at + 5] = char((uchar(spoilt[at + 5]) & 0xF0) | 0x0A);
     return spoilt;
 }

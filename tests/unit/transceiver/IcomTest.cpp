@@ -195,3 +195,118 @@ TEST_F(IcomTest, EachOperationSelectsItsBandAndLandsThere) {
 }
 
 } // namespace
+
+namespace {
+
+struct ModelCase {
+    Model Simulated;
+    const char* Name;
+    const char* Address; // as the Options dialog stores it; empty: the model's default
+    QStringList SatelliteFrames;
+};
+
+// Each radio enters satellite mode with its own command at its own address, and a radio found
+// in satellite mode is left in it at CAT Off.
+TEST(IcomPair, EachRadioEntersSatelliteModeWithItsOwnCommandAndIsLeftAsFound) {
+    const ModelCase cases[] = {
+        {Model::Ic9700, "IC-9700", "", {"FE FE A2 E0 16 5A FD", "FE FE A2 E0 16 5A 01 FD"}},
+        {Model::Ic9100, "ic-9100", "", {"FE FE 7C E0 16 5A FD", "FE FE 7C E0 16 5A 01 FD"}},
+        {Model::Ic910, "IC-910", "", {"FE FE 60 E0 1A 07 FD", "FE FE 60 E0 1A 07 01 FD"}},
+        {Model::Ic9700, "IC-9700", "5E", {"FE FE 5E E0 16 5A FD", "FE FE 5E E0 16 5A 01 FD"}},
+    };
+    for (const ModelCase& c : cases) {
+        for (const bool foundOn : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2, found %3")
+                             .arg(QLatin1String(c.Name), QLatin1String(c.Address),
+                                  foundOn ? QStringLiteral("on") : QStringLiteral("off"))
+                             .toStdString());
+            MessageRecorder messages;
+            SimulatedRadio radio(c.Simulated);
+            if (*c.Address)
+                radio->SetAddress(uint8_t(QString::fromLatin1(c.Address).toUInt(nullptr, 16)));
+            radio->SetPanelSatelliteMode(foundOn);
+            TSatTransceiver pair(nullptr);
+            Configure(pair.MainTransceiver(), QString::fromLatin1(c.Name), radio.Path(),
+                      QString::fromLatin1(c.Address));
+            pair.Open();
+            EXPECT_EQ(radio.TakeCommands(2), c.SatelliteFrames);
+            EXPECT_TRUE(radio->State().SatelliteMode);
+            pair.Close();
+            const QString off = QString(c.SatelliteFrames.last())
+                                    .replace(QStringLiteral("01 FD"), QStringLiteral("00 FD"));
+            EXPECT_EQ(radio.TakeCommands(foundOn ? 0 : 1),
+                      foundOn ? QStringList() : QStringList{off});
+            EXPECT_EQ(radio->State().SatelliteMode, foundOn);
+        }
+    }
+}
+
+// NG is an error that names the command, and the driver goes on with the next command; a tone
+// the radios lack switches the encoder off and is reported once.
+TEST_F(IcomTest, RefusalsAreErrorsNamingTheCommand) {
+    Open(trx);
+    SimulatedRadio other(Model::Ic9700);
+    TIcom ic910(TIcom::Radio::Ic910, nullptr); // chosen in Option for what is an IC-9700
+    ic910.SetAddress(QStringLiteral("A2"));
+    ic910.SetPort(other.Path());
+    ic910.Open();
+    struct Case {
+        const char* Name;
+        std::function<void()> Operation;
+        const char* Message; // empty: no error
+    };
+    const Case cases[] = {
+        {"out of band", [&] { trx.SetMainFreq(100000000); },
+         "IC-9700 refused \"set the operating frequency\" (FE FE A2 E0 05 00 00 00 00 01 FD): it "
+         "answered NG."},
+        {"another radio's satellite command", [&] { ic910.SetSatelliteMode(tsSatellite); },
+         "IC-910 refused \"read satellite mode\" (FE FE A2 E0 1A 07 FD): it answered NG."},
+        {"a tone the radio lacks", [&] { trx.SetSubTone(66.0); },
+         "IC-9700 has no CTCSS tone of 66.0 Hz: it sends without a tone."},
+        {"the same tone again", [&] { trx.SetSubTone(66.0); }, ""},
+        {"a good command after them", [&] { trx.SetMainFreq(435000000); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString message;
+        try {
+            c.Operation();
+        } catch (const Error& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, QString::fromUtf8(c.Message));
+    }
+    EXPECT_EQ(radio->State().Main.Freq, 435000000u);
+    EXPECT_FALSE(radio->State().Sub.ToneOn);
+}
+
+// A radio that stops answering is no error: reads give 0 after the read time-out, as a silent
+// FT-847's do; a late answer is not taken for the next command's; a frequency that is not BCD
+// is a conversion error.
+TEST_F(IcomTest, SilentLateAndGarbledRadios) {
+    Open(trx);
+    radio->SetReplyBehaviour(ReplyBehaviour::Silent);
+    uint32_t freq = 1;
+    QString mode = QStringLiteral("x");
+    QElapsedTimer clock;
+    clock.start();
+    trx.GetMainInfo(freq, mode);
+    EXPECT_EQ(freq, 0u);
+    EXPECT_EQ(mode, QString());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_NO_THROW(trx.SetSubFreq(145900000));
+
+    radio->SetReplyBehaviour(ReplyBehaviour::Normal);
+    radio->SetReplyDelay(800); // later than the read time-out
+    trx.GetSubInfo(freq, mode);
+    radio->SetReplyDelay(0);
+    radio->WaitUntilIdle(5000); // every late answer is on the line
+    radio->SetDial(Vfo::Main, 435123450);
+    trx.GetMainInfo(freq, mode);
+    EXPECT_EQ(freq, 435123450u);
+
+    radio->SetReplyBehaviour(ReplyBehaviour::Malformed);
+    EXPECT_THROW(trx.GetMainInfo(freq, mode), ConvertError);
+}
+
+} // namespace
