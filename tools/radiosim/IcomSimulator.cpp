@@ -22,11 +22,12 @@ struct IcomModel {
     uint8_t SatelliteCommand, SatelliteSub;
     bool HasUnselectedVfoCommands; // 25 and 26 (IC-9700 only)
     bool HasHf;                    // the IC-9100 also covers 0.03 to 60 MHz
+    bool HasDataMode;              // 1A 06: DATA mode (off, D1 to D3) with its filter
 };
 const IcomModel kModels[] = {
-    {Model::Ic9700, 0xA2, 0x16, 0x5A, true, false},
-    {Model::Ic9100, 0x7C, 0x16, 0x5A, false, true},
-    {Model::Ic910, 0x60, 0x1A, 0x07, false, false},
+    {Model::Ic9700, 0xA2, 0x16, 0x5A, true, false, true},
+    {Model::Ic9100, 0x7C, 0x16, 0x5A, false, true, true},
+    {Model::Ic910, 0x60, 0x1A, 0x07, false, false, false},
 };
 
 const IcomModel& ModelOf(Model model) {
@@ -348,6 +349,20 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
             FState.SatelliteMode = data[1] == 1;
             return Ok(controller,
                       QStringLiteral("satellite mode %1").arg(OnOff(FState.SatelliteMode)));
+        }
+        if (command == 0x1A && sub == 0x06 && model.HasDataMode) { // DATA mode, and its filter
+            if (data.size() == 1)
+                return reply(
+                    data + char(Selected().DataMode) +
+                        char(Selected().DataMode ? Selected().Filter : 0),
+                    QStringLiteral("read %1 DATA mode: %2").arg(band).arg(Selected().DataMode));
+            if (data.size() < 2 || data.size() > 3 || uchar(data[1]) > 3)
+                break;
+            Selected().DataMode = uchar(data[1]);
+            if (data.size() == 3 && uchar(data[2]) >= 1 && uchar(data[2]) <= 3)
+                Selected().Filter = uchar(data[2]);
+            return Ok(controller,
+                      QStringLiteral("set %1 DATA mode %2").arg(band).arg(Selected().DataMode));
         }
         if (command == 0x16 && sub == 0x42) { // repeater tone encoder
             if (data.size() == 1)

@@ -67,6 +67,7 @@ struct VfoState {
     bool ToneOn = false;
     QString Tone; // CTCSS tone as the radio holds it: "67.0" (FT-847, ICOM), "00".."49" (FT-2000)
     int Filter = 1; // ICOM: the IF filter, FIL1 to FIL3
+    int DataMode = 0; // ICOM: DATA mode, 0 off, 1 to 3 D1 to D3
 };
 
 struct RadioState {
