@@ -1,7 +1,7 @@
 #pragma once
-// A simulated radio for a test: an FT-847, FT-2000 or ICOM (CI-V) radio on its own pseudo-terminal, answering
-// from its own thread, so the program's synchronous reads on the test's thread get replies.
-// Point a transceiver's Port at Path(). Stopped and removed when the object goes.
+// A simulated radio for a test: an FT-847, FT-2000 or ICOM (CI-V) radio on its own pseudo-terminal,
+// answering from its own thread, so the program's synchronous reads on the test's thread get
+// replies. Point a transceiver's Port at Path(). Stopped and removed when the object goes.
 //
 //     SimulatedRadio radio(radiosim::Model::Ft847);
 //     driver.SetPort(radio.Path());

@@ -65,7 +65,7 @@ struct VfoState {
     int ModeCode = 0;
     QString Mode;
     bool ToneOn = false;
-    QString Tone; // CTCSS tone as the radio holds it: "67.0" (FT-847, ICOM), "00".."49" (FT-2000)
+    QString Tone;   // CTCSS tone as the radio holds it: "67.0" (FT-847, ICOM), "00".."49" (FT-2000)
     int Filter = 1; // ICOM: the IF filter, FIL1 to FIL3
     int DataMode = 0; // ICOM: DATA mode, 0 off, 1 to 3 D1 to D3
 };
@@ -80,11 +80,11 @@ struct RadioState {
     // SubOther the band's other VFO (B while A is current, and the other way round).
     VfoState MainOther, SubOther;
     bool MainOnB = false, SubOnB = false;
-    bool SubSelected = false;      // the band CI-V commands address: 07 D0 MAIN, 07 D1 SUB
-    bool Split = false;            // 0F
-    bool EchoBack = false;         // "CI-V USB Echo Back": each frame repeated before its reply
-    bool Transceive = false;       // "CI-V Transceive": dial changes sent unsolicited to 00
-    uint8_t Address = 0;           // the radio's CI-V address
+    bool SubSelected = false; // the band CI-V commands address: 07 D0 MAIN, 07 D1 SUB
+    bool Split = false;       // 0F
+    bool EchoBack = false;    // "CI-V USB Echo Back": each frame repeated before its reply
+    bool Transceive = false;  // "CI-V Transceive": dial changes sent unsolicited to 00
+    uint8_t Address = 0;      // the radio's CI-V address
 };
 
 class RadioSimulator {

@@ -1,5 +1,5 @@
-// velmora-radio-sim: an FT-847, FT-2000, IC-9700, IC-9100 or IC-910 on a pseudo-terminal, for trying Velmora without a
-// radio and for end-to-end tests. See --help.
+// velmora-radio-sim: an FT-847, FT-2000, IC-9700, IC-9100 or IC-910 on a pseudo-terminal, for
+// trying Velmora without a radio and for end-to-end tests. See --help.
 
 #include "RadioControl.h"
 #include "RadioSimulator.h"
@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
 
     radiosim::Model model;
     if (!radiosim::ParseModel(parser.value(modelOption), model)) {
-        std::fprintf(stderr, "velmora-radio-sim: --model must be FT-847, FT-2000, IC-9700, IC-9100 or IC-910\n");
+        std::fprintf(
+            stderr,
+            "velmora-radio-sim: --model must be FT-847, FT-2000, IC-9700, IC-9100 or IC-910\n");
         return 2;
     }
 

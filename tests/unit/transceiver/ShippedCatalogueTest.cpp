@@ -62,11 +62,10 @@ TEST(ShippedCatalogue, EveryHamlibNumberNamesItsMakersModel) {
             }
         }
     }
-    const QStringList wanted = {"IC-9700 (Hamlib)", "IC-9100 (Hamlib)", "IC-910 (Hamlib)",
-                                "IC-821H",          "TS-2000",          "TS-790",
-                                "FT-991A",          "FT-817",           "FT-818",
-                                "FT-857",           "FT-897",           "FT-736R",
-                                "NET rigctl"};
+    const QStringList wanted = {
+        "IC-9700 (Hamlib)", "IC-9100 (Hamlib)", "IC-910 (Hamlib)", "IC-821H", "TS-2000",
+        "TS-790",           "FT-991A",          "FT-817",          "FT-818",  "FT-857",
+        "FT-897",           "FT-736R",          "NET rigctl"};
     for (const QString& id : wanted)
         EXPECT_TRUE(driven.contains(id)) << id.toStdString();
 }
