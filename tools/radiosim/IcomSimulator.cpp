@@ -122,6 +122,26 @@ QString OnOff(bool on) {
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
+// The IF filter width as command 1A 03 gives it: SSB and CW 0 to 9 for 50 to 500 Hz and 10 to
+// 40 for 600 to 3600 Hz, AM 0 to 49 for 200 Hz to 10 kHz; the radio's default widths of FIL1 to
+// FIL3. FM has no adjustable width (-1).
+int FilterWidthIndex(const VfoState& vfo) {
+    switch (vfo.ModeCode) {
+    case 0x00:                                                   // LSB
+    case 0x01:                                                   // USB
+        return vfo.Filter == 1 ? 34 : vfo.Filter == 2 ? 28 : 22; // 3.0, 2.4, 1.8 kHz
+    case 0x03:                                                   // CW
+    case 0x07:                                                   // CW-R
+    case 0x04:                                                   // RTTY
+    case 0x08:                                                   // RTTY-R
+        return vfo.Filter == 1 ? 16 : vfo.Filter == 2 ? 9 : 4;   // 1.2 kHz, 500, 250 Hz
+    case 0x02:                                                   // AM
+        return vfo.Filter == 1 ? 44 : vfo.Filter == 2 ? 29 : 14; // 9, 6, 3 kHz
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 IcomSimulator::IcomSimulator(Model model) : RadioSimulator(model) {
@@ -349,6 +369,13 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
             FState.SatelliteMode = data[1] == 1;
             return Ok(controller,
                       QStringLiteral("satellite mode %1").arg(OnOff(FState.SatelliteMode)));
+        }
+        if (command == 0x1A && sub == 0x03 && data.size() == 1) { // IF filter width, read
+            const int index = FilterWidthIndex(Selected());
+            if (index < 0)
+                return Ng(controller, QStringLiteral("read %1 filter width in FM").arg(band));
+            return reply(data + char(((index / 10) << 4) | (index % 10)),
+                         QStringLiteral("read %1 filter width: index %2").arg(band).arg(index));
         }
         if (command == 0x1A && sub == 0x06 && model.HasDataMode) { // DATA mode, and its filter
             if (data.size() == 1)

@@ -75,6 +75,8 @@ TEST(IcomSimulatorTest, AnswersAsTheReferencesGiveThem) {
          "FE FE E0 A2 1B 00 00 08 85 FD"},
         {"a tone the radio lacks", Model::Ic9700, false, "FE FE A2 E0 1B 00 00 06 60 FD",
          "FE FE E0 A2 FA FD"},
+        {"filter width, USB FIL1", Model::Ic9700, false, "FE FE A2 E0 1A 03 FD",
+         "FE FE E0 A2 1A 03 34 FD"},
         {"PTT read", Model::Ic9700, false, "FE FE A2 E0 1C 00 FD", "FE FE E0 A2 1C 00 00 FD"},
         {"unknown command", Model::Ic9700, false, "FE FE A2 E0 99 FD", "FE FE E0 A2 FA FD"},
         {"another controller is answered at its address", Model::Ic9700, false,
