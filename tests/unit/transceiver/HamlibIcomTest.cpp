@@ -114,6 +114,14 @@ TEST(HamlibIcom9700, TunesEachBandAsThePairsRolesSay) {
             EXPECT_FALSE(frame.startsWith(QStringLiteral("FE FE A2 E0 07 D1"))) << "SUB touched";
         EXPECT_EQ(radio->State().Sub.Freq, 145960000u);
         EXPECT_EQ(radio->State().Main.Freq, 435844350u);
+        // The downlink stage: the operator turns MAIN, the tick sets SUB only.
+        radio->SetDial(Vfo::Main, 435840000);
+        uint32_t downlink = 0;
+        attempt("downlink read", [&] { pair.GetDownLinkInfo(downlink, mode); });
+        EXPECT_EQ(downlink, 435840000u);
+        attempt("uplink", [&] { pair.SetUplinkFreq(145970000); });
+        EXPECT_EQ(radio->State().Main.Freq, 435840000u);
+        EXPECT_EQ(radio->State().Sub.Freq, 145970000u);
         pair.Close();
         EXPECT_FALSE(radio->State().SatelliteMode);
     }
