@@ -38,7 +38,7 @@ double Median(std::vector<double> samples) {
 }
 
 // Ticks through the pair; each sample in milliseconds. Empty when the radio could not be driven.
-std::vector<double> Ticks(const QString& model, int baud, int count) {
+std::vector<double> Ticks(const QString& model, int baud, int count, QStringList* firstTick) {
     SimulatedRadio radio(radiosim::Model::Ic9700);
     radio->SetBaudRate(baud);
     radio->SetReplyDelay(kAnswerMs);
@@ -58,6 +58,8 @@ std::vector<double> Ticks(const QString& model, int baud, int count) {
     std::vector<double> samples;
     try {
         pair.Open();
+        radio->WaitUntilIdle(5000);
+        radio->ClearCommands();
         QElapsedTimer clock;
         for (int i = 0; i < count; ++i) {
             clock.start();
@@ -66,6 +68,10 @@ std::vector<double> Ticks(const QString& model, int baud, int count) {
             pair.GetUpLinkInfo(uplink, mode);
             pair.SetDownlinkFreq(435854350 + 10 * (i % 2));
             samples.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (i == 0) {
+                radio->WaitUntilIdle(5000);
+                *firstTick = radio->CommandTexts();
+            }
             if (uplink != 145950000) {
                 std::fprintf(stderr, "bench_icom: %s read %u, expected 145950000\n",
                              qPrintable(model), uplink);
@@ -93,8 +99,10 @@ int main(int argc, char** argv) {
     for (const int baud : {115200, 19200}) {
         const double wireMs = kTickBytes * 10 * 1000.0 / baud;
         const double floorMs = wireMs + kAnswers * kAnswerMs;
-        const std::vector<double> own = Ticks(QStringLiteral("IC-9700"), baud, 200);
-        const std::vector<double> hamlib = Ticks(QStringLiteral("IC-9700 (Hamlib)"), baud, 20);
+        QStringList ownFrames, hamlibFrames;
+        const std::vector<double> own = Ticks(QStringLiteral("IC-9700"), baud, 200, &ownFrames);
+        const std::vector<double> hamlib =
+            Ticks(QStringLiteral("IC-9700 (Hamlib)"), baud, 20, &hamlibFrames);
         std::printf("%6d bit/s: wire %.2f ms + answers %d ms = %.2f ms; goal %.2f ms\n", baud,
                     wireMs, kAnswers * kAnswerMs, floorMs, 1.5 * floorMs);
         if (own.empty()) {
@@ -114,6 +122,10 @@ int main(int argc, char** argv) {
                             ? ""
                             : qPrintable(QStringLiteral(" (%1 times Velmora's)")
                                              .arg(Median(hamlib) / Median(own), 0, 'f', 1)));
+        std::printf(
+            "  frames in the first tick: Velmora's driver %d, Hamlib's backend %d:\n    %s\n",
+            int(ownFrames.size()), int(hamlibFrames.size()),
+            qPrintable(hamlibFrames.join(QStringLiteral("\n    "))));
     }
     return within ? 0 : 1;
 }
