@@ -78,7 +78,7 @@ QString RadioControl::Apply(const QString& line) {
         if (FRadio.RadioModel() != Model::Ft847 && FRadio.RadioModel() != Model::Ft2000)
             return QStringLiteral("address %1, satellite mode %2, PTT %3, %4 selected, echo %5, "
                                   "transceive %6\n")
-                       .arg(s.Address, 2, 16, QLatin1Char('0'))
+                       .arg(QStringLiteral("%1").arg(s.Address, 2, 16, QLatin1Char('0')).toUpper())
                        .arg(s.SatelliteMode ? QStringLiteral("on") : QStringLiteral("off"))
                        .arg(s.Ptt ? QStringLiteral("on") : QStringLiteral("off"))
                        .arg(s.SubSelected ? QStringLiteral("SUB") : QStringLiteral("MAIN"))
