@@ -7,6 +7,7 @@
 #include "Icom.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
+#include "RadioControl.h"
 #include "SimulatedRadio.h"
 #include "TempFolder.h"
 
@@ -110,6 +111,27 @@ TEST(IcomSimulatorTest, EchoesEveryFrameAndSendsTheTurnedDialToEverybody) {
     QByteArray frames(19, '\0');
     frames.truncate(port.Read(frames.data(), 19));
     EXPECT_EQ(Hex(frames), "FE FE 00 A2 00 00 00 96 45 01 FD FE FE 00 A2 01 03 01 FD");
+}
+
+TEST(IcomSimulatorTest, ControlLinesSetTheMenuAndThePanel) {
+    SimulatedRadio radio(Model::Ic9100);
+    radiosim::RadioControl control(radio.Radio());
+    for (const char* line :
+         {"address 5e", "transceive on", "echo on", "satellite on", "echo off", "main 435900000"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(control.Apply(QString::fromLatin1(line)), QString());
+    }
+    const radiosim::RadioState state = radio->State();
+    EXPECT_EQ(state.Address, 0x5E);
+    EXPECT_TRUE(state.Transceive);
+    EXPECT_FALSE(state.EchoBack);
+    EXPECT_TRUE(state.SatelliteMode);
+    EXPECT_EQ(state.Main.Freq, 435900000u);
+    for (const char* bad : {"address 123", "address E0", "address 00", "echo maybe", "satellite"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_TRUE(control.Apply(QString::fromLatin1(bad)).startsWith("not understood"));
+    }
+    EXPECT_TRUE(control.Apply(QStringLiteral("state")).startsWith(QStringLiteral("address 5E")));
 }
 
 TEST(RadioSimToolTest, SimulatesAnIc9700AndLogsWhatEachFrameMeant) {
