@@ -100,7 +100,6 @@ void TIcom::Open() {
     TTransceiver::Open();
     FReceived.clear();
     FStale = true; // whatever the line holds from before is not ours
-    FFoundInSatelliteMode = false;
     FReportedTone = 0;
     FTransceiveFreq[Main] = FTransceiveFreq[Sub] = 0;
 }
@@ -288,13 +287,19 @@ void TIcom::SetPtt(TPtt Ptt) {
 void TIcom::SetSatelliteMode(TSatelliteMode SatelliteMode) {
     const CivCommand& command = SatelliteCommand();
     if (SatelliteMode == tsSatellite) {
-        // The command with its sub-command alone reads the present state.
-        const CivCommand read{command.Code, command.Sub, CivData::None, "read satellite mode"};
-        const std::optional<QByteArray> state = Exchange(read, QByteArray(), 1);
-        FFoundInSatelliteMode = state && !state->isEmpty() && state->at(0) == 1;
+        // How the radio was found counts, not how a reopened port finds it again.
+        if (!FSatelliteStateKnown) {
+            // The command with its sub-command alone reads the present state.
+            const CivCommand read{command.Code, command.Sub, CivData::None, "read satellite mode"};
+            const std::optional<QByteArray> state = Exchange(read, QByteArray(), 1);
+            FFoundInSatelliteMode = state && !state->isEmpty() && state->at(0) == 1;
+            FSatelliteStateKnown = true;
+        }
         Exchange(command, QByteArray(1, '\x01'));
-    } else if (!FFoundInSatelliteMode) {
-        Exchange(command, QByteArray(1, '\x00'));
+    } else {
+        if (!FFoundInSatelliteMode)
+            Exchange(command, QByteArray(1, '\x00'));
+        FSatelliteStateKnown = false;
     }
     FSatelliteMode = SatelliteMode;
 }

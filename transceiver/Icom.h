@@ -78,6 +78,7 @@ private:
     // The band the radio addresses as far as its answers tell (transceive frames belong to it).
     Band FRadioBand = Main;
     bool FFoundInSatelliteMode = false;
+    bool FSatelliteStateKnown = false; // FFoundInSatelliteMode read since satellite mode went on
     uint32_t FTransceiveFreq[2] = {0, 0};
     QString FBandMode[2];
     double FReportedTone = 0;

@@ -241,6 +241,21 @@ TEST(IcomPair, EachRadioEntersSatelliteModeWithItsOwnCommandAndIsLeftAsFound) {
     }
 }
 
+// A port reopened mid-pass (a cable plugged in again) finds the radio in the satellite mode
+// Velmora put it in: CAT Off still takes it out.
+TEST_F(IcomTest, SatelliteModeAsFoundSurvivesAReopenedPort) {
+    Open(trx);
+    trx.SetSatelliteMode(tsSatellite);
+    trx.Close();
+    trx.Open();
+    trx.SetSatelliteMode(tsSatellite);
+    EXPECT_EQ(radio.TakeCommands(3), (QStringList{"FE FE A2 E0 16 5A FD", "FE FE A2 E0 16 5A 01 FD",
+                                                  "FE FE A2 E0 16 5A 01 FD"}));
+    trx.SetSatelliteMode(tsOff);
+    EXPECT_EQ(radio.TakeCommands(1), QStringList{"FE FE A2 E0 16 5A 00 FD"});
+    EXPECT_FALSE(radio->State().SatelliteMode);
+}
+
 // NG is an error that names the command, and the driver goes on with the next command; a tone
 // the radios lack switches the encoder off and is reported once.
 TEST_F(IcomTest, RefusalsAreErrorsNamingTheCommand) {
