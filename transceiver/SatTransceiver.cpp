@@ -6,6 +6,7 @@
 #include "Ft2000.h"
 #include "Ft847.h"
 #include "Hamlib.h"
+#include "Icom.h"
 #include "MessageService.h"
 #include "MonotonicClock.h"
 #include "XmlTrcv.h"
@@ -49,8 +50,11 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
         driver = std::make_unique<TFt847>(nullptr);
     else if (model == QLatin1String("FT-2000"))
         driver = std::make_unique<TFt2000>(nullptr);
-    else if (const int number = HamlibModelNumber(holder->Model, caption))
-        driver = std::make_unique<THamlib>(number, nullptr);
+    else
+        driver = TIcom::ForModel(model, nullptr);
+    if (!driver)
+        if (const int number = HamlibModelNumber(holder->Model, caption))
+            driver = std::make_unique<THamlib>(number, nullptr);
     if (!driver) {
         ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
                         .arg(caption, holder->Model),
@@ -63,8 +67,9 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     driver->SetDataBit(holder->DataBit);
     driver->SetParity(holder->Parity);
     driver->SetFlowControl(holder->FlowControl);
-    // Hamlib addresses an ICOM radio by the CI-V address set on it.
-    if (qobject_cast<THamlib*>(driver.get()) && !holder->Address.isEmpty())
+    // An ICOM radio answers at the CI-V address set on it.
+    if ((qobject_cast<THamlib*>(driver.get()) || qobject_cast<TIcom*>(driver.get())) &&
+        !holder->Address.isEmpty())
         driver->SetAddress(holder->Address);
     // A driver whose port does not open is deleted here, on the way out, so that no
     // half-open port is left behind.

@@ -19,15 +19,15 @@ public:
 
     QString DataBit;
     QString BaudRate;
-    // Selects the driver: "FT-847", "FT-2000", or a model of the transceiver catalogue that
-    // has a Hamlib number.
+    // Selects the driver: "FT-847", "FT-2000", "IC-9700", "IC-9100", "IC-910", or a model of
+    // the transceiver catalogue that has a Hamlib number.
     QString Model;
     QString Parity;
     QString Port;
     QString Delimite;
     bool Enable = false;
     QString StopBit;
-    // Passed only to a Hamlib radio (the CI-V address of an ICOM).
+    // Passed only to an ICOM or Hamlib radio (the CI-V address of an ICOM).
     QString Address;
     QString FlowControl;
 };
@@ -59,10 +59,10 @@ public:
     void SetPtt(TPtt Ptt);
 
 private:
-    // Creates, sets up and opens the driver the holder's model names: FT-847 and FT-2000 get
-    // Velmora's own drivers, a model to which the transceiver catalogue gives a Hamlib number
-    // gets THamlib. An unknown model shows its message and throws SilentAbort; a driver that
-    // fails to open is deleted at once.
+    // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
+    // IC-9100 and IC-910 get Velmora's own drivers, a model to which the transceiver catalogue
+    // gives a Hamlib number gets THamlib. An unknown model shows its message and throws
+    // SilentAbort; a driver that fails to open is deleted at once.
     TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;

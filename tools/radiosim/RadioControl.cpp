@@ -56,8 +56,35 @@ QString RadioControl::Apply(const QString& line) {
         ok = ok && baud >= 0;
         if (ok)
             FRadio.SetBaudRate(baud);
+    } else if ((verb == QLatin1String("echo") || verb == QLatin1String("transceive") ||
+                verb == QLatin1String("satellite")) &&
+               words.size() == 2 &&
+               (words[1].toLower() == QLatin1String("on") ||
+                words[1].toLower() == QLatin1String("off"))) {
+        const bool on = words[1].toLower() == QLatin1String("on");
+        if (verb == QLatin1String("echo"))
+            FRadio.SetEchoBack(on);
+        else if (verb == QLatin1String("transceive"))
+            FRadio.SetTransceive(on);
+        else
+            FRadio.SetPanelSatelliteMode(on);
+    } else if (verb == QLatin1String("address") && words.size() == 2 && words[1].size() <= 2) {
+        const uint address = words[1].toUInt(&ok, 16);
+        ok = ok && address > 0 && address < 0xE0;
+        if (ok)
+            FRadio.SetAddress(uint8_t(address));
     } else if (verb == QLatin1String("state") && words.size() == 1) {
         const RadioState s = FRadio.State();
+        if (FRadio.RadioModel() != Model::Ft847 && FRadio.RadioModel() != Model::Ft2000)
+            return QStringLiteral("address %1, satellite mode %2, PTT %3, %4 selected, echo %5, "
+                                  "transceive %6\n")
+                       .arg(QStringLiteral("%1").arg(s.Address, 2, 16, QLatin1Char('0')).toUpper())
+                       .arg(s.SatelliteMode ? QStringLiteral("on") : QStringLiteral("off"))
+                       .arg(s.Ptt ? QStringLiteral("on") : QStringLiteral("off"))
+                       .arg(s.SubSelected ? QStringLiteral("SUB") : QStringLiteral("MAIN"))
+                       .arg(s.EchoBack ? QStringLiteral("on") : QStringLiteral("off"))
+                       .arg(s.Transceive ? QStringLiteral("on") : QStringLiteral("off")) +
+                   Describe("main ", s.Main) + Describe("sub  ", s.Sub).trimmed();
         return QStringLiteral("CAT %1, satellite mode %2, PTT %3\n")
                    .arg(s.CatOn ? QStringLiteral("on") : QStringLiteral("off"))
                    .arg(s.SatelliteMode ? QStringLiteral("on") : QStringLiteral("off"))

@@ -2,6 +2,7 @@
 
 #include "Ft2000Simulator.h"
 #include "Ft847Simulator.h"
+#include "IcomSimulator.h"
 #include "PseudoTerminal.h"
 
 #include <QRandomGenerator>
@@ -16,19 +17,30 @@ namespace radiosim {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+const struct {
+    Model Value;
+    const char* Name;
+} kModelNames[] = {
+    {Model::Ft847, "FT-847"},   {Model::Ft2000, "FT-2000"}, {Model::Ic9700, "IC-9700"},
+    {Model::Ic9100, "IC-9100"}, {Model::Ic910, "IC-910"},
+};
+} // namespace
+
 bool ParseModel(const QString& text, Model& model) {
-    const QString upper = text.toUpper();
-    if (upper == QLatin1String("FT-847"))
-        model = Model::Ft847;
-    else if (upper == QLatin1String("FT-2000"))
-        model = Model::Ft2000;
-    else
-        return false;
-    return true;
+    for (const auto& entry : kModelNames)
+        if (text.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0) {
+            model = entry.Value;
+            return true;
+        }
+    return false;
 }
 
 QString ModelName(Model model) {
-    return model == Model::Ft847 ? QStringLiteral("FT-847") : QStringLiteral("FT-2000");
+    for (const auto& entry : kModelNames)
+        if (entry.Value == model)
+            return QLatin1String(entry.Name);
+    return QString();
 }
 
 bool ParseVfo(const QString& text, Vfo& vfo) {
@@ -50,8 +62,10 @@ std::unique_ptr<RadioSimulator> RadioSimulator::Create(Model model) {
     std::unique_ptr<RadioSimulator> radio;
     if (model == Model::Ft847)
         radio = std::make_unique<Ft847Simulator>();
-    else
+    else if (model == Model::Ft2000)
         radio = std::make_unique<Ft2000Simulator>();
+    else
+        radio = std::make_unique<IcomSimulator>(model);
     radio->Start();
     return radio;
 }
@@ -135,17 +149,73 @@ RadioState RadioSimulator::State() const {
 }
 
 void RadioSimulator::SetDial(Vfo vfo, uint32_t freq) {
-    std::lock_guard<std::mutex> lock(FMutex);
-    VfoOf(vfo).Freq = freq;
+    QByteArray unsolicited;
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        VfoOf(vfo).Freq = freq;
+        unsolicited = DialTurned(vfo);
+    }
+    SendUnsolicited(unsolicited);
 }
 
 bool RadioSimulator::SetPanelMode(Vfo vfo, const QString& mode) {
-    std::lock_guard<std::mutex> lock(FMutex);
-    const int code = ModeCode(mode);
-    if (code < 0)
-        return false;
-    SetModeCode(VfoOf(vfo), code);
+    QByteArray unsolicited;
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        const int code = ModeCode(mode);
+        if (code < 0)
+            return false;
+        SetModeCode(VfoOf(vfo), code);
+        unsolicited = ModeTurned(vfo);
+    }
+    SendUnsolicited(unsolicited);
     return true;
+}
+
+QByteArray RadioSimulator::DialTurned(Vfo) {
+    return {};
+}
+
+QByteArray RadioSimulator::ModeTurned(Vfo) {
+    return {};
+}
+
+void RadioSimulator::SetEchoBack(bool on) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FState.EchoBack = on;
+}
+
+void RadioSimulator::SetTransceive(bool on) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FState.Transceive = on;
+}
+
+void RadioSimulator::SetAddress(uint8_t address) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FState.Address = address;
+}
+
+void RadioSimulator::SetPanelSatelliteMode(bool on) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FState.SatelliteMode = on;
+}
+
+void RadioSimulator::SendUnsolicited(const QByteArray& bytes) {
+    if (bytes.isEmpty() || !FPty)
+        return;
+    std::chrono::nanoseconds byteTime;
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        if (FBehaviour == ReplyBehaviour::Silent)
+            return;
+        byteTime = ByteTime();
+    }
+    Transmit(bytes, Clock::now(), byteTime);
+}
+
+void RadioSimulator::SetPanelFilter(Vfo vfo, int filter) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    VfoOf(vfo).Filter = filter;
 }
 
 void RadioSimulator::SetPanelModeCode(Vfo vfo, int code) {
@@ -232,9 +302,10 @@ void RadioSimulator::Run() {
                 if (!EndsCommand(pending))
                     continue;
                 FIgnored.clear();
+                FMeaning.clear();
                 answer = Execute(pending);
                 logged = LoggedCommand{QDateTime::currentDateTime(), pending, CommandText(pending),
-                                       FIgnored};
+                                       FIgnored, FMeaning};
                 FLog << logged;
                 observer = FObserver;
                 pending.clear();
@@ -285,6 +356,13 @@ void RadioSimulator::Answer(const QByteArray& full) {
     auto next = Clock::now() + std::chrono::milliseconds(delayMs);
     if (delayMs > 0)
         SleepUntil(next);
+    Transmit(answer, next, byteTime);
+}
+
+void RadioSimulator::Transmit(const QByteArray& answer, Clock::time_point next,
+                              std::chrono::nanoseconds byteTime) {
+    std::lock_guard<std::mutex> writing(FWriteMutex);
+    next = std::max(next, Clock::now());
     // Each byte reaches the other end one character time after the previous one.
     const int chunk = byteTime.count() > 0 ? 1 : answer.size();
     for (int sent = 0; sent < answer.size();) {

@@ -23,9 +23,10 @@
 
 namespace radiosim {
 
-enum class Model { Ft847, Ft2000 };
+enum class Model { Ft847, Ft2000, Ic9700, Ic9100, Ic910 };
 
-// "FT-847" or "FT-2000", letter case ignored; false for anything else.
+// "FT-847", "FT-2000", "IC-9700", "IC-9100" or "IC-910", letter case ignored; false for
+// anything else.
 bool ParseModel(const QString& text, Model& model);
 QString ModelName(Model model);
 
@@ -34,6 +35,8 @@ QString ModelName(Model model);
 // VFOs; Sub is taken as SatTx.
 // FT-2000: Main is VFO-A (FA, IF), Sub is VFO-B (FB, OI); SatRx is taken as Main and SatTx
 // as Sub, so that one dial script serves both models.
+// ICOM: Main is the MAIN band's current VFO (A or B), Sub the SUB band's; SatRx is taken as
+// Main (the downlink in satellite mode) and SatTx as Sub (the uplink).
 enum class Vfo { Main, SatRx, SatTx, Sub };
 
 // "main", "sub", "satrx", "sattx" (any case); false for anything else.
@@ -52,6 +55,7 @@ struct LoggedCommand {
     QByteArray Bytes; // as received, the FT-2000's ";" included
     QString Text;     // FT-847: hex bytes "43 57 95 00 21"; FT-2000: the text "FA14200000;"
     QString Ignored;  // why the radio did not act on it ("satellite mode is off"); empty if it did
+    QString Meaning;  // ICOM: what the frame asks and what the radio answered
 };
 
 struct VfoState {
@@ -61,7 +65,9 @@ struct VfoState {
     int ModeCode = 0;
     QString Mode;
     bool ToneOn = false;
-    QString Tone; // CTCSS tone as the radio holds it: "67.0" (FT-847), "00".."49" (FT-2000)
+    QString Tone;   // CTCSS tone as the radio holds it: "67.0" (FT-847, ICOM), "00".."49" (FT-2000)
+    int Filter = 1; // ICOM: the IF filter, FIL1 to FIL3
+    int DataMode = 0; // ICOM: DATA mode, 0 off, 1 to 3 D1 to D3
 };
 
 struct RadioState {
@@ -70,6 +76,15 @@ struct RadioState {
     bool Ptt = false;
     bool AutoInformation = true; // FT-2000: "AI1;"/"AI0;"
     VfoState Main, SatRx, SatTx, Sub;
+    // ICOM. Main and Sub above are the current VFO of the MAIN and SUB band; MainOther and
+    // SubOther the band's other VFO (B while A is current, and the other way round).
+    VfoState MainOther, SubOther;
+    bool MainOnB = false, SubOnB = false;
+    bool SubSelected = false; // the band CI-V commands address: 07 D0 MAIN, 07 D1 SUB
+    bool Split = false;       // 0F
+    bool EchoBack = false;    // "CI-V USB Echo Back": each frame repeated before its reply
+    bool Transceive = false;  // "CI-V Transceive": dial changes sent unsolicited to 00
+    uint8_t Address = 0;      // the radio's CI-V address
 };
 
 class RadioSimulator {
@@ -103,6 +118,8 @@ public:
     void SetDial(Vfo vfo, uint32_t freq);
     // Selects a mode on the radio's panel by name ("USB"); false for a name the radio lacks.
     bool SetPanelMode(Vfo vfo, const QString& mode);
+    // ICOM: selects the IF filter (1 to 3) on the panel.
+    void SetPanelFilter(Vfo vfo, int filter);
     // Puts a raw mode code in the VFO, even one the radio has no name for.
     void SetPanelModeCode(Vfo vfo, int code);
 
@@ -118,6 +135,13 @@ public:
 
     // Stops the thread and closes the pseudo-terminal; DevicePath() then no longer opens.
     void Stop();
+
+    // ICOM settings, as on the radio's menu; ignored by the Yaesu models.
+    void SetEchoBack(bool on);
+    void SetTransceive(bool on);
+    void SetAddress(uint8_t address);
+    // Satellite mode from the front panel.
+    void SetPanelSatelliteMode(bool on);
 
 protected:
     explicit RadioSimulator(Model model);
@@ -139,6 +163,12 @@ protected:
     void SetModeCode(VfoState& vfo, int code) const;
     // Called from Execute for a command the radio does not act on: the reason is logged with it.
     void NoteIgnored(const QString& reason) { FIgnored = reason; }
+    // Called from Execute: what the command meant, for the log.
+    void NoteMeaning(const QString& meaning) { FMeaning = meaning; }
+    // What the radio sends unsolicited when the operator turned `vfo`'s dial or mode (ICOM
+    // transceive frames); empty by default.
+    virtual QByteArray DialTurned(Vfo vfo);
+    virtual QByteArray ModeTurned(Vfo vfo);
 
     void Start();
 
@@ -148,6 +178,10 @@ protected:
 private:
     void Run();
     void Answer(const QByteArray& answer);
+    // Writes bytes at the line's pace; whole answers never interleave.
+    void Transmit(const QByteArray& bytes, std::chrono::steady_clock::time_point start,
+                  std::chrono::nanoseconds byteTime);
+    void SendUnsolicited(const QByteArray& bytes);
     void SleepUntil(const std::chrono::steady_clock::time_point& when) const;
     std::chrono::nanoseconds ByteTime() const;
 
@@ -168,6 +202,8 @@ private:
     int FBitsPerCharacter = 10;
     bool FBusy = false;
     QString FIgnored; // set by NoteIgnored during one Execute
+    QString FMeaning; // set by NoteMeaning during one Execute
+    std::mutex FWriteMutex;
 };
 
 } // namespace radiosim

@@ -1,5 +1,5 @@
-// velmora-radio-sim: an FT-847 or FT-2000 on a pseudo-terminal, for trying Velmora without a
-// radio and for end-to-end tests. See --help.
+// velmora-radio-sim: an FT-847, FT-2000, IC-9700, IC-9100 or IC-910 on a pseudo-terminal, for
+// trying Velmora without a radio and for end-to-end tests. See --help.
 
 #include "RadioControl.h"
 #include "RadioSimulator.h"
@@ -26,11 +26,12 @@ void OnSignal(int) {
 }
 
 const char kDescription[] =
-    "Simulates a Yaesu FT-847 or FT-2000 on a pseudo-terminal. Prints the device path on the\n"
-    "first line of standard output, then logs one line per command received: a time stamp\n"
-    "and the command (hex bytes for the FT-847, text for the FT-2000), followed by\n"
-    "\"(ignored: REASON)\" when the radio would not act on it (FT-847: a satellite VFO\n"
-    "command outside satellite mode). Runs until SIGINT or\n"
+    "Simulates a Yaesu FT-847 or FT-2000, or an ICOM IC-9700, IC-9100 or IC-910 (CI-V), on a\n"
+    "pseudo-terminal. Prints the device path on the first line of standard output, then logs\n"
+    "one line per command received: a time stamp and the command (hex bytes for the FT-847\n"
+    "and the ICOM radios, text for the FT-2000; for ICOM also what the frame means and what\n"
+    "the radio answered), followed by \"(ignored: REASON)\" when the radio would not act on\n"
+    "it (FT-847: a satellite VFO command outside satellite mode). Runs until SIGINT or\n"
     "SIGTERM, or \"quit\" on standard input, and then removes its --link.\n"
     "\n"
     "Control lines, read from standard input and from the --dial-file:\n"
@@ -42,9 +43,15 @@ const char kDescription[] =
     "  delay MS                      answer status reads MS milliseconds late\n"
     "  baud N                        take the wire time of N bit/s (0: at once)\n"
     "  state                         print the radio's state\n"
+    "  echo on|off                   ICOM: CI-V USB Echo Back (default off)\n"
+    "  transceive on|off             ICOM: CI-V Transceive (default off)\n"
+    "  address HH                    ICOM: the radio's CI-V address (IC-9700 A2, IC-9100 7C,\n"
+    "                                IC-910 60)\n"
+    "  satellite on|off              ICOM: satellite mode from the front panel\n"
     "  quit                          stop\n"
     "FT-847 VFOs: main (normal), satrx and sattx (satellite mode); sub is sattx.\n"
     "FT-2000 VFOs: main (VFO-A) and sub (VFO-B); satrx is main, sattx is sub.\n"
+    "ICOM: main and sub turn the MAIN and SUB band's dial (satrx is main, sattx is sub).\n"
     "The dial file is read whenever its content changes; each of its lines is applied.\n"
     "Answers to control lines (\"state\", refusals) go to standard error.";
 
@@ -65,7 +72,8 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     parser.addHelpOption();
     const QCommandLineOption modelOption(
-        QStringLiteral("model"), QStringLiteral("FT-847 or FT-2000."), QStringLiteral("MODEL"));
+        QStringLiteral("model"), QStringLiteral("FT-847, FT-2000, IC-9700, IC-9100 or IC-910."),
+        QStringLiteral("MODEL"));
     const QCommandLineOption linkOption(
         QStringLiteral("link"),
         QStringLiteral("Make PATH a symbolic link to the device (removed on exit)."),
@@ -85,7 +93,9 @@ int main(int argc, char** argv) {
 
     radiosim::Model model;
     if (!radiosim::ParseModel(parser.value(modelOption), model)) {
-        std::fprintf(stderr, "velmora-radio-sim: --model must be FT-847 or FT-2000\n");
+        std::fprintf(
+            stderr,
+            "velmora-radio-sim: --model must be FT-847, FT-2000, IC-9700, IC-9100 or IC-910\n");
         return 2;
     }
 
@@ -117,8 +127,10 @@ int main(int argc, char** argv) {
         const QString ignored = command.Ignored.isEmpty()
                                     ? QString()
                                     : QStringLiteral(" (ignored: %1)").arg(command.Ignored);
-        std::fprintf(log, "%s %s%s\n", qPrintable(command.Time.toString(Qt::ISODateWithMs)),
-                     qPrintable(command.Text), qPrintable(ignored));
+        const QString meaning =
+            command.Meaning.isEmpty() ? QString() : QStringLiteral("  ") + command.Meaning;
+        std::fprintf(log, "%s %s%s%s\n", qPrintable(command.Time.toString(Qt::ISODateWithMs)),
+                     qPrintable(command.Text), qPrintable(meaning), qPrintable(ignored));
         std::fflush(log);
     });
 

@@ -165,7 +165,7 @@ TEST(RadioSimToolTest, RunsLogsTurnsItsDialAndRemovesItsLink) {
 TEST(RadioSimToolTest, RefusesAnUnknownModel) {
     QProcess tool;
     tool.start(QStringLiteral(VELMORA_RADIO_SIM),
-               {QStringLiteral("--model"), QStringLiteral("IC-910")});
+               {QStringLiteral("--model"), QStringLiteral("IC-821H")});
     ASSERT_TRUE(tool.waitForFinished(5000));
     EXPECT_NE(tool.exitCode(), 0);
 }

@@ -17,6 +17,17 @@ std::shared_ptr<IXMLTransceiversType> Shipped() {
     return LoadTransceiverCatalogue(QStringLiteral(VELMORA_TRANSCEIVER_CATALOGUE));
 }
 
+// The maker that lists a model of this name, empty when none does.
+QString MakerOf(IXMLTransceiversType& catalogue, const QString& id) {
+    for (int m = 0; m < catalogue.Count(); ++m) {
+        const auto models = catalogue.Maker(m)->Model();
+        for (int i = 0; i < models->Count(); ++i)
+            if (models->Items(i)->Id() == id)
+                return catalogue.Maker(m)->Id();
+    }
+    return QString();
+}
+
 TEST(ShippedCatalogue, EveryHamlibNumberNamesItsMakersModel) {
     rig_set_debug(RIG_DEBUG_NONE);
     rig_load_all_backends();
@@ -33,7 +44,11 @@ TEST(ShippedCatalogue, EveryHamlibNumberNamesItsMakersModel) {
             driven << model->Id();
             const rig_caps* caps = rig_get_caps(rig_model_t(model->Hamlib().toInt()));
             ASSERT_NE(caps, nullptr) << "no Hamlib model " << model->Hamlib().toStdString();
-            EXPECT_EQ(QString::fromUtf8(caps->mfg_name).toUpper(), maker->Id().toUpper());
+            // "IC-9700 (Hamlib)" under the maker Hamlib is the ICOM radio through Hamlib.
+            const QString makerName = model->Id().endsWith(QLatin1String(" (Hamlib)"))
+                                          ? MakerOf(*catalogue, model->Id().chopped(9))
+                                          : maker->Id();
+            EXPECT_EQ(QString::fromUtf8(caps->mfg_name).toUpper(), makerName.toUpper());
             // Hamlib drives the FT-991A as the FT-991.
             EXPECT_TRUE(model->Id().startsWith(QString::fromUtf8(caps->model_name)))
                 << caps->model_name;
@@ -47,15 +62,17 @@ TEST(ShippedCatalogue, EveryHamlibNumberNamesItsMakersModel) {
             }
         }
     }
-    const QStringList wanted = {"IC-9700", "IC-910", "IC-821H", "TS-2000", "TS-790",  "FT-991A",
-                                "FT-817",  "FT-818", "FT-857",  "FT-897",  "FT-736R", "NET rigctl"};
+    const QStringList wanted = {
+        "IC-9700 (Hamlib)", "IC-9100 (Hamlib)", "IC-910 (Hamlib)", "IC-821H", "TS-2000",
+        "TS-790",           "FT-991A",          "FT-817",          "FT-818",  "FT-857",
+        "FT-897",           "FT-736R",          "NET rigctl"};
     for (const QString& id : wanted)
         EXPECT_TRUE(driven.contains(id)) << id.toStdString();
 }
 
 TEST(ShippedCatalogue, VelmorasOwnRadiosHaveNoHamlibNumber) {
     const auto catalogue = Shipped();
-    for (const char* id : {"FT-847", "FT-2000"}) {
+    for (const char* id : {"FT-847", "FT-2000", "IC-9700", "IC-9100", "IC-910"}) {
         SCOPED_TRACE(id);
         const auto model = FindCatalogueModel(*catalogue, QString::fromLatin1(id));
         ASSERT_NE(model, nullptr);

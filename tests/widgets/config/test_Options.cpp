@@ -196,8 +196,8 @@ TEST_F(OptionsTest, ChoosingFt847AndOkStoresTheThirteenKeys) {
     EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
 }
 
-// The radios driven through Hamlib, from the catalogue the program ships: an IC-9700 with its
-// CI-V address for transceiver 1, and a radio shared by rigctld, its host:port typed in the
+// Radios from the catalogue the program ships: an IC-9700 with its CI-V address for
+// transceiver 1, and a radio shared by rigctld, its host:port typed in the
 // port box, for transceiver 2.
 TEST_F(OptionsTest, ChoosingHamlibRadiosStoresThemAsTheOthers) {
     QFile::remove(Folder.File("Transceiver.xml"));
@@ -208,7 +208,7 @@ TEST_F(OptionsTest, ChoosingHamlibRadiosStoresThemAsTheOthers) {
     EXPECT_EQ(Items(first->cmbMaker()), QStringList({"Hamlib", "ICOM", "KENWOOD", "YAESU"}));
     QTest::mouseClick(first->cbxEnable(), Qt::LeftButton);
     Pick(first->cmbMaker(), "ICOM");
-    EXPECT_EQ(Items(first->cmbModel()), QStringList({"IC-821H", "IC-910", "IC-9700"}));
+    EXPECT_EQ(Items(first->cmbModel()), QStringList({"IC-821H", "IC-910", "IC-9100", "IC-9700"}));
     Pick(first->cmbModel(), "IC-9700");
     Pick(first->cmbAddress(), "A2");
     TypeInto(first->cmbPort(), "/dev/ttyUSB1");
