@@ -12,13 +12,11 @@ make_station() {
   # with a Velmora the user already runs.
   export XDG_RUNTIME_DIR="$scratch/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  # Transceiver 1 is the simulated FT-847; the tracker publishes under Software\CALSAT32.
+  # Transceiver 1 is the simulated FT-847. No tracking key is stored, as on a new installation:
+  # Velmora then reads Software\CALSAT32, where the tracker publishes.
   cat > "$scratch/velmora.xml" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <root>
-	<App>
-		<RegKey Type="10">Software\\CALSAT32</RegKey>
-	</App>
 	<Transceiver>
 		<Transceiver1>
 			<Enable Type="2">-1</Enable>
