@@ -99,9 +99,10 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
         << run.Out.toStdString();
     EXPECT_EQ(run.Out.count(QLatin1String(" UTC  az ")), 3) << run.Out.toStdString();
 
+    // AO-7's set is named "AO-07" in the file: the catalogue's NORAD number finds it.
     run = tracker.Run({"passes", "--start", "2026-12-14T12:00:00Z", "--hours", "12"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_TRUE(run.Out.startsWith(QLatin1String("Oldest set used: Elements of SO-50 from the "
+    EXPECT_TRUE(run.Out.startsWith(QLatin1String("Oldest set used: Elements of AO-7 from the "
                                                  "downloaded club.txt")))
         << run.Out.toStdString();
     EXPECT_TRUE(run.Out.contains(QRegularExpression(QStringLiteral("^FO-29 +2026-12-14 "),
