@@ -1,5 +1,6 @@
 #include "TTrackingWindow.h"
 
+#include "AutomaticChoice.h"
 #include "ElementFolder.h"
 #include "PassRowText.h"
 #include "Sgp4.h"
@@ -108,12 +109,18 @@ void TTrackingWindow::BuildControls() {
     btnFollow->setObjectName(QStringLiteral("btnFollow"));
     btnStop = new QPushButton(QStringLiteral("&Stop"), this);
     btnStop->setObjectName(QStringLiteral("btnStop"));
+    chkAutomatic = new QCheckBox(QStringLiteral("&Automatic"), this);
+    chkAutomatic->setObjectName(QStringLiteral("chkAutomatic"));
+    chkAutomatic->setToolTip(QStringLiteral("Follows the ticked satellites pass after pass"));
     lblFollow = new QLabel(this);
     lblFollow->setObjectName(QStringLiteral("lblFollow"));
     lblFollow->setWordWrap(true);
+    lblAutomatic = new QLabel(this);
+    lblAutomatic->setObjectName(QStringLiteral("lblAutomatic"));
     auto* follow = new QHBoxLayout;
     follow->addWidget(btnFollow);
     follow->addWidget(btnStop);
+    follow->addWidget(chkAutomatic);
     follow->addWidget(lblFollow, 1);
     tmrPublish = new QTimer(this);
     tmrPublish->setObjectName(QStringLiteral("tmrPublish"));
@@ -164,6 +171,7 @@ void TTrackingWindow::BuildControls() {
     layout->addLayout(filters);
     layout->addWidget(splitter, 1);
     layout->addLayout(follow);
+    layout->addWidget(lblAutomatic);
     layout->addWidget(lblProblems);
     layout->addLayout(status);
 
@@ -176,7 +184,20 @@ void TTrackingWindow::BuildControls() {
         UpdateFollowButtons();
     });
     connect(btnFollow, &QPushButton::clicked, this, [this] { Follow(); });
-    connect(btnStop, &QPushButton::clicked, this, [this] { StopFollowing(); });
+    connect(btnStop, &QPushButton::clicked, this, [this] {
+        chkAutomatic->setChecked(false);
+        StopFollowing();
+    });
+    connect(chkAutomatic, &QCheckBox::toggled, this, [this] { RunAutomatic(); });
+    connect(tblPasses, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() != ColSatellite || !(item->flags() & Qt::ItemIsUserCheckable))
+            return;
+        if (item->checkState() == Qt::Checked)
+            FTicked.insert(item->text());
+        else
+            FTicked.remove(item->text());
+        RunAutomatic();
+    });
     connect(tmrPublish, &QTimer::timeout, this, [this] { PublishDue(); });
     UpdateFollowButtons();
 }
@@ -234,7 +255,13 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading, quint64 ge
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             tblPasses->setItem(row, column, item);
         }
-        tblPasses->item(row, ColSatellite)->setText(pass.Satellite);
+        QTableWidgetItem* name = tblPasses->item(row, ColSatellite);
+        name->setText(pass.Satellite);
+        // Only satellites with a plan can be ticked for Automatic.
+        if (pass.InCatalogue) {
+            name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
+            name->setCheckState(FTicked.contains(pass.Satellite) ? Qt::Checked : Qt::Unchecked);
+        }
         tblPasses->item(row, ColHighest)->setText(HighestText(pass));
         tblPasses->item(row, ColDuration)->setText(DurationText(pass));
         if (pass.Satellite == selected)
@@ -283,6 +310,7 @@ void TTrackingWindow::Tick() {
     }
     ShowStatusLine();
     ShowSelectedNow();
+    RunAutomatic();
     if (passEnded)
         Refresh();
 }
@@ -350,8 +378,55 @@ void TTrackingWindow::UpdateFollowButtons() {
 }
 
 void TTrackingWindow::Follow() {
-    const int row = SelectedRow();
-    if (row < 0 || !FReading.Position || !FReading.List.Passes[size_t(row)].InCatalogue)
+    FollowRow(SelectedRow());
+}
+
+void TTrackingWindow::SetAutomatic(bool on) {
+    chkAutomatic->setChecked(on);
+}
+
+bool TTrackingWindow::Automatic() const {
+    return chkAutomatic->isChecked();
+}
+
+void TTrackingWindow::SetTicked(const QString& satellite, bool ticked) {
+    for (int row = 0; row < tblPasses->rowCount(); ++row) {
+        QTableWidgetItem* item = tblPasses->item(row, ColSatellite);
+        if (item->text() == satellite && (item->flags() & Qt::ItemIsUserCheckable))
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TTrackingWindow::RunAutomatic() {
+    if (!chkAutomatic->isChecked() || !FReading.Position)
+        return;
+    std::vector<ComingPass> ticked;
+    for (const ComingPass& pass : FReading.List.Passes)
+        if (pass.InCatalogue && FTicked.contains(pass.Satellite))
+            ticked.push_back(pass);
+    const QString choice = AutomaticChoice(ticked, FFollowed, Now());
+    if (choice.isEmpty() || choice == FFollowed)
+        return;
+    for (size_t row = 0; row < FReading.List.Passes.size(); ++row) {
+        if (FReading.List.Passes[row].Satellite != choice)
+            continue;
+        FollowRow(int(row));
+        if (FFollowed != choice)
+            return; // said in the follow line
+        const QString when = QDateTime::fromMSecsSinceEpoch(qint64(Now() * 1000))
+                                 .toString(QStringLiteral("HH:mm:ss"));
+        QStringList switches = lblAutomatic->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        switches << QStringLiteral("%1 Automatic switched to %2").arg(when, choice);
+        lblAutomatic->setText(
+            switches.mid(std::max<qsizetype>(0, switches.size() - 3)).join(QLatin1Char('\n')));
+        emit AutomaticSwitched(choice);
+        return;
+    }
+}
+
+void TTrackingWindow::FollowRow(int row) {
+    if (row < 0 || row >= int(FReading.List.Passes.size()) || !FReading.Position ||
+        !FReading.List.Passes[size_t(row)].InCatalogue)
         return;
     const ComingPass& pass = FReading.List.Passes[size_t(row)];
     try {
@@ -397,6 +472,7 @@ void TTrackingWindow::PublishDue() {
             const LookAngles look = Observe(*FFollowModel, *FFollowStation, due);
             if (FPublisher->Publish(FFollowed, look.RangeRateMps) ==
                 TrackingPublisher::Result::ForeignWriter) {
+                chkAutomatic->setChecked(false);
                 EndFollowing(QStringLiteral("Another tracking program writes %1: Follow stopped.")
                                  .arg(TrackingKeyDisplayName(FPublisher->Key())));
                 return;

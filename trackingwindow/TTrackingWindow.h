@@ -9,6 +9,7 @@
 #include "TrackingSources.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -51,10 +52,17 @@ public:
     void StopFollowing();
     // The satellite published, empty when none is.
     QString Followed() const { return FFollowed; }
+    // Automatic: follows, among the satellites ticked in the table, the one with a pass under
+    // way, switching at its LOS to the next one rising.
+    void SetAutomatic(bool on);
+    bool Automatic() const;
+    void SetTicked(const QString& satellite, bool ticked);
 
 signals:
     // The table shows the result of the last Refresh.
     void PassesShown();
+    // Automatic has switched to `satellite` (not emitted for a pick by hand).
+    void AutomaticSwitched(const QString& satellite);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +83,9 @@ private:
     void ShowSelectedTrack();
     void ShowSelectedNow();
     void UpdateFollowButtons();
+    void FollowRow(int row);
+    // Automatic's pick at the clock's time, followed when it differs from the one followed.
+    void RunAutomatic();
     // Publishes when a sample is due on the clock and arms the timer for the next one.
     void PublishDue();
     void EndFollowing(const QString& note);
@@ -101,6 +112,9 @@ private:
     QTimer* tmrTick = nullptr;
     QPushButton* btnFollow = nullptr;
     QPushButton* btnStop = nullptr;
+    QCheckBox* chkAutomatic = nullptr;
+    QLabel* lblAutomatic = nullptr; // Automatic's switches, each with its time
+    QSet<QString> FTicked;
     QLabel* lblFollow = nullptr;
     QTimer* tmrPublish = nullptr;
 

@@ -288,3 +288,32 @@ TEST_F(TrackingWindowTest, AnotherWriterOnTheKeyStopsFollowWithOneNote) {
     EXPECT_EQ(key.ReadString(QStringLiteral("Satellite")), QStringLiteral("AO-7"));
     EXPECT_EQ(Label(*window, "lblFollow"), note);
 }
+
+TEST_F(TrackingWindowTest, AutomaticFollowsTheTickedSatellitesPassAfterPass) {
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    const SatellitePass fo29 = NextPass(24278, rs44.LosUnix);
+    ASSERT_GT(fo29.AosUnix, rs44.LosUnix);
+    Clock = rs44.AosUnix + 60;
+    auto window = MakeWindow();
+    QSignalSpy switches(window.get(), &TTrackingWindow::AutomaticSwitched);
+    window->SetTicked(QStringLiteral("RS-44"), true);
+    window->SetTicked(QStringLiteral("FO-29"), true);
+    window->SetAutomatic(true);
+    EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
+
+    // After RS-44's LOS, the table is searched again and FO-29, next to rise, is followed.
+    Clock = rs44.LosUnix + 5;
+    for (int i = 0; i < 100 && window->Followed() != QStringLiteral("FO-29"); ++i)
+        QTest::qWait(50);
+    EXPECT_EQ(window->Followed(), QStringLiteral("FO-29"));
+    ASSERT_EQ(switches.size(), 2);
+    EXPECT_EQ(switches[1][0].toString(), QStringLiteral("FO-29"));
+    EXPECT_EQ(Label(*window, "lblAutomatic").count(QStringLiteral("Automatic switched to")), 2);
+
+    // FO-29 unticked before its AOS: the next ticked satellite to rise.
+    window->Refresh();
+    WaitForTable(*window);
+    window->SetTicked(QStringLiteral("FO-29"), false);
+    EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
+    EXPECT_EQ(switches.size(), 3);
+}
