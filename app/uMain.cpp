@@ -373,8 +373,13 @@ void TMain::mnuOptionClick() {
 }
 
 void TMain::mnuTrackingClick() {
-    if (!TrackingWindow)
+    if (!TrackingWindow) {
         TrackingWindow = new TTrackingWindow(TrackingSources::OfThisProgram(), XmlIniFile, this);
+        connect(TrackingWindow, &TTrackingWindow::AutomaticSwitched, this,
+                [this](const QString& satellite) {
+                    FCatOnForSatellite = Engine.Running() ? satellite : QString();
+                });
+    }
     TrackingWindow->show();
     TrackingWindow->raise();
     TrackingWindow->activateWindow();

@@ -197,6 +197,9 @@ private:
     QString XmlIniFile;
     // Opened by the first Tracking command, kept (hidden when closed) until the window goes.
     TTrackingWindow* TrackingWindow = nullptr;
+    // The satellite Automatic switched to while CAT was on: CAT comes back on for it once its
+    // plan is applied. A change made by hand leaves CAT off, for the operator to switch on.
+    QString FCatOnForSatellite;
     QColor EditColor;
 
     TuningEngine Engine;
