@@ -4,6 +4,7 @@
 
 #include "FileLocations.h"
 #include "Guarded.h"
+#include "TTrackingWindow.h"
 #include "UOptions.h"
 #include "XMLInifile.h"
 #include "uABOUT.h"
@@ -175,6 +176,8 @@ void TMain::ConnectControls() {
     connect(ui->mnuOption, &QAction::triggered, this,
             [this] { Guarded([&] { mnuOptionClick(); }); });
     connect(ui->mnuAbout, &QAction::triggered, this, [this] { Guarded([&] { mnuAboutClick(); }); });
+    connect(ui->mnuTracking, &QAction::triggered, this,
+            [this] { Guarded([&] { mnuTrackingClick(); }); });
     // mnuHelp has no action.
 }
 
@@ -249,6 +252,8 @@ bool TMain::FormClose() {
     Guarded([&] { ReleaseTransceivers(); });
     Guarded([&] { ReleaseTrackingLink(); });
     Guarded([&] { SetMode(ui->cmbMode->currentText()); });
+    if (TrackingWindow && TrackingWindow->isVisible())
+        Guarded([&] { TrackingWindow->SavePlace(); });
     Guarded([&] {
         TXMLIniFile ini(XmlIniFile);
         ini.OpenNode(QStringLiteral("/Main"), true);
@@ -293,7 +298,8 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::ShortcutOverride) {
         // A line edit claims Ctrl+X and Ctrl+V for cut and paste; here they are the menu's.
         const QKeySequence pressed(key->keyCombination());
-        for (const QAction* action : {ui->mnuExit, ui->mnuOption, ui->mnuHelp, ui->mnuAbout}) {
+        for (const QAction* action :
+             {ui->mnuExit, ui->mnuOption, ui->mnuTracking, ui->mnuHelp, ui->mnuAbout}) {
             if (action->shortcut() == pressed) {
                 event->ignore();
                 return true;
@@ -364,6 +370,19 @@ void TMain::mnuOptionClick() {
     if (options.exec() == QDialog::Accepted)
         ReadTransceivers();
     FollowTrackingKey();
+}
+
+void TMain::mnuTrackingClick() {
+    if (!TrackingWindow) {
+        TrackingWindow = new TTrackingWindow(TrackingSources::OfThisProgram(), XmlIniFile, this);
+        connect(TrackingWindow, &TTrackingWindow::AutomaticSwitched, this,
+                [this](const QString& satellite) {
+                    FCatOnForSatellite = Engine.Running() ? satellite : QString();
+                });
+    }
+    TrackingWindow->show();
+    TrackingWindow->raise();
+    TrackingWindow->activateWindow();
 }
 
 void TMain::mnuAboutClick() {

@@ -28,6 +28,7 @@ class QTimer;
 class TCalsat32;
 class TSatTransceiver;
 class TSatTransceiverSub;
+class TTrackingWindow;
 
 namespace Ui {
 class TMain;
@@ -105,6 +106,7 @@ public:
     QString LogFilePath() const { return LogFileName; }
 
     TCalsat32* Link() const { return Calsat32; }
+    TTrackingWindow* Tracking() const { return TrackingWindow; }
     // The pair lives on the radio thread: touch it only while no exchange is queued.
     TSatTransceiver* Transceivers() const;
     // Waits until every exchange queued with the radios has ended and its outcome is shown,
@@ -127,6 +129,7 @@ private:
     void mnuExitClick();
     void mnuOptionClick();
     void mnuAboutClick();
+    void mnuTrackingClick();
     void btnBeaconClick(int tag);
     void cmbModeChange(const QString& text);
 
@@ -192,6 +195,11 @@ private:
     TCalsat32* Calsat32 = nullptr;
     ListeningNotice* Notice = nullptr;
     QString XmlIniFile;
+    // Opened by the first Tracking command, kept (hidden when closed) until the window goes.
+    TTrackingWindow* TrackingWindow = nullptr;
+    // The satellite Automatic switched to while CAT was on: CAT comes back on for it once its
+    // plan is applied. A change made by hand leaves CAT off, for the operator to switch on.
+    QString FCatOnForSatellite;
     QColor EditColor;
 
     TuningEngine Engine;

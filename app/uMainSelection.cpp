@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <exception>
 #include <libxml/tree.h>
+#include <utility>
 
 namespace {
 
@@ -171,6 +172,11 @@ void TMain::ChangeSatellite(const QString& Satellite) {
     FLastSatellite = FSatellite;
     if (leaveFailure)
         std::rethrow_exception(leaveFailure);
+    // Automatic's switch: as if the operator pressed CAT On for the new satellite.
+    const QString catOnFor = std::exchange(FCatOnForSatellite, QString());
+    // The close just queued runs first on the radio thread; the open follows it.
+    if (!catOnFor.isEmpty() && catOnFor == FSatellite && !Engine.Running() && bCatAllowed)
+        btnCatOnClick();
 }
 
 void TMain::ErrorSatellite(QObject* Sender, const QString& Satellite, int Error) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double SpeedOfLight = 299792458.0;
-
 volatile std::sig_atomic_t StopRequested = 0;
 
 void RequestStop(int) {
@@ -78,10 +76,6 @@ private:
 };
 
 } // namespace
-
-double DopplerShiftHz(double frequencyHz, double rangeRateMps) {
-    return -frequencyHz * rangeRateMps / SpeedOfLight;
-}
 
 QString TrackStatusLine(double nowUnix, const LookAngles& look,
                         const std::optional<SatellitePass>& pass) {

@@ -4,6 +4,7 @@
 
 #include "PassFinder.h"
 #include "TrackerArguments.h"
+#include "TrackingValues.h"
 
 #include <QString>
 #include <optional>
@@ -11,9 +12,6 @@
 // Downlink frequencies whose Doppler shift the status line shows, Hz.
 constexpr double StatusFrequencyVhf = 145.9e6;
 constexpr double StatusFrequencyUhf = 435.8e6;
-
-// The shift heard on the ground at `frequencyHz`, Hz: positive while the satellite approaches.
-double DopplerShiftHz(double frequencyHz, double rangeRateMps);
 
 // One status line: UTC time, azimuth, elevation, range, range rate, the Doppler shift at the
 // two status frequencies, and the current or next pass (none within the search: `pass` empty).

@@ -37,3 +37,15 @@ inline QByteArray ElementFileText(const QList<ShapedSet>& sets) {
         text += ElementSetText(set);
     return text;
 }
+
+// The set with its mean anomaly moved by `degrees`: the same orbit, each satellite rising at
+// its own time.
+inline QByteArray ShiftedElementSetText(const ShapedSet& set, double degrees) {
+    const QList<QByteArray> lines = ElementSetText(set).split('\n');
+    QByteArray line2 = lines[2].trimmed();
+    double anomaly = line2.mid(43, 8).trimmed().toDouble() + degrees;
+    while (anomaly >= 360)
+        anomaly -= 360;
+    line2.replace(43, 8, QByteArray::number(anomaly, 'f', 4).rightJustified(8, ' '));
+    return lines[0] + "\n" + lines[1] + "\n" + WithChecksum(line2) + "\r\n";
+}

@@ -1,6 +1,8 @@
 // The controls reach their handlers: stage buttons by tag, the mode box on the operator's
 // changes only, the arrows through the key preview, the options command.
 #include "MainWindowFixture.h"
+#include "TTrackingWindow.h"
+#include "XMLInifile.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -120,4 +122,24 @@ TEST_F(MainWindowTest, CtrlOOpensTheOptionsDialog) {
     EXPECT_TRUE(MessagesWith(MsgIcon::Error).isEmpty())
         << Messages.Texts().join('\n').toStdString();
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, CtrlTOpensOneTrackingWindowAndClosingKeepsItsPlace) {
+    auto window = MakeShownWindow();
+    Qso(*window)->setFocus();
+    QTest::keyClick(Qso(*window), Qt::Key_T, Qt::ControlModifier);
+    TTrackingWindow* tracking = window->Tracking();
+    ASSERT_NE(tracking, nullptr);
+    EXPECT_TRUE(tracking->isVisible());
+    EXPECT_FALSE(tracking->isModal()); // tuning goes on beside it
+    tracking->setGeometry(300, 200, 650, 430);
+
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(window->Tracking(), tracking);
+
+    window->close();
+    TXMLIniFile ini(Folder.SettingsFile());
+    ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Tracking"), false));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Left"), 0), tracking->x());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Width"), 0), 650);
 }

@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, AcceleratorLabelsFocusTheirBoxes) {
     EXPECT_EQ(Control<QLabel>(*window, "lblQso")->buddy(), Qso(*window));
 }
 
-TEST_F(MainWindowTest, MenuBarHasFourTopLevelCommandsWithShortcuts) {
+TEST_F(MainWindowTest, MenuBarHasItsTopLevelCommandsWithShortcuts) {
     auto window = MakeWindow();
     const QList<QAction*> actions = window->menuBar()->actions();
     const struct {
@@ -203,6 +203,7 @@ TEST_F(MainWindowTest, MenuBarHasFourTopLevelCommandsWithShortcuts) {
         const char* shortcut;
     } expected[] = {{"mnuExit", "Exit", "Ctrl+X"},
                     {"mnuOption", "Option", "Ctrl+O"},
+                    {"mnuTracking", "Tracking", "Ctrl+T"},
                     {"mnuHelp", "Help", "Ctrl+H"},
                     {"mnuAbout", "Version", "Ctrl+V"}};
     ASSERT_EQ(actions.size(), std::size(expected));

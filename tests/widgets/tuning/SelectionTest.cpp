@@ -1,10 +1,12 @@
 // Satellite, stage and mode selection: applying a plan, the stage display, the mode box, the
 // loop-test switch and what is kept per satellite in the settings file.
+#include "TTrackingWindow.h"
 #include "TuningFixture.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QAction>
 #include <QLabel>
 #include <QTest>
 
@@ -437,3 +439,30 @@ TEST_F(TuningTest, TonesAndScaleFollowThePlan) {
 }
 
 } // namespace
+
+TEST_F(TuningTest, AutomaticsSwitchTurnsCatBackOnWhereAChangeByHandLeavesItOff) {
+    SimulatedRadio radio(radiosim::Model::Ft847);
+    UseRadio(QStringLiteral("1"), radio);
+    auto main = MakeMain();
+    Track(*main, QStringLiteral("FO-29"), QStringLiteral("0"));
+    ClickCat(*main);
+    ASSERT_TRUE(main->Running());
+
+    // A change by hand: the operator presses CAT On again.
+    Track(*main, QStringLiteral("NONINV"), QStringLiteral("0"));
+    Settle(*main);
+    EXPECT_FALSE(main->Running());
+    ClickCat(*main);
+    ASSERT_TRUE(main->Running());
+
+    // The Tracking window's Automatic switches: CAT comes back on with the new plan.
+    main->findChild<QAction*>(QStringLiteral("mnuTracking"))->trigger();
+    ASSERT_NE(main->Tracking(), nullptr);
+    emit main->Tracking()->AutomaticSwitched(QStringLiteral("FO-29"));
+    Track(*main, QStringLiteral("FO-29"), QStringLiteral("0"));
+    Settle(*main);
+    EXPECT_EQ(main->Satellite(), QStringLiteral("FO-29"));
+    EXPECT_TRUE(main->Running());
+    EXPECT_TRUE(Button(*main, "btnCatOn")->isChecked());
+    EXPECT_TRUE(ErrorTexts().isEmpty()) << ErrorTexts().join("\n").toStdString();
+}

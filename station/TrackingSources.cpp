@@ -1,0 +1,91 @@
+#include "TrackingSources.h"
+
+#include "ElementFolder.h"
+#include "OrbitInput.h"
+#include "TrackerSettings.h"
+#include "uXMLRoutine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+TrackingSources TrackingSources::OfThisProgram() {
+    return {ElementFolderOfThisProgram(), SatelliteCatalogueFile(),
+            TrackerSettings::ForThisProgram().FileName()};
+}
+
+namespace {
+
+QHash<QString, CentreFrequencies>
+ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatellite>& satellites) {
+    QHash<QString, CentreFrequencies> frequencies;
+    TXMLFile catalogue(fileName);
+    for (const CatalogueSatellite& satellite : satellites) {
+        QString element;
+        TBeacon beacon;
+        TTransPonder transponder;
+        // A plan that does not convert keeps what was read before the fault, as tuning does.
+        LoadSatellitePlan(catalogue, satellite.Name, element, beacon, transponder);
+        CentreFrequencies centre;
+        centre.UplinkHz = (double(transponder.UplinkFreq1) + transponder.UplinkFreq2) / 2;
+        centre.DownlinkHz = (double(transponder.DownlinkFreq1) + transponder.DownlinkFreq2) / 2;
+        if (centre.DownlinkHz == 0)
+            centre.DownlinkHz = beacon.Frequency;
+        frequencies.insert(satellite.Name, centre);
+    }
+    return frequencies;
+}
+
+} // namespace
+
+ComingPassesReading ReadComingPasses(const TrackingSources& sources,
+                                     const ComingPassesQuery& query) {
+    ComingPassesReading reading;
+    try {
+        reading.Position = TrackerSettings(sources.SettingsFile).Station();
+        if (!reading.Position)
+            reading.Problems << QStringLiteral("no saved station: set it with Station… or "
+                                               "\"velmora-tracker station\"");
+    } catch (const Error& e) {
+        reading.Problems << e.Message();
+    }
+
+    std::vector<CatalogueSatellite> catalogue;
+    if (!QFileInfo(sources.CatalogueFile).isFile()) {
+        reading.Problems << QStringLiteral("no satellite catalogue %1")
+                                .arg(QDir::toNativeSeparators(sources.CatalogueFile));
+    } else {
+        try {
+            catalogue = ReadSatelliteCatalogue(sources.CatalogueFile);
+            reading.Frequencies = ReadCentreFrequencies(sources.CatalogueFile, catalogue);
+        } catch (const Error& e) {
+            reading.Problems << e.Message();
+        }
+    }
+
+    const ElementFolderContent folder = ReadElementFolder(sources.ElementFolder);
+    reading.Problems << folder.Problems;
+    std::vector<TwoLineElements> sets = folder.LatestSets();
+    reading.SetCount = int(sets.size());
+    if (folder.Files.empty())
+        reading.Problems << QStringLiteral("no downloaded element file in %1: press Update "
+                                           "elements")
+                                .arg(QDir::toNativeSeparators(sources.ElementFolder));
+    if (!reading.Position || sets.empty())
+        return reading;
+
+    const ComingPasses passes(ElementFile::FromSets(std::move(sets), sources.ElementFolder),
+                              std::move(catalogue),
+                              Station(reading.Position->LatitudeDeg, reading.Position->LongitudeDeg,
+                                      reading.Position->HeightM));
+    try {
+        reading.List = passes.Compute(query);
+    } catch (const Error& e) {
+        reading.Problems << e.Message();
+    }
+    for (const ComingPass& row : reading.List.Passes)
+        if (const TwoLineElements* set = passes.File().Find(QString(), row.CatalogNumber))
+            if (reading.OldestEpochUnix == 0 || set->EpochUnix < reading.OldestEpochUnix)
+                reading.OldestEpochUnix = set->EpochUnix;
+    return reading;
+}

@@ -1,0 +1,319 @@
+// The Tracking window over a folder of downloaded elements, a catalogue and a saved station,
+// on a fixed clock: the coming-passes table, the satellites up, the filters, the status line,
+// what is missing, and the window's place.
+
+#include "Calsat32.h"
+#include "ElementFixtures.h"
+#include "Locator.h"
+#include "RegistryKey.h"
+#include "Sgp4.h"
+#include "TTrackingWindow.h"
+#include "TempFolder.h"
+#include "TrackerSettings.h"
+#include "TrackingKey.h"
+#include "TrackingValues.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double Epoch = 1797249600.0; // 2026-12-14 12:00 UTC, the sets' epoch
+
+Station Home() {
+    const StationPosition position = ParseStationPosition(QStringLiteral("JO02ab,30"));
+    return Station(position.LatitudeDeg, position.LongitudeDeg, position.HeightM);
+}
+
+class TrackingWindowTest : public ::testing::Test {
+protected:
+    TempFolder Folder;
+    double Clock = Epoch;
+
+    void SetUp() override {
+        Folder.Write(QStringLiteral("elements/amsat.txt"),
+                     ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, 0) +
+                         ShiftedElementSetText({"RS-44", 44909, 348.5}, 120) +
+                         ShiftedElementSetText({"NOT IN CATALOGUE", 40000, 348.5}, 240));
+        Folder.Write(QStringLiteral("Satellite.xml"),
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Satellite>\n"
+                     "  <FO-29><Norad>24278</Norad></FO-29>\n"
+                     "  <RS-44><Beacon><Frequency>435610</Frequency></Beacon></RS-44>\n"
+                     "</Satellite>\n");
+        TrackerSettings(Folder.File(QStringLiteral("tracker.xml")))
+            .SetStation(ParseStationPosition(QStringLiteral("JO02ab,30")));
+    }
+
+    TrackingSources Sources() const {
+        return {Folder.File(QStringLiteral("elements")),
+                Folder.File(QStringLiteral("Satellite.xml")),
+                Folder.File(QStringLiteral("tracker.xml"))};
+    }
+
+    // A window whose first table is shown.
+    std::unique_ptr<TTrackingWindow> MakeWindow() {
+        auto window = std::make_unique<TTrackingWindow>(Sources(), Folder.SettingsFile(), nullptr,
+                                                        [this] { return Clock; });
+        WaitForTable(*window);
+        return window;
+    }
+    static void WaitForTable(TTrackingWindow& window) {
+        QSignalSpy shown(&window, &TTrackingWindow::PassesShown);
+        EXPECT_TRUE(shown.wait(20000));
+    }
+
+    static QStringList Column(const TTrackingWindow& window, int column) {
+        const auto* table = window.findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row)
+            texts << table->item(row, column)->text();
+        return texts;
+    }
+    static void Pick(TTrackingWindow& window, const QString& satellite) {
+        auto* table = window.findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+        const int row = Column(window, 0).indexOf(satellite);
+        ASSERT_GE(row, 0) << satellite.toStdString();
+        table->setCurrentCell(row, 0);
+    }
+    static QPushButton* Button(const TTrackingWindow& window, const char* name) {
+        return window.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // The range rate at `unix` of the set of `number`, as the key carries it.
+    double RangeRateAt(int number, double unix) const {
+        const ElementFile file =
+            ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")));
+        return RangeRateText(
+                   Observe(Sgp4(*file.Find(QString(), number)), Home(), unix).RangeRateMps)
+            .replace(QLatin1Char(','), QLatin1Char('.'))
+            .toDouble();
+    }
+    static QString Label(const TTrackingWindow& window, const char* name) {
+        return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+
+    // The next pass the pass search finds for the set of `number` in the folder.
+    SatellitePass NextPass(int number, double from) const {
+        const ElementFile file =
+            ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")));
+        return SearchPasses(Sgp4(*file.Find(QString(), number)), Home(), from, from + 86400)
+            .Passes.front();
+    }
+};
+
+} // namespace
+
+TEST_F(TrackingWindowTest, ListsTheCatalogueSatellitesByAosWithTheStationAndElementsBelow) {
+    auto window = MakeWindow();
+    const SatellitePass fo29 = NextPass(24278, Epoch);
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    const QStringList order =
+        fo29.AosUnix < rs44.AosUnix ? QStringList{"FO-29", "RS-44"} : QStringList{"RS-44", "FO-29"};
+    EXPECT_EQ(Column(*window, 0), order);
+    const SatellitePass& first = order[0] == "FO-29" ? fo29 : rs44;
+    EXPECT_EQ(Column(*window, 2)[0],
+              QStringLiteral("%1°").arg(first.HighestElevationDeg, 0, 'f', 0));
+    // Nobody is up at the epoch: no look angles.
+    EXPECT_EQ(Column(*window, 4), (QStringList{QString(), QString()}));
+
+    EXPECT_EQ(Label(*window, "lblStation"),
+              QStringLiteral("Station: ") +
+                  ParseStationPosition(QStringLiteral("JO02ab,30")).Text());
+    EXPECT_TRUE(Label(*window, "lblStation").contains(QStringLiteral("(JO02ab)")));
+    EXPECT_EQ(Label(*window, "lblElements"),
+              QStringLiteral("Elements: 3 sets, the oldest used 0.0 h old"));
+    EXPECT_FALSE(
+        window->findChild<QLabel*>(QStringLiteral("lblProblems"))->isVisibleTo(window.get()));
+}
+
+TEST_F(TrackingWindowTest, ASatelliteUpIsHighlightedWithItsLookAnglesAndCountdownsRunUnderAnHour) {
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    Clock = rs44.AosUnix + 120;
+    auto window = MakeWindow();
+    const auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+    ASSERT_GE(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("RS-44"));
+    EXPECT_TRUE(table->item(0, 1)->text().endsWith(QStringLiteral(" (up)")));
+    EXPECT_NE(table->item(0, 0)->background().style(), Qt::NoBrush);
+    EXPECT_EQ(table->item(1, 0)->background().style(), Qt::NoBrush);
+    const LookAngles now =
+        Observe(Sgp4(*ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")))
+                          .Find(QString(), 44909)),
+                Home(), Clock);
+    EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("%1°").arg(now.AzimuthDeg, 0, 'f', 1));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("%1°").arg(now.ElevationDeg, 0, 'f', 1));
+
+    // Ten minutes and five seconds before the other satellite's AOS, its countdown shows.
+    const SatellitePass other = NextPass(24278, Clock);
+    Clock = other.AosUnix - 605;
+    window->Refresh();
+    WaitForTable(*window);
+    const int row = Column(*window, 0).indexOf(QStringLiteral("FO-29"));
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(Column(*window, 1)[row].endsWith(QStringLiteral(" (in 10:05)")))
+        << Column(*window, 1)[row].toStdString();
+}
+
+TEST_F(TrackingWindowTest, FiltersChangeWhichSatellitesAreListed) {
+    auto window = MakeWindow();
+    auto* only = window->findChild<QCheckBox*>(QStringLiteral("chkOnlyCatalogue"));
+    auto* hours = window->findChild<QSpinBox*>(QStringLiteral("spnHours"));
+    auto* elevation = window->findChild<QSpinBox*>(QStringLiteral("spnMinElevation"));
+    EXPECT_EQ(hours->value(), 24);
+    EXPECT_EQ(elevation->value(), 0);
+
+    only->setChecked(false);
+    WaitForTable(*window);
+    QStringList all = Column(*window, 0);
+    all.sort();
+    EXPECT_EQ(all, (QStringList{"FO-29", "NOT IN CATALOGUE", "RS-44"}));
+
+    // No pass of this orbit reaches 89° over the station within a day.
+    elevation->setValue(89);
+    WaitForTable(*window);
+    EXPECT_TRUE(Column(*window, 0).isEmpty());
+}
+
+TEST_F(TrackingWindowTest, WhatCannotBeReadIsSaidAndTheRestIsShown) {
+    const struct {
+        const char* Label;
+        const char* Remove;
+        const char* Said;
+    } cases[] = {{"no station", "tracker.xml", "no saved station"},
+                 {"no elements", "elements/amsat.txt", "no downloaded element file"},
+                 {"no catalogue", "Satellite.xml", "no satellite catalogue"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        SetUp();
+        ASSERT_TRUE(QFile::remove(Folder.File(QString::fromLatin1(c.Remove))));
+        auto window = MakeWindow();
+        EXPECT_TRUE(Label(*window, "lblProblems").contains(QString::fromLatin1(c.Said)))
+            << Label(*window, "lblProblems").toStdString();
+        EXPECT_TRUE(Column(*window, 0).isEmpty());
+    }
+}
+
+TEST_F(TrackingWindowTest, ItsPlaceIsKeptInTheSettingsFile) {
+    {
+        auto window = MakeWindow();
+        window->show();
+        window->setGeometry(120, 140, 700, 480);
+        window->close();
+    }
+    auto window = MakeWindow();
+    EXPECT_EQ(window->size(), QSize(700, 480));
+    window->show();
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(120, 140));
+}
+
+TEST_F(TrackingWindowTest, FollowPublishesOnceASecondForTheLinkAndStopLeavesTheLastValues) {
+    WriteTrackingKey(Folder.SettingsFile(), DefaultTrackingKey());
+    Clock = NextPass(44909, Epoch).AosUnix + 120;
+    auto window = MakeWindow();
+    Pick(*window, QStringLiteral("RS-44"));
+    EXPECT_FALSE(Button(*window, "btnStop")->isEnabled());
+    Button(*window, "btnFollow")->click();
+    EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
+    EXPECT_TRUE(Button(*window, "btnStop")->isEnabled());
+
+    TCalsat32 link(nullptr);
+    link.Open();
+    link.Timer1Timer();
+    EXPECT_EQ(link.Satellite(), QStringLiteral("RS-44"));
+    EXPECT_DOUBLE_EQ(link.RangeRate(), RangeRateAt(44909, Clock));
+
+    // A second later on the clock, the next sample is written.
+    Clock += 1;
+    const double next = RangeRateAt(44909, Clock);
+    ASSERT_NE(next, link.RangeRate());
+    for (int i = 0; i < 50 && link.RangeRate() != next; ++i) {
+        QTest::qWait(100);
+        link.Timer1Timer();
+    }
+    EXPECT_DOUBLE_EQ(link.RangeRate(), next);
+
+    Button(*window, "btnStop")->click();
+    EXPECT_TRUE(window->Followed().isEmpty());
+    Clock += 1;
+    QTest::qWait(600);
+    link.Timer1Timer();
+    EXPECT_DOUBLE_EQ(link.RangeRate(), next);
+    EXPECT_EQ(link.Satellite(), QStringLiteral("RS-44"));
+}
+
+TEST_F(TrackingWindowTest, OnlyCatalogueSatellitesCanBeFollowed) {
+    auto window = MakeWindow();
+    window->findChild<QCheckBox*>(QStringLiteral("chkOnlyCatalogue"))->setChecked(false);
+    WaitForTable(*window);
+    const struct {
+        const char* Satellite;
+        bool Followable;
+    } cases[] = {{"FO-29", true}, {"NOT IN CATALOGUE", false}, {"RS-44", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Satellite);
+        Pick(*window, QString::fromLatin1(c.Satellite));
+        EXPECT_EQ(Button(*window, "btnFollow")->isEnabled(), c.Followable);
+        window->Follow();
+        EXPECT_EQ(window->Followed(), c.Followable ? QString::fromLatin1(c.Satellite) : QString());
+        window->StopFollowing();
+    }
+}
+
+TEST_F(TrackingWindowTest, AnotherWriterOnTheKeyStopsFollowWithOneNote) {
+    WriteTrackingKey(Folder.SettingsFile(), DefaultTrackingKey());
+    auto window = MakeWindow();
+    Pick(*window, QStringLiteral("FO-29"));
+    Button(*window, "btnFollow")->click();
+    ASSERT_EQ(window->Followed(), QStringLiteral("FO-29"));
+
+    // The terminal tracker starts on the same key.
+    PublishTrackingValues(RegistryFileName(), DefaultTrackingKey(), QStringLiteral("AO-7"), 12.5);
+    Clock += 1;
+    for (int i = 0; i < 50 && !window->Followed().isEmpty(); ++i)
+        QTest::qWait(100);
+    EXPECT_TRUE(window->Followed().isEmpty());
+    const QString note = Label(*window, "lblFollow");
+    EXPECT_TRUE(note.contains(QStringLiteral("Another tracking program"))) << note.toStdString();
+
+    // The other program's values stand.
+    Clock += 1;
+    QTest::qWait(400);
+    RegistryKey key;
+    ASSERT_TRUE(key.OpenKey(DefaultTrackingKey()));
+    EXPECT_EQ(key.ReadString(QStringLiteral("Satellite")), QStringLiteral("AO-7"));
+    EXPECT_EQ(Label(*window, "lblFollow"), note);
+}
+
+TEST_F(TrackingWindowTest, AutomaticFollowsTheTickedSatellitesPassAfterPass) {
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    const SatellitePass fo29 = NextPass(24278, rs44.LosUnix);
+    ASSERT_GT(fo29.AosUnix, rs44.LosUnix);
+    Clock = rs44.AosUnix + 60;
+    auto window = MakeWindow();
+    QSignalSpy switches(window.get(), &TTrackingWindow::AutomaticSwitched);
+    window->SetTicked(QStringLiteral("RS-44"), true);
+    window->SetTicked(QStringLiteral("FO-29"), true);
+    window->SetAutomatic(true);
+    EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
+
+    // After RS-44's LOS, the table is searched again and FO-29, next to rise, is followed.
+    Clock = rs44.LosUnix + 5;
+    for (int i = 0; i < 100 && window->Followed() != QStringLiteral("FO-29"); ++i)
+        QTest::qWait(50);
+    EXPECT_EQ(window->Followed(), QStringLiteral("FO-29"));
+    ASSERT_EQ(switches.size(), 2);
+    EXPECT_EQ(switches[1][0].toString(), QStringLiteral("FO-29"));
+    EXPECT_EQ(Label(*window, "lblAutomatic").count(QStringLiteral("Automatic switched to")), 2);
+
+    // FO-29 unticked before its AOS: the next ticked satellite to rise.
+    window->Refresh();
+    WaitForTable(*window);
+    window->SetTicked(QStringLiteral("FO-29"), false);
+    EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
+    EXPECT_EQ(switches.size(), 3);
+}

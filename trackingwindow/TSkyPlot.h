@@ -1,0 +1,46 @@
+#pragma once
+// The polar sky plot: the horizon as the outer circle, rings at 30° and 60°, the zenith at the
+// centre, north up and east right; the track of one pass with AOS, LOS and its highest point
+// marked, and the satellite's place now as a dot. Colours come from the palette, so that it
+// reads in light and dark desktop themes alike; it scales with the widget.
+
+#include "SkyTrack.h"
+
+#include <QPolygonF>
+#include <QString>
+#include <QTimeZone>
+#include <QWidget>
+#include <optional>
+
+// Where a direction lands: the zenith at `centre`, the horizon at `radius` from it. Elevations
+// below the horizon are drawn on it.
+QPointF SkyPoint(const QPointF& centre, double radius, double azimuthDeg, double elevationDeg);
+
+class TSkyPlot : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSkyPlot(QWidget* parent = nullptr);
+
+    void SetTrack(const SkyTrack& track);
+    void ClearTrack();
+    void SetNow(std::optional<LookAngles> now);
+    void SetTimeZone(const QTimeZone& zone) { FZone = zone; }
+
+    // The geometry as painted at the widget's present size.
+    QPointF Centre() const;
+    double Radius() const;
+    QPolygonF TrackPoints() const;
+    std::optional<QPointF> NowPoint() const;
+    bool HasTrack() const { return !FTrack.Samples.empty(); }
+
+    QSize sizeHint() const override { return {320, 320}; }
+    QSize minimumSizeHint() const override { return {160, 160}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SkyTrack FTrack;
+    std::optional<LookAngles> FNow;
+    QTimeZone FZone = QTimeZone::systemTimeZone();
+};

@@ -1,0 +1,133 @@
+#pragma once
+// The Tracking window: the coming passes of the catalogue's satellites over the saved station,
+// from the elements "velmora-tracker update" downloads. Files are read and passes searched on
+// a thread of their own, so that the main window's tuning never waits for them.
+
+#include "SampleSchedule.h"
+#include "Station.h"
+#include "TrackingPublisher.h"
+#include "TrackingSources.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QThread;
+class QTimer;
+class Sgp4;
+class TSkyPlot;
+
+// Seconds since 1970 UTC; tests give a clock of their own.
+using TrackingClock = std::function<double()>;
+
+class TTrackingWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `settingsFile` is Velmora's settings file, where the window's place is kept ("/Tracking").
+    TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent = nullptr,
+                    TrackingClock clock = {});
+    ~TTrackingWindow() override;
+
+    // Reads the files and searches the passes again, off this thread; the table shows the
+    // newest result asked for.
+    void Refresh();
+    const ComingPassesReading& Reading() const { return FReading; }
+    TSkyPlot* Plot() const { return SkyPlot; }
+    // Writes the window's place to "/Tracking" of the settings file.
+    void SavePlace();
+
+    // Publishes the picked satellite's name and range rate to the tracking key once a second,
+    // as "velmora-tracker track" does; only satellites of the catalogue, which have a plan.
+    void Follow();
+    // Ends publishing; the last values stay in the key.
+    void StopFollowing();
+    // The satellite published, empty when none is.
+    QString Followed() const { return FFollowed; }
+    // Automatic: follows, among the satellites ticked in the table, the one with a pass under
+    // way, switching at its LOS to the next one rising.
+    void SetAutomatic(bool on);
+    bool Automatic() const;
+    void SetTicked(const QString& satellite, bool ticked);
+
+signals:
+    // The table shows the result of the last Refresh.
+    void PassesShown();
+    // Automatic has switched to `satellite` (not emitted for a pick by hand).
+    void AutomaticSwitched(const QString& satellite);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void RestorePlace();
+    ComingPassesQuery Query() const;
+    void ShowReading(const ComingPassesReading& reading, quint64 generation);
+    void ShowStatusLine();
+    // Once a second: countdowns, look angles of the satellites up, and a new search once a
+    // pass listed has ended.
+    void Tick();
+    double Now() const;
+    // The row picked in the table, -1 when none.
+    int SelectedRow() const;
+    // The plot and the readouts beside it follow the picked satellite.
+    void ShowSelectedTrack();
+    void ShowSelectedNow();
+    void UpdateFollowButtons();
+    void FollowRow(int row);
+    // Automatic's pick at the clock's time, followed when it differs from the one followed.
+    void RunAutomatic();
+    // Publishes when a sample is due on the clock and arms the timer for the next one.
+    void PublishDue();
+    void EndFollowing(const QString& note);
+
+    TrackingSources FSources;
+    QString FSettingsFile;
+    TrackingClock FClock;
+
+    QSpinBox* spnMinElevation = nullptr;
+    QSpinBox* spnHours = nullptr;
+    QCheckBox* chkOnlyCatalogue = nullptr;
+    QTableWidget* tblPasses = nullptr;
+    QLabel* lblElements = nullptr;
+    QLabel* lblStation = nullptr;
+    QLabel* lblProblems = nullptr;
+    TSkyPlot* SkyPlot = nullptr;
+    QLabel* lblSelected = nullptr;
+    QLabel* lblAzimuth = nullptr;
+    QLabel* lblElevation = nullptr;
+    QLabel* lblRange = nullptr;
+    QLabel* lblRangeRate = nullptr;
+    QLabel* lblUplinkDoppler = nullptr;
+    QLabel* lblDownlinkDoppler = nullptr;
+    QTimer* tmrTick = nullptr;
+    QPushButton* btnFollow = nullptr;
+    QPushButton* btnStop = nullptr;
+    QCheckBox* chkAutomatic = nullptr;
+    QLabel* lblAutomatic = nullptr; // Automatic's switches, each with its time
+    QSet<QString> FTicked;
+    QLabel* lblFollow = nullptr;
+    QTimer* tmrPublish = nullptr;
+
+    ComingPassesReading FReading;
+    std::vector<std::unique_ptr<Sgp4>> FModels; // one per table row
+    quint64 FGeneration = 0;
+    std::vector<QPointer<QThread>> FThreads;
+
+    // Following: the satellite, its own model (the table may be searched again meanwhile),
+    // the station it was picked from, and the samples' grid.
+    QString FFollowed;
+    std::unique_ptr<Sgp4> FFollowModel;
+    std::optional<Station> FFollowStation;
+    std::optional<SampleSchedule> FSchedule;
+    std::unique_ptr<TrackingPublisher> FPublisher;
+};
