@@ -2,6 +2,7 @@
 // typed.
 
 #include "RotatorSettings.h"
+#include "RotatorPortLock.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,27 @@ TEST(RotatorSettings, ParkAsTyped) {
     EXPECT_DOUBLE_EQ(south->ElevationDeg, 90);
     for (const char* bad : {"north", "180", "180,90,0", "180,x", "nan,0"})
         EXPECT_THROW(ParsePark(QString::fromLatin1(bad)), std::invalid_argument) << bad;
+}
+
+} // namespace
+
+namespace {
+
+TEST(RotatorPortLock, SecondHolderIsToldTheRotatorIsInUse) {
+    TempFolder folder;
+    qputenv("XDG_RUNTIME_DIR", folder.Path().toUtf8());
+    RotatorPortLock first(603, QStringLiteral("/dev/ttyUSB7"));
+    ASSERT_TRUE(first.TryLock());
+    EXPECT_TRUE(first.TryLock()); // taking it again is no conflict
+    RotatorPortLock second(603, QStringLiteral("/dev/ttyUSB7"));
+    EXPECT_FALSE(second.TryLock());
+    EXPECT_TRUE(second.InUseMessage().startsWith(
+        QStringLiteral("the rotator on /dev/ttyUSB7 is in use by another program")))
+        << second.InUseMessage().toStdString();
+    // Another port, or NET rotctl at another address, is another rotator.
+    EXPECT_TRUE(RotatorPortLock(603, QStringLiteral("/dev/ttyUSB8")).TryLock());
+    EXPECT_TRUE(RotatorPortLock(2, QStringLiteral("127.0.0.1:4533")).TryLock());
+    EXPECT_TRUE(first.LockFileName().startsWith(folder.Path()));
 }
 
 } // namespace
