@@ -54,8 +54,14 @@ void HamlibRotator::SetConf(const char* name, const QString& value) {
 }
 
 void HamlibRotator::Check(int result, const char* what) {
-    if (result != RIG_OK)
-        throw RotatorError(
+    if (result == RIG_OK)
+        return;
+    // Closed, so that the next call opens the port afresh: a rotctld that was restarted, or a
+    // serial adapter plugged in again, is reached again when it answers.
+    if (FOpen)
+        rot_close(FRot);
+    FOpen = false;
+    throw RotatorError(
             QStringLiteral("%1: %2")
                 .arg(QLatin1String(what), QString::fromUtf8(rigerror(result)).trimmed())
                 .toStdString());
@@ -67,11 +73,16 @@ void HamlibRotator::Open() {
     // Hamlib 4.5's network backend restores the numeric locale from a name freed by its own
     // setlocale() call unless "C" is already in force; the program formats numbers with QLocale.
     std::setlocale(LC_NUMERIC, "C");
-    Check(rot_open(FRot), "open");
+    const int result = rot_open(FRot);
+    if (result != RIG_OK)
+        throw RotatorError(QStringLiteral("open: %1")
+                               .arg(QString::fromUtf8(rigerror(result)).trimmed())
+                               .toStdString());
     FOpen = true;
 }
 
 void HamlibRotator::SetPosition(const RotatorPosition& position) {
+    Open();
     Check(
         rot_set_position(FRot, azimuth_t(position.AzimuthDeg), elevation_t(position.ElevationDeg)),
         "set position");
@@ -80,6 +91,7 @@ void HamlibRotator::SetPosition(const RotatorPosition& position) {
 std::optional<RotatorPosition> HamlibRotator::Position() {
     if (!FRot->caps->get_position)
         return std::nullopt;
+    Open();
     azimuth_t az = 0;
     elevation_t el = 0;
     Check(rot_get_position(FRot, &az, &el), "get position");
@@ -87,6 +99,7 @@ std::optional<RotatorPosition> HamlibRotator::Position() {
 }
 
 void HamlibRotator::Stop() {
+    Open();
     if (FRot->caps->stop)
         Check(rot_stop(FRot), "stop");
 }

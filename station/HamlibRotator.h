@@ -30,7 +30,7 @@ public:
     // The model's ranges, as its capabilities give them.
     RotatorRanges Ranges() const;
 
-    // Throws RotatorError with Hamlib's reason.
+    // Throws RotatorError with Hamlib's reason. The calls below open it when it is not open.
     void Open();
     bool IsOpen() const { return FOpen; }
 

@@ -24,7 +24,6 @@ RotatorMover::RotatorMover(Rotator& rotator, MoverSettings settings, Say say)
 void RotatorMover::SetPlan(RotatorPlan plan) {
     FPlan = std::move(plan);
     FHavePlan = true;
-    FParkedAfterPlan = false;
 }
 
 bool RotatorMover::Off(const RotatorPosition& a, const RotatorPosition& b) const {
@@ -33,13 +32,13 @@ bool RotatorMover::Off(const RotatorPosition& a, const RotatorPosition& b) const
 }
 
 std::optional<RotatorPosition> RotatorMover::TargetAt(double unix) const {
-    if (!FHavePlan || !FPlan.PointsAnywhere())
-        return std::nullopt;
-    if (unix < FPlan.PointingFromUnix() - FSettings.PrepositionSeconds)
-        return std::nullopt;
-    if (unix > FPlan.PointingToUnix())
-        return FParkedAfterPlan ? std::nullopt : FSettings.Park;
-    return FPlan.TargetAt(unix);
+    const bool inWindow = FHavePlan && FPlan.PointsAnywhere() &&
+                          unix >= FPlan.PointingFromUnix() - FSettings.PrepositionSeconds &&
+                          unix <= FPlan.PointingToUnix();
+    if (inWindow)
+        return FPlan.TargetAt(unix);
+    // After LOS, also when the next pass's plan has come already.
+    return FParkDue ? FSettings.Park : std::nullopt;
 }
 
 void RotatorMover::Lost(const RotatorError& e) {
@@ -98,6 +97,8 @@ void RotatorMover::MoveTo(const RotatorPosition& target, double unix) {
     FArrivalDeadline = unix + Distance(from, target) / std::max(FSettings.SlewDegPerSecond, 0.1) +
                        FSettings.ArrivalMarginSeconds;
     FArrived = false;
+    if (OnMove)
+        OnMove(target);
 }
 
 void RotatorMover::Tick(double unix) {
@@ -106,8 +107,11 @@ void RotatorMover::Tick(double unix) {
     if (!target)
         return;
     MoveTo(*target, unix);
-    if (FHavePlan && unix > FPlan.PointingToUnix() && FCommanded && !Off(*FCommanded, *target))
-        FParkedAfterPlan = true;
+    const bool parking = FSettings.Park && !Off(*target, *FSettings.Park) && FParkDue;
+    if (parking && FCommanded && !Off(*FCommanded, *target))
+        FParkDue = false;
+    else if (!parking && FCommanded)
+        FParkDue = FSettings.Park.has_value();
 }
 
 void RotatorMover::StopAndPark(double unix) {

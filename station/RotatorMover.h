@@ -33,6 +33,9 @@ public:
     // Stop: halts the rotator and sends the park position as an ordinary move.
     void StopAndPark(double unix);
 
+    // Called with each position sent, for a log or a status line.
+    std::function<void(const RotatorPosition&)> OnMove;
+
     std::optional<RotatorPosition> LastCommanded() const { return FCommanded; }
     std::optional<RotatorPosition> LastReported() const { return FReported; }
     bool Answering() const { return FAnswering; }
@@ -49,7 +52,7 @@ private:
     Say FSay;
     RotatorPlan FPlan;
     bool FHavePlan = false;
-    bool FParkedAfterPlan = false;
+    bool FParkDue = false; // pointed at a pass since the last park
 
     std::optional<RotatorPosition> FCommanded;
     std::optional<RotatorPosition> FReported;

@@ -55,6 +55,9 @@ const KnownOption Options[] = {
     {"--start", TrackBit | PassesBit},
     {"--hours", PassesBit},
     {"--min-elevation", PassesBit},
+    {"--speed", TrackBit},
+    {"--rotator", TrackBit},
+    {"--rotator-port", TrackBit},
 };
 
 // "--satellite" belongs to every command but may be repeated only for "passes", as "--norad".
@@ -299,6 +302,12 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
             result.IntervalMs = WholeNumber(given, "--interval-ms", 1, 3600000);
         if (given.contains(QStringLiteral("--duration")))
             result.DurationSeconds = WholeNumber(given, "--duration", 1, 864000);
+        if (given.contains(QStringLiteral("--speed")))
+            result.ClockSpeed = NumberWithin(given, "--speed", 1, 1000);
+        result.Rotator = given.value(QStringLiteral("--rotator")).trimmed();
+        result.RotatorPort = given.value(QStringLiteral("--rotator-port")).trimmed();
+        if (given.contains(QStringLiteral("--rotator-port")) && result.Rotator.isEmpty())
+            throw UsageError(QStringLiteral("--rotator-port needs --rotator MODEL"));
         break;
     case TrackerCommand::Passes:
         ReadOrbitOptions(given, result);
