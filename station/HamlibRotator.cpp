@@ -36,7 +36,8 @@ QString HamlibRotator::Name() const {
 }
 
 RotatorRanges HamlibRotator::Ranges() const {
-    return {FRot->caps->min_az, FRot->caps->max_az, FRot->caps->min_el, FRot->caps->max_el};
+    // The state starts as the model's capabilities; NET rotctl fills it from rotctld on open.
+    return {FRot->state.min_az, FRot->state.max_az, FRot->state.min_el, FRot->state.max_el};
 }
 
 void HamlibRotator::SetConf(const char* name, const QString& value) {

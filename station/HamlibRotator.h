@@ -27,7 +27,8 @@ public:
     HamlibRotator& operator=(const HamlibRotator&) = delete;
 
     QString Name() const;
-    // The model's ranges, as its capabilities give them.
+    // The model's ranges, as its capabilities give them; for NET rotctl, once open, those of
+    // the rotator behind rotctld.
     RotatorRanges Ranges() const;
 
     // Throws RotatorError with Hamlib's reason. The calls below open it when it is not open.

@@ -5,9 +5,11 @@
 
 RotatorPortLock::RotatorPortLock(int model, const QString& port)
     : FPort(port.isEmpty() ? QStringLiteral("Hamlib model %1").arg(model) : port) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
+    // Without XDG_RUNTIME_DIR (a cron job, a root shell) Qt would warn on stderr and pick a
+    // folder of its own; the temporary folder is shared by every program of the machine.
+    const QString folder = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                               ? QDir::tempPath()
+                               : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     QDir().mkpath(folder);
     // The same serial port may be named through a link; the name as configured is what two
     // Velmora programs share, and a NET rotctl address is no file at all.

@@ -42,13 +42,18 @@ RotatorSession::RotatorSession(const QString& model, const QString& port,
     }
     FLimits = FSettings.Limits();
     FRotator = std::make_unique<HamlibRotator>(FSettings.Model, FSettings.Port, FSettings.Line);
-    FRanges = FSettings.RangesOver(FRotator->Ranges());
     FLock = std::make_unique<RotatorPortLock>(FSettings.Model, FSettings.Port);
     if (!FLock->TryLock()) {
         FSay(FLock->InUseMessage() + QStringLiteral(": tracking goes on without it"));
         FRotator.reset();
         return;
     }
+    try {
+        FRotator->Open();
+    } catch (const RotatorError&) {
+        // Said by the mover at its first tick, and tried again at each.
+    }
+    FRanges = FSettings.RangesOver(FRotator->Ranges());
     FMover = std::make_unique<RotatorMover>(*FRotator, FSettings.Mover(), FSay);
     FMover->OnMove = [this](const RotatorPosition& p) { FSent = p; };
     FSay(QStringLiteral("Rotator: %1 on %2; azimuth %3 to %4, elevation %5 to %6")
