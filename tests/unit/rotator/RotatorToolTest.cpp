@@ -17,11 +17,15 @@ struct ToolRun {
 class PortableTool {
 public:
     explicit PortableTool(const TempFolder& folder)
-        : FProgram(folder.File(QStringLiteral("velmora-tracker"))) {
+        : FProgram(folder.File(QStringLiteral("velmora-tracker"))),
+          FEnvironment(QProcessEnvironment::systemEnvironment()) {
         EXPECT_TRUE(QFile::copy(QStringLiteral(VELMORA_TRACKER), FProgram));
+        FEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.Path());
+        FEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.Path());
     }
     ToolRun operator()(const QStringList& arguments) const {
         QProcess process;
+        process.setProcessEnvironment(FEnvironment);
         process.start(FProgram, arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
@@ -30,11 +34,26 @@ public:
 
 private:
     QString FProgram;
+    QProcessEnvironment FEnvironment;
 };
 
 TEST(RotatorTool, SavesPrintsAndRefuses) {
     TempFolder folder;
     const PortableTool tool(folder);
+    // track before anything is saved: "saved" has nothing to use.
+    for (const auto& [arguments, says] : std::vector<std::pair<QStringList, const char*>>{
+             {{"--rotator", "saved"}, "--rotator saved: no rotator saved"},
+             {{"--rotator", "dummy"}, "--rotator needs a Hamlib model number"},
+             {{"--rotator-port", "/dev/ttyUSB0"}, "--rotator-port needs --rotator MODEL"},
+             {{"--speed", "0.5"}, "--speed must be from 1 to 1000"},
+         }) {
+        const ToolRun t = tool(QStringList{"track", "--satellite", "FO-29", "--tle",
+                                           QStringLiteral(ORBIT_DATA "/amateur.tle"), "--qth",
+                                           "35.68,139.77", "--duration", "1", "--key", "K"} +
+                               arguments);
+        EXPECT_EQ(t.ExitCode, 2) << says;
+        EXPECT_TRUE(t.Err.contains(QString::fromUtf8(says))) << t.Err.toStdString();
+    }
     ToolRun r = tool({QStringLiteral("rotator")});
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_TRUE(r.Out.startsWith(QStringLiteral("No rotator saved"))) << r.Out.toStdString();
