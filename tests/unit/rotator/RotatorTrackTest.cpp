@@ -155,9 +155,10 @@ TEST_F(TrackWithRotator, WholePassPlayedFaster) {
         EXPECT_TRUE(std::abs(sent[i].Azimuth - sent[i - 1].Azimuth) > 1.9 ||
                     std::abs(sent[i].Elevation - sent[i - 1].Elevation) > 1.9);
         // Where the satellite is, inside the range of the dummy behind rotctld.
+        // Both printed in tenths; the plan's samples a second apart are interpolated between.
         if (sent[i].Unix >= Aos) {
-            EXPECT_NEAR(std::remainder(sent[i].Azimuth - sent[i].SkyAzimuth, 360.0), 0, 0.06);
-            EXPECT_NEAR(sent[i].Elevation, sent[i].SkyElevation, 0.06);
+            EXPECT_NEAR(std::remainder(sent[i].Azimuth - sent[i].SkyAzimuth, 360.0), 0, 0.2);
+            EXPECT_NEAR(sent[i].Elevation, sent[i].SkyElevation, 0.2);
         }
         EXPECT_GE(sent[i].Azimuth, -180);
         EXPECT_LE(sent[i].Azimuth, 450);
