@@ -9,6 +9,7 @@
 //   /Update/Sources/NAME   the URL of a source added with --source
 //   /Update/Removed/NAME   a default source removed with --remove-source
 //   /Update/Fetched/NAME   when the source last answered, seconds since 1970 UTC
+//   /Rotator   the rotator the tracker drives (RotatorSettings.h)
 
 #include "FileLocations.h"
 #include "StationPosition.h"
@@ -53,4 +54,5 @@ private:
     void Read(const std::function<void(TXMLIniFile&)>& read) const;
 
     QString FFileName;
+    friend class RotatorSettingsFile; // the /Rotator section, under the same lock
 };

@@ -5,6 +5,7 @@
 #include "OrbitInput.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
+#include "RotatorSession.h"
 #include "SampleSchedule.h"
 #include "StationCommand.h"
 #include "TrackingValues.h"
@@ -48,12 +49,13 @@ QString Wait(double seconds) {
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The clock of the run: the system's UTC clock, or one of its own started at --start that runs
-// at the rate of the monotonic clock.
+// The clock of the run: the system's UTC clock, or one of its own started at --start (or now)
+// that runs at --speed times the rate of the monotonic clock.
 class TrackClock {
 public:
     explicit TrackClock(const TrackerArguments& args)
-        : FOwnClock(args.HasStart), FStart(std::chrono::steady_clock::now()),
+        : FOwnClock(args.HasStart || args.ClockSpeed != 1), FSpeed(args.ClockSpeed),
+          FStart(std::chrono::steady_clock::now()),
           FStartUnix(args.HasStart ? args.StartUnix : SystemUnix()) {}
 
     double StartUnix() const { return FStartUnix; }
@@ -61,7 +63,8 @@ public:
         if (!FOwnClock)
             return SystemUnix();
         return FStartUnix +
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+               FSpeed *
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
     }
 
 private:
@@ -71,6 +74,7 @@ private:
     }
 
     bool FOwnClock;
+    double FSpeed;
     std::chrono::steady_clock::time_point FStart;
     double FStartUnix;
 };
@@ -136,6 +140,21 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
                            CurrentUserKeyPath(args.Key), QDir::toNativeSeparators(registryFile))
                       .arg(args.IntervalMs));
 
+    // Messages of the rotator come on lines of their own, between the status lines.
+    const auto say = [terminal](const QString& text) {
+        Print(stdout, terminal ? QStringLiteral("\r") + text + QStringLiteral("\x1b[K\n")
+                               : text + QLatin1Char('\n'));
+    };
+    std::unique_ptr<RotatorSession> rotator;
+    if (!args.Rotator.isEmpty()) {
+        try {
+            rotator = std::make_unique<RotatorSession>(args.Rotator, args.RotatorPort,
+                                                       TrackerSettings::ForThisProgram(), say);
+        } catch (const std::exception& e) {
+            throw UsageError(QString::fromUtf8(e.what()));
+        }
+    }
+
     StopRequested = 0;
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -166,6 +185,8 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
             passSearchedAt = now;
         }
         const LookAngles look = Observe(model, station, now);
+        if (rotator)
+            rotator->Tick(now, pass, model, station);
         const QString rate =
             PublishTrackingValues(registryFile, args.Key, args.Satellite, look.RangeRateMps);
         schedule.Written();
@@ -173,6 +194,8 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
             TrackStatusLine(now, look, pass) + QStringLiteral("  RangeRate=\"%1\"").arg(rate);
         // The note on old elements comes once, on a line of its own in a terminal so that
         // the next status line does not wipe it.
+        if (rotator && rotator->Driving())
+            status += QStringLiteral("  ") + rotator->StatusText();
         const bool note = !staleNote.isEmpty();
         if (note)
             status += QStringLiteral("  ") + staleNote;
@@ -183,6 +206,8 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
         else
             Print(stdout, status + QLatin1Char('\n'));
     }
+    if (rotator)
+        rotator->Stop(clock.Now());
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     Print(stdout, QStringLiteral("%1Stopped; the last values stay in place.\n")

@@ -55,6 +55,9 @@ const KnownOption Options[] = {
     {"--start", TrackBit | PassesBit},
     {"--hours", PassesBit},
     {"--min-elevation", PassesBit},
+    {"--speed", TrackBit},
+    {"--rotator", TrackBit},
+    {"--rotator-port", TrackBit},
 };
 
 // "--satellite" belongs to every command but may be repeated only for "passes", as "--norad".
@@ -299,6 +302,12 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
             result.IntervalMs = WholeNumber(given, "--interval-ms", 1, 3600000);
         if (given.contains(QStringLiteral("--duration")))
             result.DurationSeconds = WholeNumber(given, "--duration", 1, 864000);
+        if (given.contains(QStringLiteral("--speed")))
+            result.ClockSpeed = NumberWithin(given, "--speed", 1, 1000);
+        result.Rotator = given.value(QStringLiteral("--rotator")).trimmed();
+        result.RotatorPort = given.value(QStringLiteral("--rotator-port")).trimmed();
+        if (given.contains(QStringLiteral("--rotator-port")) && result.Rotator.isEmpty())
+            throw UsageError(QStringLiteral("--rotator-port needs --rotator MODEL"));
         break;
     case TrackerCommand::Passes:
         ReadOrbitOptions(given, result);
@@ -339,7 +348,13 @@ QString TrackerUsage() {
         "                         --duration SECONDS [--interval-ms MS] [--key KEY]\n"
         "  velmora-tracker track  --satellite NAME [--norad NUMBER] [--tle FILE]\n"
         "                         [--qth POSITION] [--key KEY] [--interval SECONDS]\n"
-        "                         [--start UTC] [--duration SECONDS]\n"
+        "                         [--start UTC] [--duration SECONDS] [--speed N]\n"
+        "                         [--rotator MODEL|saved [--rotator-port PORT]]\n"
+        "  velmora-tracker rotator [--model MODEL] [--port PORT] [--slew DEG_PER_S] [--tolerance DEG]\n"
+        "                         [--preposition S] [--min-elevation DEG] [--horizon SECTORS]\n"
+        "                         [--park stay|AZ,EL] [--azimuth MIN-MAX] [--elevation MIN-MAX]\n"
+        "                         [--baud N] [--data-bits N] [--stop-bits N] [--parity P]\n"
+        "                         [--handshake H]\n"
         "  velmora-tracker passes [--tle FILE] [--qth POSITION] [--satellite NAME]...\n"
         "                         [--norad NUMBER]... [--hours N] [--min-elevation DEG]\n"
         "                         [--start UTC]\n"

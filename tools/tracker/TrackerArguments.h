@@ -40,6 +40,10 @@ struct TrackerArguments {
     // tests and demonstrations.
     bool HasStart = false;
     double StartUnix = 0;
+    double ClockSpeed = 1; // track --speed: the clock runs this many times faster
+    // track: the rotator, a Hamlib model number or "saved" (empty: none), and its port.
+    QString Rotator;
+    QString RotatorPort;
     double Hours = 24;          // passes
     double MinElevationDeg = 0; // passes
     // update: sources to add ("NAME=URL") and to remove, the time-out of each file, --force.

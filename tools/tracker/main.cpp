@@ -9,6 +9,7 @@
 #include "PassesCommand.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
+#include "RotatorCommand.h"
 #include "Station.h"
 #include "StationCommand.h"
 #include "TrackCommand.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     // "wine" runs until it is stopped and has its own options.
     if (app.arguments().value(1) == QLatin1String("wine"))
         return RunWineCommand(app.arguments().mid(2));
+    if (app.arguments().value(1) == QLatin1String("rotator")) {
+        TrackerSettings settings = TrackerSettings::ForThisProgram();
+        return RunRotatorCommand(app.arguments().mid(2), settings);
+    }
     TrackerArguments args;
     try {
         args = ParseTrackerArguments(app.arguments().mid(1));

@@ -1,0 +1,204 @@
+// velmora-tracker track driving Hamlib's dummy rotator behind rotctld on a free port, over an
+// FO-29 pass from Tokyo (AOS 12:33:10, LOS 12:47:12 UTC on 2026-12-14) played 30 times faster.
+
+#include "TempFolder.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const double Aos = QDateTime::fromString("2026-12-14T12:33:10Z", Qt::ISODate).toSecsSinceEpoch();
+const double Los = QDateTime::fromString("2026-12-14T12:47:12Z", Qt::ISODate).toSecsSinceEpoch();
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// rotctld -m 1 on a port of its own, answering before the constructor returns.
+class Rotctld {
+public:
+    explicit Rotctld(quint16 port) : FPort(port) { Start(); }
+    ~Rotctld() { Kill(); }
+    void Start() {
+        FProcess.start(QStringLiteral("rotctld"),
+                       {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(FPort)});
+        ASSERT_TRUE(FProcess.waitForStarted());
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, FPort);
+            if (s.waitForConnected(100))
+                return;
+            QThread::msleep(50);
+        }
+        FAIL() << "rotctld does not answer";
+    }
+    void Kill() {
+        FProcess.kill();
+        FProcess.waitForFinished();
+    }
+    // Sends one rotctl command ("P 90 45") and returns its reply.
+    QString Command(const QString& line) const {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, FPort);
+        EXPECT_TRUE(s.waitForConnected(2000));
+        s.write((line + QLatin1Char('\n')).toLatin1());
+        QByteArray reply;
+        while (s.waitForReadyRead(500))
+            reply += s.readAll();
+        return QString::fromLatin1(reply);
+    }
+
+private:
+    quint16 FPort;
+    QProcess FProcess;
+};
+
+struct Sent {
+    double Unix;
+    double Azimuth, Elevation;       // sent
+    double SkyAzimuth, SkyElevation; // where the satellite stood
+};
+
+class TrackWithRotator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FProgram = FFolder.File(QStringLiteral("velmora-tracker"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_TRACKER), FProgram));
+        QFile::copy(QStringLiteral(ORBIT_DATA "/amateur.tle"),
+                    FFolder.File(QStringLiteral("amateur.tle")));
+        FEnvironment = QProcessEnvironment::systemEnvironment();
+        FEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), FFolder.Path());
+        FEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FFolder.Path());
+    }
+    void StartTrack(QProcess& p, const QStringList& extra) {
+        p.setProcessEnvironment(FEnvironment);
+        p.setWorkingDirectory(FFolder.Path());
+        p.start(FProgram, QStringList{"track", "--tle", "amateur.tle", "--satellite", "FO-29",
+                                      "--qth", "35.68,139.77,40", "--key", "K", "--speed", "30",
+                                      "--rotator", "saved"} +
+                              extra);
+        ASSERT_TRUE(p.waitForStarted());
+    }
+    void Save(const QStringList& options) {
+        QProcess p;
+        p.setProcessEnvironment(FEnvironment);
+        p.start(FProgram, QStringList{"rotator"} + options);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    static std::vector<Sent> SentIn(const QStringList& lines) {
+        static const QRegularExpression line(
+            QStringLiteral("^(\\S+ \\S+) UTC  az +(\\S+)  el +(\\S+) .* -> (\\S+)/(\\S+)$"));
+        std::vector<Sent> sent;
+        for (const QString& l : lines) {
+            const auto m = line.match(l);
+            if (m.hasMatch())
+                sent.push_back(
+                    {double(QDateTime::fromString(m.captured(1) + "Z", "yyyy-MM-dd HH:mm:sst")
+                                .toSecsSinceEpoch()),
+                     m.captured(4).toDouble(), m.captured(5).toDouble(), m.captured(2).toDouble(),
+                     m.captured(3).toDouble()});
+        }
+        return sent;
+    }
+
+    TempFolder FFolder;
+    QString FProgram;
+    QProcessEnvironment FEnvironment;
+};
+
+TEST_F(TrackWithRotator, WholePassPlayedFaster) {
+    const quint16 port = FreePort();
+    Rotctld rotctld(port);
+    rotctld.Command(QStringLiteral("P 90 45")); // the antennas stand east before the pass
+    Save({"--model", "2", "--port", QStringLiteral("127.0.0.1:%1").arg(port), "--park", "180,90"});
+    QProcess track;
+    StartTrack(track, {"--start", "2026-12-14T12:30:30Z", "--duration", "1040"});
+    ASSERT_TRUE(track.waitForFinished(120000));
+    const QStringList lines = QString::fromLocal8Bit(track.readAllStandardOutput()).split('\n');
+    ASSERT_EQ(track.exitCode(), 0) << track.readAllStandardError().toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("Rotator plan for the pass at 12:33:10 UTC: azimuth -1.6° to -135.2°")))
+        << lines.mid(0, 5).join('\n').toStdString();
+
+    const std::vector<Sent> sent = SentIn(lines);
+    ASSERT_GE(sent.size(), 10u);
+    // Pre-positioned two minutes before AOS to where FO-29 rises, at the horizon.
+    // AOS falls within its second, and the faster clock may skip a sample or two.
+    EXPECT_GE(sent.front().Unix, Aos - 120);
+    EXPECT_LE(sent.front().Unix, Aos - 117);
+    EXPECT_NEAR(sent.front().Azimuth, -1.6, 0.05);
+    EXPECT_NEAR(sent.front().Elevation, 0, 0.05);
+    for (size_t i = 1; i < sent.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(sent[i].Unix - sent[i - 1].Unix, 1.0);
+        if (sent[i].Unix >= Los) {
+            // After LOS the park position, once.
+            EXPECT_EQ(i, sent.size() - 1);
+            EXPECT_DOUBLE_EQ(sent[i].Azimuth, 180);
+            EXPECT_DOUBLE_EQ(sent[i].Elevation, 90);
+            continue;
+        }
+        // More than the tolerance of 2 degrees, less the rounding of the printed tenths.
+        EXPECT_TRUE(std::abs(sent[i].Azimuth - sent[i - 1].Azimuth) > 1.9 ||
+                    std::abs(sent[i].Elevation - sent[i - 1].Elevation) > 1.9);
+        // Where the satellite is, inside the range of the dummy behind rotctld.
+        // Both printed in tenths; the plan's samples a second apart are interpolated between.
+        if (sent[i].Unix >= Aos) {
+            EXPECT_NEAR(std::remainder(sent[i].Azimuth - sent[i].SkyAzimuth, 360.0), 0, 0.2);
+            EXPECT_NEAR(sent[i].Elevation, sent[i].SkyElevation, 0.2);
+        }
+        EXPECT_GE(sent[i].Azimuth, -180);
+        EXPECT_LE(sent[i].Azimuth, 450);
+    }
+    EXPECT_GE(sent.back().Unix, Los);
+}
+
+TEST_F(TrackWithRotator, RotatorVanishesMidPass) {
+    const quint16 port = FreePort();
+    Rotctld rotctld(port);
+    Save({"--model", "2", "--port", QStringLiteral("127.0.0.1:%1").arg(port)});
+    QProcess track;
+    StartTrack(track, {"--start", "2026-12-14T12:36:00Z", "--duration", "400"});
+    QStringList lines;
+    bool killed = false, restarted = false;
+    while (track.state() != QProcess::NotRunning) {
+        track.waitForReadyRead(100);
+        while (track.canReadLine())
+            lines << QString::fromLocal8Bit(track.readLine()).trimmed();
+        const QString last = lines.isEmpty() ? QString() : lines.last();
+        if (!killed && last.startsWith(QLatin1String("2026-12-14 12:38"))) {
+            rotctld.Kill();
+            killed = true;
+        } else if (killed && !restarted && last.startsWith(QLatin1String("2026-12-14 12:40"))) {
+            rotctld.Start();
+            restarted = true;
+        }
+    }
+    lines << QString::fromLocal8Bit(track.readAll()).split('\n');
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(track.exitCode(), 0);
+    EXPECT_EQ(lines.filter(QRegularExpression("^rotator not answering: ")).size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("rotator answering again")).size(), 1);
+    // Tracking went on through it, and moves came again after it.
+    EXPECT_FALSE(lines.filter(QStringLiteral("2026-12-14 12:39:")).isEmpty());
+    const std::vector<Sent> sent = SentIn(lines);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_GT(sent.back().Unix,
+              QDateTime::fromString("2026-12-14T12:40:00Z", Qt::ISODate).toSecsSinceEpoch());
+}
+
+} // namespace
