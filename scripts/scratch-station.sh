@@ -12,9 +12,14 @@ make_station() {
   # with a Velmora the user already runs.
   export XDG_RUNTIME_DIR="$scratch/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  # Transceiver 1 is the simulated FT-847. No tracking key is stored, as on a new installation:
-  # Velmora then reads Software\CALSAT32, where the tracker publishes.
-  cat > "$scratch/velmora.xml" <<XML
+  write_radio_settings "$scratch/velmora.xml" "$radio"
+}
+
+# write_radio_settings <settings file> <radio device>: transceiver 1 is the simulated FT-847, as
+# Option stores it. No tracking key is stored, as on a new installation: Velmora then reads
+# Software\CALSAT32, where the tracker publishes.
+write_radio_settings() {
+  cat > "$1" <<XML
 <?xml version="1.0" encoding="utf-8"?>
 <root>
 	<Transceiver>
@@ -22,7 +27,7 @@ make_station() {
 			<Enable Type="2">-1</Enable>
 			<Maker Type="10">YAESU</Maker>
 			<Model Type="10">FT-847</Model>
-			<Port Type="10">$radio</Port>
+			<Port Type="10">$2</Port>
 			<BaudRate Type="10">57600</BaudRate>
 			<DataSize Type="10">8</DataSize>
 			<Parity Type="10">None</Parity>

@@ -49,24 +49,7 @@ pids+=($!)
 for _ in $(seq 50); do [ -e "$radio" ] && break; sleep 0.1; done
 [ -e "$radio" ] || fail "the simulated radio did not start"
 mkdir -p "$HOME/.config/velmora"
-cat >"$HOME/.config/velmora/velmora.xml" <<XML
-<?xml version="1.0" encoding="utf-8"?>
-<root>
-	<Transceiver>
-		<Transceiver1>
-			<Enable Type="2">-1</Enable>
-			<Maker Type="10">YAESU</Maker>
-			<Model Type="10">FT-847</Model>
-			<Port Type="10">$radio</Port>
-			<BaudRate Type="10">57600</BaudRate>
-			<DataSize Type="10">8</DataSize>
-			<Parity Type="10">None</Parity>
-			<StopBit Type="10">2</StopBit>
-			<FlowControl Type="10">None</FlowControl>
-		</Transceiver1>
-	</Transceiver>
-</root>
-XML
+write_radio_settings "$HOME/.config/velmora/velmora.xml" "$radio"
 
 # 2. The tracker in a terminal beside Velmora.
 (cd "$HOME" && exec "$prefix/bin/velmora-tracker" track --tle ~/amateur.txt --satellite FO-29 \

@@ -8,6 +8,7 @@
 
 #include "Errors.h"
 #include "Hamlib.h"
+#include "IcomMenuSettings.h"
 #include "MessageRecorder.h"
 #include "SatTransceiver.h"
 #include "SimulatedRadio.h"
@@ -25,20 +26,8 @@ const char kCatalogue[] = R"xml(<Transceivers><Maker Id="Hamlib">
   <Model Id="IC-9700 (Hamlib)"><Hamlib>3081</Hamlib><Address>A2</Address></Model>
 </Maker></Transceivers>)xml";
 
-struct RadioSettings {
-    const char* Name;
-    bool EchoBack;
-    bool Transceive;
-};
-
 TEST(HamlibIcom9700, TunesEachBandAsThePairsRolesSay) {
-    const RadioSettings settings[] = {
-        {"plain", false, false},
-        {"echo back", true, false},
-        {"transceive", false, true},
-        {"echo back and transceive", true, true},
-    };
-    for (const RadioSettings& s : settings) {
+    for (const IcomMenuSettings& s : EveryIcomMenuSetting) {
         SCOPED_TRACE(s.Name);
         TempFolder folder;
         folder.Write(QStringLiteral("Transceiver.xml"), kCatalogue);

@@ -5,6 +5,7 @@
 
 #include "Icom.h"
 #include "Errors.h"
+#include "IcomMenuSettings.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "SatTransceiver.h"
@@ -32,24 +33,12 @@ void Configure(TSatTransceiverSub* holder, const QString& model, const QString& 
     holder->Address = address;
 }
 
-struct RadioSettings {
-    const char* Name;
-    bool EchoBack;
-    bool Transceive;
-};
-
 // The worked example (uplink stage, FO-29's inverting transponder, range rate -4500 m/s): CAT On
 // puts the radio in satellite mode, the uplink centre 145,950,000 Hz on SUB, LSB up and USB down
 // with the filters the operator chose, no tone; the first tick reads SUB and sets MAIN to
 // 435,854,350 Hz; CAT Off leaves satellite mode.
 TEST(IcomPair, WorkedExampleFramesAtTheRadioWhateverEchoAndTransceive) {
-    const RadioSettings settings[] = {
-        {"plain", false, false},
-        {"echo back", true, false},
-        {"transceive", false, true},
-        {"echo back and transceive", true, true},
-    };
-    for (const RadioSettings& s : settings) {
+    for (const IcomMenuSettings& s : EveryIcomMenuSetting) {
         SCOPED_TRACE(s.Name);
         MessageRecorder messages;
         SimulatedRadio radio(Model::Ic9700);

@@ -60,21 +60,9 @@ TEST_F(TuningTest, RigctldKilledMidPassIsReportedOnceAndLeavesTheWindowInHand) {
     const int ticksAtReport = ticks;
 
     // Keys typed into the contact box show at once while the ticks go on failing behind.
-    QLineEdit* qso = Edit(*main, "edtQso");
-    // Milliseconds from a key posted to the box until its letter shows there; -1: never.
-    const auto keyToLetterMs = [&](QChar letter) -> qint64 {
-        const QString expected = qso->text() + letter;
-        QElapsedTimer sinceKey;
-        sinceKey.start();
-        QCoreApplication::postEvent(
-            qso, new QKeyEvent(QEvent::KeyPress, letter.unicode(), Qt::NoModifier, letter));
-        if (!WaitUntil([&] { return qso->text() == expected; }))
-            return -1;
-        return sinceKey.elapsed();
-    };
     qint64 slowest = 0;
     for (const QChar letter : QStringLiteral("JA1ABC")) {
-        const qint64 ms = keyToLetterMs(letter);
+        const qint64 ms = KeyToLetterMs(*main, letter);
         ASSERT_GE(ms, 0) << "the letter " << QString(letter) << " never showed";
         slowest = std::max(slowest, ms);
         WaitUntil([] { return false; }, 150); // spread the keys over the ticks
