@@ -1,6 +1,7 @@
 #include "Rigctld.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -11,21 +12,24 @@
 
 namespace {
 
-// A port the kernel has just handed out and taken back: free unless another process grabs
-// it in between.
+// A free port below Linux's ephemeral range (32768 and up): the kernel never hands it to another
+// test's outgoing connection as its source port while rigctld starts, which a port taken from
+// that range can be. Free unless another process binds it in between; Start tries again then.
 quint16 FreeLocalPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    quint16 port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
+    static QRandomGenerator random{quint32(getpid())};
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const quint16 port = quint16(20000 + random.bounded(12000));
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (free)
+            return port;
+    }
+    return 0;
 }
 
 // Whether rigctld answers a command: accepting a connection comes before its radio is open.
@@ -51,13 +55,18 @@ bool Answers(quint16 port) {
 } // namespace
 
 Rigctld::Rigctld(int model, const QStringList& options) {
-    FPort = FreeLocalPort();
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FArguments =
-        QStringList{QStringLiteral("-m"),        QString::number(model), QStringLiteral("-T"),
-                    QStringLiteral("127.0.0.1"), QStringLiteral("-t"),   QString::number(FPort)} +
-        options;
-    Start();
+    // A port another process took in between makes rigctld end at once: another port then.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        FPort = FreeLocalPort();
+        FArguments = QStringList{QStringLiteral("-m"),        QString::number(model),
+                                 QStringLiteral("-T"),        QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("-t"),        QString::number(FPort)} +
+                     options;
+        Start();
+        if (Running())
+            return;
+    }
 }
 
 void Rigctld::Restart() {
