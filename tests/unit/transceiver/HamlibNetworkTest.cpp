@@ -129,6 +129,8 @@ private:
             }
             if (poll(watched.data(), watched.size(), 50) <= 0)
                 continue;
+            // A pair accepted below was not polled: it waits for the next round.
+            const size_t polled = FPairs.size();
             if (watched[0].revents & POLLIN) {
                 const int client = accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
                 const int server = ConnectLocally(FTarget);
@@ -141,9 +143,9 @@ private:
             for (size_t i = 0; i < FPairs.size(); ++i) {
                 const auto [client, server] = FPairs[i];
                 bool open = true;
-                if (watched[1 + 2 * i].revents)
+                if (i < polled && watched[1 + 2 * i].revents)
                     open = FromClient(client, server, pending[client]);
-                if (open && watched[2 + 2 * i].revents)
+                if (open && i < polled && watched[2 + 2 * i].revents)
                     open = Pass(server, client);
                 if (open) {
                     kept.push_back(FPairs[i]);
