@@ -95,7 +95,10 @@ void TCalsat32::Timer1Timer() {
     // between two reads must not pair one satellite's name with another one's range rate. A key
     // not there (yet, or any more) holds no values.
     const QStringList names{QStringLiteral("Satellite"), QStringLiteral("RangeRate")};
-    QStringList values = FKeyFound ? Reg->ReadStrings(names) : QStringList{QString(), QString()};
+    const auto read = [&] {
+        return FKeyFound ? Reg->ReadStrings(names) : QStringList{QString(), QString()};
+    };
+    QStringList values = read();
     if (!values.at(0).isEmpty() || !values.at(1).isEmpty())
         FValuesRead = true;
     // The name comes first: while a change event runs, RangeRate still holds the previous
@@ -114,8 +117,7 @@ void TCalsat32::Timer1Timer() {
             return;
         // The handler may have stood a while in a message box: the rate as it is now when it
         // still belongs to this satellite, else the one read with the name.
-        const QStringList now =
-            FKeyFound ? Reg->ReadStrings(names) : QStringList{QString(), QString()};
+        const QStringList now = read();
         if (now.at(0) == satellite)
             values = now;
     }
