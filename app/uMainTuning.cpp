@@ -61,21 +61,6 @@ QString TMain::ShownFreq(int64_t value) const {
 
 namespace {
 
-// The text the default error report shows for a failure; empty for a silent abort.
-QString FailureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SilentAbort&) {
-        return QString();
-    } catch (const Error& e) {
-        return e.Message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 bool IsUplink(const RadioCommand& command) {
     return command.What == RadioCommand::UplinkFreq || command.What == RadioCommand::UplinkMode ||
            command.What == RadioCommand::UplinkTone;
@@ -103,7 +88,7 @@ void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vec
             }
             continue;
         }
-        const QString text = FailureText(failure);
+        const QString text = ReportText(failure);
         if (text.isEmpty())
             continue;
         // A failure of no side in particular (closing the pair) is news only while both

@@ -22,17 +22,27 @@ void ReportError(const QString& message) {
     reportsOpen.remove(message);
 }
 
+QString ReportText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SilentAbort&) {
+        return QString();
+    } catch (const Error& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
 bool RunGuarded(void (*thunk)(void*), void* context) {
     try {
         thunk(context);
         return true;
     } catch (const SilentAbort&) {
-    } catch (const Error& e) {
-        ReportError(e.Message());
-    } catch (const std::exception& e) {
-        ReportError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ReportError(QStringLiteral("Unknown error"));
+        ReportError(ReportText(std::current_exception()));
     }
     return false;
 }

@@ -4,6 +4,7 @@
 // error report and the program goes on.
 
 #include <QString>
+#include <exception>
 #include <type_traits>
 #include <utility>
 
@@ -11,6 +12,9 @@
 // text is open (its nested event loop still runs the timers), an identical one is not stacked
 // on top of it, so a value that fails at every poll shows one box, not a pile.
 void ReportError(const QString& message);
+
+// The text the default error report shows for a failure; empty for a silent abort.
+QString ReportText(const std::exception_ptr& failure);
 
 // Runs f and reports what escapes it. Returns true when f ran to its end.
 bool RunGuarded(void (*thunk)(void*), void* context);
