@@ -122,9 +122,14 @@ void RotatorMover::StopAndPark(double unix) {
         Lost(e);
         return;
     }
-    if (FSettings.Park) {
-        FCommandUnix = -1e300; // an operator's Stop is never held back by the pacing
-        FCommanded.reset();
-        MoveTo(*FSettings.Park, unix);
-    }
+    ParkNow(unix);
+}
+
+void RotatorMover::ParkNow(double unix) {
+    FHavePlan = false;
+    if (!FSettings.Park)
+        return;
+    FCommandUnix = -1e300; // an operator's Stop or Park is never held back by the pacing
+    FCommanded.reset();
+    MoveTo(*FSettings.Park, unix);
 }

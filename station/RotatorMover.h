@@ -27,11 +27,15 @@ public:
     RotatorMover(Rotator& rotator, MoverSettings settings, Say say);
 
     void SetPlan(RotatorPlan plan);
+    // No pass pointed at any more; a park due after one is still sent.
+    void ClearPlan() { FHavePlan = false; }
     const RotatorPlan& Plan() const { return FPlan; }
 
     void Tick(double unix);
     // Stop: halts the rotator and sends the park position as an ordinary move.
     void StopAndPark(double unix);
+    // Park: the plan is dropped and the park position sent at once as an ordinary move.
+    void ParkNow(double unix);
 
     // Called with each position sent, for a log or a status line.
     std::function<void(const RotatorPosition&)> OnMove;
@@ -40,8 +44,11 @@ public:
     std::optional<RotatorPosition> LastReported() const { return FReported; }
     bool Answering() const { return FAnswering; }
 
-private:
+    // Where the antennas are to point at `unix`: the plan's position in its window (from the
+    // pre-position on), the park position once a pass is over, else nothing.
     std::optional<RotatorPosition> TargetAt(double unix) const;
+
+private:
     void MoveTo(const RotatorPosition& target, double unix);
     void Read(double unix);
     bool Off(const RotatorPosition& a, const RotatorPosition& b) const;

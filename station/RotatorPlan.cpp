@@ -164,13 +164,13 @@ QString RotatorPlan::Summary() const {
     return unwinds.join(QStringLiteral("; "));
 }
 
-RotatorPlan PlanPass(const std::vector<SkySample>& pass, const RotatorRanges& ranges,
+RotatorPlan PlanPass(const std::vector<PassSample>& pass, const RotatorRanges& ranges,
                      const HorizonLimits& limits, std::optional<double> currentAzimuthDeg) {
     RotatorPlan plan;
-    std::vector<SkySample> pointed;
+    std::vector<PassSample> pointed;
     std::vector<bool> followsPrevious;
     bool previousPointed = false;
-    for (const SkySample& s : pass) {
+    for (const PassSample& s : pass) {
         const bool above = s.ElevationDeg >= limits.LimitAt(s.AzimuthDeg);
         if (above) {
             pointed.push_back(s);
@@ -182,7 +182,7 @@ RotatorPlan PlanPass(const std::vector<SkySample>& pass, const RotatorRanges& ra
         return plan;
 
     std::vector<double> compass, elevation;
-    for (const SkySample& s : pointed) {
+    for (const PassSample& s : pointed) {
         compass.push_back(s.AzimuthDeg);
         elevation.push_back(s.ElevationDeg);
     }

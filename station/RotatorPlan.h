@@ -25,8 +25,9 @@ struct RotatorPosition {
     double ElevationDeg = 0;
 };
 
-// Where the satellite stands at one moment, as the pass search gives it.
-struct SkySample {
+// Where the satellite stands at one moment, as the pass search gives it (the sky plot has a
+// SkySample of its own, with the range).
+struct PassSample {
     double Unix = 0;
     double AzimuthDeg = 0; // compass, 0 to 360
     double ElevationDeg = 0;
@@ -74,6 +75,6 @@ struct RotatorPlan {
 
 // `currentAzimuthDeg`, when known, chooses between equally good paths of a rotator of more than
 // 360 degrees the one that starts nearest to where the antennas are.
-RotatorPlan PlanPass(const std::vector<SkySample>& pass, const RotatorRanges& ranges,
+RotatorPlan PlanPass(const std::vector<PassSample>& pass, const RotatorRanges& ranges,
                      const HorizonLimits& limits,
                      std::optional<double> currentAzimuthDeg = std::nullopt);

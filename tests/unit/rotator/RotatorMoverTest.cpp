@@ -17,8 +17,8 @@ namespace {
 constexpr double Aos = 1'700'000'000;
 
 // 120 to 240 over ten minutes, one sample a second, rising to 50 degrees: 0.2 deg/s of azimuth.
-std::vector<SkySample> SlowPass() {
-    std::vector<SkySample> pass;
+std::vector<PassSample> SlowPass() {
+    std::vector<PassSample> pass;
     for (int i = 0; i <= 600; ++i)
         pass.push_back({Aos + i, 120 + 0.2 * i, 50 * std::sin(M_PI * i / 600)});
     return pass;
@@ -199,7 +199,7 @@ TEST(RotatorMover, HamlibDummyInProcess) {
     settings.SlewDegPerSecond = 1;
     RotatorMover mover(dummy, settings, [&](const QString& s) { said << s; });
     // A short pass near where the dummy starts, played in real time on the dummy's own clock.
-    std::vector<SkySample> pass;
+    std::vector<PassSample> pass;
     const double start = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     for (int i = 0; i <= 8; ++i)
         pass.push_back({start + i, 350 + 2.5 * i, 5 + 1.0 * i});

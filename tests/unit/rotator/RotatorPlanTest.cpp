@@ -12,16 +12,16 @@ namespace {
 
 constexpr double Start = 1'700'000'000; // 2023-11-14 22:13:20 UTC
 
-std::vector<SkySample> Sweep(double fromAzimuth, double step, double peak, int samples = 13) {
-    std::vector<SkySample> pass;
+std::vector<PassSample> Sweep(double fromAzimuth, double step, double peak, int samples = 13) {
+    std::vector<PassSample> pass;
     for (int i = 0; i < samples; ++i)
         pass.push_back({Start + 60.0 * i, std::fmod(fromAzimuth + step * i + 720.0, 360.0),
                         peak * std::sin(M_PI * i / (samples - 1))});
     return pass;
 }
 
-std::vector<SkySample> Listed(std::initializer_list<std::pair<double, double>> azEl) {
-    std::vector<SkySample> pass;
+std::vector<PassSample> Listed(std::initializer_list<std::pair<double, double>> azEl) {
+    std::vector<PassSample> pass;
     for (const auto& [az, el] : azEl)
         pass.push_back({Start + 60.0 * pass.size(), az, el});
     return pass;
@@ -29,9 +29,9 @@ std::vector<SkySample> Listed(std::initializer_list<std::pair<double, double>> a
 
 // Nearly overhead, from north-east to south-west, the azimuth swinging through the north-west
 // at the top; and the same pass swinging through the south-east.
-const std::vector<SkySample> ZenithViaWest =
+const std::vector<PassSample> ZenithViaWest =
     Listed({{30, 0}, {30, 30}, {30, 60}, {350, 85}, {250, 85}, {210, 60}, {210, 30}, {210, 0}});
-const std::vector<SkySample> ZenithViaEast =
+const std::vector<PassSample> ZenithViaEast =
     Listed({{30, 0}, {30, 30}, {30, 60}, {70, 85}, {170, 85}, {210, 60}, {210, 30}, {210, 0}});
 
 constexpr RotatorRanges Plain{0, 360, 0, 90};
@@ -43,7 +43,7 @@ constexpr RotatorRanges SouthStopFlip{-180, 180, 0, 180};
 
 struct PlanCase {
     const char* Name;
-    std::vector<SkySample> Pass;
+    std::vector<PassSample> Pass;
     RotatorRanges Ranges;
     AzimuthPath Path;
     double FirstAzimuth, LastAzimuth;

@@ -1,0 +1,141 @@
+#include "RotatorDriver.h"
+
+#include "PassFinder.h"
+
+#include <QMetaObject>
+
+#include <cmath>
+
+RotatorDriver::RotatorDriver(RotatorSettings settings) : FSettings(std::move(settings)) {
+    qRegisterMetaType<RotatorReport>();
+}
+
+RotatorDriver::~RotatorDriver() = default;
+
+void RotatorDriver::Say(const QString& text) {
+    emit Notice(text);
+}
+
+void RotatorDriver::Open() {
+    try {
+        FSession =
+            std::make_unique<RotatorSession>(FSettings, [this](const QString& text) { Say(text); });
+    } catch (const std::exception& e) {
+        Say(QStringLiteral("Rotator not used: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+bool RotatorDriver::Set(Satellite& s, const QString& name, const TwoLineElements& elements,
+                        const Station& station, QString& problem) {
+    s = Satellite{};
+    try {
+        s.Model = std::make_unique<Sgp4>(elements);
+    } catch (const std::exception& e) {
+        problem = QStringLiteral("Rotator: %1 cannot be pointed at: %2")
+                      .arg(name, QString::fromUtf8(e.what()));
+        return false;
+    }
+    s.Name = name;
+    s.Where = station;
+    return true;
+}
+
+void RotatorDriver::Follow(const QString& satellite, const TwoLineElements& elements,
+                           const Station& station) {
+    if (FSession)
+        FSession->Release(); // the new satellite's pass is planned afresh
+    QString problem;
+    if (!Set(FFollowed, satellite, elements, station, problem))
+        Say(problem);
+}
+
+void RotatorDriver::Preview(const QString& satellite, const TwoLineElements& elements,
+                            const Station& station) {
+    QString problem;
+    FShownAos = -1;
+    FShownPlan.clear();
+    if (!Set(FShown, satellite, elements, station, problem))
+        Say(problem);
+}
+
+void RotatorDriver::Release() {
+    FFollowed = Satellite{};
+    if (FSession)
+        FSession->Release();
+}
+
+void RotatorDriver::Park(double unix) {
+    // Parked, the antennas stay there until a satellite is followed again.
+    FFollowed = Satellite{};
+    if (FSession)
+        FSession->Park(unix);
+    Tick(unix);
+}
+
+void RotatorDriver::Stop(double unix) {
+    FFollowed = Satellite{};
+    if (FSession)
+        FSession->Stop(unix);
+    Tick(unix);
+}
+
+void RotatorDriver::UpdatePass(Satellite& s, double unix) {
+    if ((s.Pass && unix > s.Pass->LosUnix) || (!s.Pass && std::fabs(unix - s.SearchedUnix) > 600)) {
+        s.Pass = CurrentOrNextPass(*s.Model, *s.Where, unix);
+        s.SearchedUnix = unix;
+    }
+}
+
+void RotatorDriver::Tick(double unix) {
+    RotatorReport report;
+    if (FSession) {
+        try {
+            if (FFollowed.Model) {
+                UpdatePass(FFollowed, unix);
+                FSession->Tick(unix, FFollowed.Pass, *FFollowed.Model, *FFollowed.Where);
+            } else {
+                FSession->Tick(unix);
+                if (FShown.Model && FSession->Driving()) {
+                    UpdatePass(FShown, unix);
+                    if (FShown.Pass && FShown.Pass->AosUnix != FShownAos) {
+                        FShownAos = FShown.Pass->AosUnix;
+                        FShownPlan = RotatorSession::PlanLine(
+                            *FShown.Pass,
+                            FSession->PlanFor(*FShown.Pass, *FShown.Model, *FShown.Where));
+                    }
+                }
+            }
+            FLastProblem.clear();
+        } catch (const std::exception& e) {
+            // A satellite decayed since its elements were read: said once, the rotator stays.
+            const QString problem = QStringLiteral("Rotator: %1").arg(QString::fromUtf8(e.what()));
+            if (problem != FLastProblem)
+                Say(problem);
+            FLastProblem = problem;
+        }
+        report.Driving = FSession->Driving();
+        report.Answering = FSession->Answering();
+        report.Position = FSession->Position();
+        report.Target = FSession->Target(unix);
+        if (FFollowed.Model) {
+            report.Pointing = FFollowed.Name;
+            report.PlanText = FSession->PlanText();
+        } else if (FShown.Model && FShown.Pass) {
+            report.PlanText = FShownPlan;
+        }
+    }
+    emit Reported(report);
+}
+
+void RotatorDriver::PostTick(double unix) {
+    FTickUnix.store(unix);
+    if (FTickWaiting.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FTickWaiting = false;
+            Tick(FTickUnix.load());
+        },
+        Qt::QueuedConnection);
+}
