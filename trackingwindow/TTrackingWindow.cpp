@@ -4,6 +4,7 @@
 #include "ElementFolder.h"
 #include "PassRowText.h"
 #include "Sgp4.h"
+#include "TRotatorLine.h"
 #include "TSkyPlot.h"
 #include "TrackingKey.h"
 #include "TrackingValues.h"
@@ -171,6 +172,10 @@ void TTrackingWindow::BuildControls() {
     layout->addLayout(filters);
     layout->addWidget(splitter, 1);
     layout->addLayout(follow);
+    RotatorLine = TRotatorLine::ForSettings(
+        FSources.SettingsFile, [this] { return Now(); }, this);
+    if (RotatorLine)
+        layout->addWidget(RotatorLine);
     layout->addWidget(lblAutomatic);
     layout->addWidget(lblProblems);
     layout->addLayout(status);
@@ -332,6 +337,9 @@ void TTrackingWindow::ShowSelectedTrack() {
     try {
         SkyPlot->SetTrack(TrackOfPass(
             *FModels[size_t(row)], Station(p.LatitudeDeg, p.LongitudeDeg, p.HeightM), pass.Pass));
+        if (RotatorLine)
+            RotatorLine->ShowPicked(pass.Satellite, pass.Elements,
+                                    Station(p.LatitudeDeg, p.LongitudeDeg, p.HeightM));
     } catch (const Error&) {
         SkyPlot->ClearTrack();
     }
@@ -439,6 +447,8 @@ void TTrackingWindow::FollowRow(int row) {
     FFollowModel = std::make_unique<Sgp4>(pass.Elements);
     const StationPosition& p = *FReading.Position;
     FFollowStation = Station(p.LatitudeDeg, p.LongitudeDeg, p.HeightM);
+    if (RotatorLine)
+        RotatorLine->Follow(FFollowed, pass.Elements, *FFollowStation);
     FSchedule.emplace(Now(), 1.0);
     UpdateFollowButtons();
     PublishDue();
@@ -457,6 +467,8 @@ void TTrackingWindow::EndFollowing(const QString& note) {
     FFollowModel.reset();
     FSchedule.reset();
     FPublisher.reset();
+    if (RotatorLine)
+        RotatorLine->Unfollow();
     lblFollow->setText(note);
     UpdateFollowButtons();
 }

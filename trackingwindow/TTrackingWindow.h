@@ -25,6 +25,7 @@ class QThread;
 class QTimer;
 class Sgp4;
 class TSkyPlot;
+class TRotatorLine;
 
 // Seconds since 1970 UTC; tests give a clock of their own.
 using TrackingClock = std::function<double()>;
@@ -117,6 +118,7 @@ private:
     QSet<QString> FTicked;
     QLabel* lblFollow = nullptr;
     QTimer* tmrPublish = nullptr;
+    TRotatorLine* RotatorLine = nullptr; // only when tracker.xml names a rotator
 
     ComingPassesReading FReading;
     std::vector<std::unique_ptr<Sgp4>> FModels; // one per table row
