@@ -53,6 +53,9 @@ TRotatorLine::~TRotatorLine() {
     // A call to a rotator under way ends within Hamlib's time-out; the queued ones are dropped.
     FThread->quit();
     FThread->wait();
+    // As the terminal tracker does when it ends: the rotator stops and goes to the park
+    // position, from this thread now that the driver's has ended.
+    FDriver->Stop(FClock());
     delete FDriver;
 }
 

@@ -13,6 +13,10 @@ Rotctld::Rotctld() {
         probe.listen(QHostAddress::LocalHost);
         FPort = probe.serverPort();
     }
+    Start();
+}
+
+void Rotctld::Start() {
     FProcess.start(QStringLiteral("rotctld"),
                    {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(FPort)});
     if (!FProcess.waitForStarted())
@@ -28,6 +32,10 @@ Rotctld::Rotctld() {
 }
 
 Rotctld::~Rotctld() {
+    Kill();
+}
+
+void Rotctld::Kill() {
     FProcess.kill();
     FProcess.waitForFinished();
 }

@@ -18,6 +18,11 @@ public:
     Rotctld();
     ~Rotctld();
 
+    // Kills the server, as a crash or a pulled cable would end it.
+    void Kill();
+    // Starts it again on the same port (the dummy starts afresh), answering before it returns.
+    void Start();
+
     quint16 Port() const { return FPort; }
     QString Address() const;
     // Sends one command line ("P 90 45") and returns the reply.

@@ -1,15 +1,13 @@
 // velmora-tracker track driving Hamlib's dummy rotator behind rotctld on a free port, over an
 // FO-29 pass from Tokyo (AOS 12:33:10, LOS 12:47:12 UTC on 2026-12-14) played 30 times faster.
 
+#include "Rotctld.h"
 #include "TempFolder.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -19,51 +17,6 @@ namespace {
 
 const double Aos = QDateTime::fromString("2026-12-14T12:33:10Z", Qt::ISODate).toSecsSinceEpoch();
 const double Los = QDateTime::fromString("2026-12-14T12:47:12Z", Qt::ISODate).toSecsSinceEpoch();
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// rotctld -m 1 on a port of its own, answering before the constructor returns.
-class Rotctld {
-public:
-    explicit Rotctld(quint16 port) : FPort(port) { Start(); }
-    ~Rotctld() { Kill(); }
-    void Start() {
-        FProcess.start(QStringLiteral("rotctld"),
-                       {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(FPort)});
-        ASSERT_TRUE(FProcess.waitForStarted());
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, FPort);
-            if (s.waitForConnected(100))
-                return;
-            QThread::msleep(50);
-        }
-        FAIL() << "rotctld does not answer";
-    }
-    void Kill() {
-        FProcess.kill();
-        FProcess.waitForFinished();
-    }
-    // Sends one rotctl command ("P 90 45") and returns its reply.
-    QString Command(const QString& line) const {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, FPort);
-        EXPECT_TRUE(s.waitForConnected(2000));
-        s.write((line + QLatin1Char('\n')).toLatin1());
-        QByteArray reply;
-        while (s.waitForReadyRead(500))
-            reply += s.readAll();
-        return QString::fromLatin1(reply);
-    }
-
-private:
-    quint16 FPort;
-    QProcess FProcess;
-};
 
 struct Sent {
     double Unix;
@@ -120,17 +73,22 @@ protected:
 };
 
 TEST_F(TrackWithRotator, WholePassPlayedFaster) {
-    const quint16 port = FreePort();
-    Rotctld rotctld(port);
+    Rotctld rotctld;
     rotctld.Command(QStringLiteral("P 90 45")); // the antennas stand east before the pass
-    Save({"--model", "2", "--port", QStringLiteral("127.0.0.1:%1").arg(port), "--park", "180,90"});
+    Save({"--model", "2", "--port", rotctld.Address(), "--park", "180,90"});
     QProcess track;
     StartTrack(track, {"--start", "2026-12-14T12:30:30Z", "--duration", "1040"});
     ASSERT_TRUE(track.waitForFinished(120000));
     const QStringList lines = QString::fromLocal8Bit(track.readAllStandardOutput()).split('\n');
     ASSERT_EQ(track.exitCode(), 0) << track.readAllStandardError().toStdString();
-    EXPECT_TRUE(lines.contains(
-        QStringLiteral("Rotator plan for the pass at 12:33:10 UTC: azimuth -1.6° to -135.2°")))
+    // AOS is found to a tenth of a second from wherever the search starts, which the faster
+    // clock moves from run to run: the azimuth at AOS lies either side of -1.65°.
+    EXPECT_EQ(
+        lines
+            .filter(QRegularExpression(QStringLiteral(
+                "^Rotator plan for the pass at 12:33:10 UTC: azimuth -1\\.[67]° to -135\\.2°$")))
+            .size(),
+        1)
         << lines.mid(0, 5).join('\n').toStdString();
 
     const std::vector<Sent> sent = SentIn(lines);
@@ -139,7 +97,7 @@ TEST_F(TrackWithRotator, WholePassPlayedFaster) {
     // AOS falls within its second, and the faster clock may skip a sample or two.
     EXPECT_GE(sent.front().Unix, Aos - 120);
     EXPECT_LE(sent.front().Unix, Aos - 117);
-    EXPECT_NEAR(sent.front().Azimuth, -1.6, 0.05);
+    EXPECT_NEAR(sent.front().Azimuth, -1.65, 0.1);
     EXPECT_NEAR(sent.front().Elevation, 0, 0.05);
     for (size_t i = 1; i < sent.size(); ++i) {
         SCOPED_TRACE(i);
@@ -167,9 +125,8 @@ TEST_F(TrackWithRotator, WholePassPlayedFaster) {
 }
 
 TEST_F(TrackWithRotator, RotatorVanishesMidPass) {
-    const quint16 port = FreePort();
-    Rotctld rotctld(port);
-    Save({"--model", "2", "--port", QStringLiteral("127.0.0.1:%1").arg(port)});
+    Rotctld rotctld;
+    Save({"--model", "2", "--port", rotctld.Address()});
     QProcess track;
     StartTrack(track, {"--start", "2026-12-14T12:36:00Z", "--duration", "400"});
     QStringList lines;
