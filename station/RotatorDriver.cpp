@@ -18,8 +18,11 @@ void RotatorDriver::Say(const QString& text) {
 
 void RotatorDriver::Open() {
     try {
-        FSession =
-            std::make_unique<RotatorSession>(FSettings, [this](const QString& text) { Say(text); });
+        FSession = std::make_unique<RotatorSession>(FSettings, [this](const QString& text) {
+            // The plan goes out in every report; the notices are for what happens.
+            if (!(FSession && text == FSession->PlanText()))
+                Say(text);
+        });
     } catch (const std::exception& e) {
         Say(QStringLiteral("Rotator not used: %1").arg(QString::fromUtf8(e.what())));
     }

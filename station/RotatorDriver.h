@@ -57,8 +57,8 @@ public:
 
 signals:
     void Reported(const RotatorReport& report);
-    // A sentence for the operator: the plan of a new pass, a rotator that stops answering, or
-    // that another program holds.
+    // A sentence for the operator: the rotator opened, a rotator that stops answering, a move
+    // that does not arrive, or that another program holds it.
     void Notice(const QString& text);
 
 private:
