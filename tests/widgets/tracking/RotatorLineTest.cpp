@@ -12,6 +12,7 @@
 #include "TcpProxy.h"
 #include "TempFolder.h"
 #include "TrackerSettings.h"
+#include "XMLInifile.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -120,9 +121,28 @@ protected:
 
 } // namespace
 
-TEST_F(RotatorLineTest, NoRotatorSavedNoLine) {
+TEST_F(RotatorLineTest, NoLineWithoutARotatorAndALineSayingWhyForSettingsThatDoNotRead) {
+    {
+        auto window = MakeWindow();
+        EXPECT_EQ(window->findChild<TRotatorLine*>(), nullptr);
+    }
+    SaveRotator(1, QString(), QStringLiteral("stay"));
+    {
+        // Edited by hand.
+        TXMLIniFile ini(Folder.File(QStringLiteral("tracker.xml")));
+        ini.OpenNode(QStringLiteral("/Rotator"), false);
+        ini.WriteString(QStringLiteral("Park"), QStringLiteral("north"));
+        ini.CloseNode();
+        ini.UpdateFile();
+    }
     auto window = MakeWindow();
-    EXPECT_EQ(window->findChild<TRotatorLine*>(), nullptr);
+    auto* line = window->findChild<TRotatorLine*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Notices(),
+              QStringList{QStringLiteral(
+                  "Rotator not used: park \"north\" is neither \"stay\" nor AZIMUTH,ELEVATION in "
+                  "degrees (velmora-tracker rotator shows and saves its settings)")});
+    EXPECT_FALSE(line->findChild<QPushButton*>(QStringLiteral("btnRotatorStop"))->isEnabled());
 }
 
 TEST_F(RotatorLineTest, DummyShowsItsPositionAndThePlanAndParkSendsTheParkPosition) {
