@@ -94,7 +94,14 @@ void TElementUpdateBar::StartUpdate() {
     ShowLine(QStringLiteral("Updating elements…"));
     FCancel = std::make_shared<std::atomic_bool>(false);
     const TrackingSources sources = FSources;
-    const std::function<double()> clock = FClock;
+    // The window's clock is read here only: the thread runs on the start time and the real
+    // seconds since.
+    const double startedAt = FClock();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const std::function<double()> clock = [startedAt, sinceStart] {
+        return startedAt + sinceStart.elapsed() / 1000.0;
+    };
     const std::shared_ptr<std::atomic_bool> cancel = FCancel;
     const int timeoutMs = FTimeoutMs;
     // The thread never outlives this widget (the destructor waits for it), so its queued calls

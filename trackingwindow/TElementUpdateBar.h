@@ -22,7 +22,7 @@ class TElementUpdateBar : public QWidget {
     Q_OBJECT
 public:
     // `clock`: seconds since 1970 UTC, the real clock when empty; it dates the fetches that
-    // hold a source back for two hours.
+    // hold a source back for two hours. Read on this widget's thread only.
     TElementUpdateBar(TrackingSources sources, QWidget* parent = nullptr,
                       std::function<double()> clock = {});
     // Gives up the fetches under way and waits for the thread (a tenth of a second).

@@ -99,6 +99,12 @@ TEST_F(UpdateElementsTest, ANewFileIsFetchedWithItsProgressAndTheTableSearchedAg
     EXPECT_EQ(Satellites(*window), (QStringList{"FO-29", "RS-44"}));
     EXPECT_EQ(Folder.Read(QStringLiteral("elements/amsat.txt")), Fo29 + Rs44);
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("btnUpdateElements"))->isEnabled());
+
+    // Pressed again at once: the source is spared, as the terminal's update spares it.
+    EXPECT_EQ(RunUpdate(*window),
+              QStringLiteral("amsat: fetched 0.0 h ago, not fetched again before 14:00 UTC "
+                             "(CelesTrak asks for 2 hours between fetches of a file)"));
+    EXPECT_EQ(Server.Requests().size(), 1);
 }
 
 TEST_F(UpdateElementsTest, FailuresAreSaidPlainlyAndTheOldElementsStay) {
