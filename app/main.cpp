@@ -2,17 +2,37 @@
 #include "CatTrace.h"
 #include "QtMessageService.h"
 #include "SingleInstance.h"
+#include "UtcInstant.h"
 #include "uMain.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <optional>
 
 namespace {
 
+QString OptionValue(const QStringList& arguments, const QString& option) {
+    const int at = arguments.indexOf(option);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
 // "--trace FILE": the radio link's frames go to FILE, for a bug report. Empty when not asked.
 QString TraceFileOf(const QStringList& arguments) {
-    const int at = arguments.indexOf(QStringLiteral("--trace"));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    return OptionValue(arguments, QStringLiteral("--trace"));
+}
+
+// "--start UTC": the Tracking window's clock starts at that moment, for a demonstration or a
+// test that replays a known pass; tuning and the seconds' pace stay with the system clock.
+std::optional<double> TrackingStartOf(const QStringList& arguments) {
+    if (!arguments.contains(QStringLiteral("--start")))
+        return std::nullopt;
+    const QString text = OptionValue(arguments, QStringLiteral("--start"));
+    const std::optional<double> start = UtcInstantOf(text);
+    if (!start)
+        ShowMessage(UtcInstantUsage(text) +
+                        QStringLiteral(". The Tracking window runs on the system clock."),
+                    MsgIcon::Warning, MsgButton::Ok);
+    return start;
 }
 
 } // namespace
@@ -34,9 +54,12 @@ int main(int argc, char** argv) {
                                    "without a trace.")
                         .arg(traceFile, reason),
                     MsgIcon::Warning, MsgButton::Ok);
+    const std::optional<double> trackingStart = TrackingStartOf(QCoreApplication::arguments());
     int exitCode = 0;
     {
         TMain window;
+        if (trackingStart)
+            window.SetTrackingClock(StartedClock(*trackingStart));
         window.show();
         exitCode = app.exec();
     }
