@@ -33,7 +33,7 @@ radio="$scratch/ft847"
 make_station "$scratch" "$velmora" "$data" "$radio"
 # The two windows side by side on the 1024 x 768 screen, where the operator left them.
 sed -i 's|</root>|	<Main><Left Type="9">8</Left><Top Type="9">40</Top></Main>\
-	<Tracking><Left Type="9">350</Left><Top Type="9">40</Top><Width Type="9">660</Width><Height Type="9">500</Height></Tracking>\
+	<Tracking><Left Type="9">340</Left><Top Type="9">40</Top><Width Type="9">676</Width><Height Type="9">500</Height></Tracking>\
 </root>|' "$scratch/velmora.xml"
 
 # The station, saved beside the portable copy as the terminal tracker saves it; the elements
@@ -72,17 +72,20 @@ for _ in $(seq 100); do
 done
 [ -n "$tracking" ] || fail "Ctrl+T opened no Tracking window"
 
-# FO-29 picked in the table of coming passes (typing a name's start selects its row), then
-# Follow (Alt+F). The table fills from a search off the window's thread: a moment for it.
-sleep 3
-xdotool windowactivate --sync "$tracking" key Tab Tab Tab
-xdotool type --delay 100 "FO-29"
-xdotool key alt+f
-
+# FO-29 picked in the table of coming passes (a click on the table below its rows gives it the
+# keys, and typing a name's start selects that row), then Follow (Alt+F). The table fills from a
+# search off the window's thread, which a loaded machine may take a while to finish: again until
+# the key names FO-29.
 reg="$XDG_CONFIG_HOME/velmora/HKEY_CURRENT_USER.reg"
-for _ in $(seq 100); do
-  grep -q '"Satellite"="FO-29"' "$reg" 2>/dev/null && break
-  sleep 0.1
+for _ in $(seq 10); do
+  sleep 2
+  xdotool windowactivate --sync "$tracking" mousemove --window "$tracking" 150 350 click 1
+  xdotool type --delay 100 "FO-29"
+  xdotool key alt+f
+  for _ in $(seq 20); do
+    grep -q '"Satellite"="FO-29"' "$reg" 2>/dev/null && break 2
+    sleep 0.1
+  done
 done
 grep -q '"Satellite"="FO-29"' "$reg" 2>/dev/null || fail "Follow published no FO-29"
 
