@@ -119,6 +119,24 @@ sleep 1
 import -window root -crop 1024x570+0+0 +repage "$artefact" || fail "no screenshot"
 echo "screenshot: $artefact"
 
+# A contact logged as the operator logs one (QSO Data, Alt+Q; Write, Alt+W): the line names the
+# satellite the main window shows, the one whose name its caption took.
+xdotool windowactivate --sync "$window" key alt+q
+xdotool type --delay 50 "JA1YAA 59"
+xdotool key alt+w
+contact=""
+for _ in $(seq 50); do
+  contact="$(grep -h "JA1YAA 59" "$scratch"/[0-9]*.txt 2>/dev/null | head -n 1 || true)"
+  [ -n "$contact" ] && break
+  sleep 0.1
+done
+[ -n "$contact" ] || fail "the contact was not logged"
+echo "logged: $contact"
+case "$contact" in
+  *"JA1YAA 59 FO-29 145950000 435850000 "*) ;;
+  *) fail "the contact does not name FO-29 and its centre frequencies: $contact" ;;
+esac
+
 xdotool windowactivate --sync "$window" key ctrl+x
 for _ in $(seq 100); do kill -0 "$velmora_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$velmora_pid" 2>/dev/null && fail "Exit (Ctrl+X) did not close the program"
