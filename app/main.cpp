@@ -11,9 +11,22 @@
 
 namespace {
 
+// "--option VALUE" or "--option=VALUE", as the tracker takes its options.
+bool HasOption(const QStringList& arguments, const QString& option) {
+    for (const QString& argument : arguments)
+        if (argument == option || argument.startsWith(option + QLatin1Char('=')))
+            return true;
+    return false;
+}
+
 QString OptionValue(const QStringList& arguments, const QString& option) {
-    const int at = arguments.indexOf(option);
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    for (int at = 0; at < arguments.size(); ++at) {
+        if (arguments.at(at).startsWith(option + QLatin1Char('=')))
+            return arguments.at(at).mid(option.size() + 1);
+        if (arguments.at(at) == option)
+            return at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    }
+    return {};
 }
 
 // "--trace FILE": the radio link's frames go to FILE, for a bug report. Empty when not asked.
@@ -24,7 +37,7 @@ QString TraceFileOf(const QStringList& arguments) {
 // "--start UTC": the Tracking window's clock starts at that moment, for a demonstration or a
 // test that replays a known pass; tuning and the seconds' pace stay with the system clock.
 std::optional<double> TrackingStartOf(const QStringList& arguments) {
-    if (!arguments.contains(QStringLiteral("--start")))
+    if (!HasOption(arguments, QStringLiteral("--start")))
         return std::nullopt;
     const QString text = OptionValue(arguments, QStringLiteral("--start"));
     const std::optional<double> start = UtcInstantOf(text);
