@@ -2,17 +2,50 @@
 #include "CatTrace.h"
 #include "QtMessageService.h"
 #include "SingleInstance.h"
+#include "UtcInstant.h"
 #include "uMain.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <optional>
 
 namespace {
 
+// "--option VALUE" or "--option=VALUE", as the tracker takes its options.
+bool HasOption(const QStringList& arguments, const QString& option) {
+    for (const QString& argument : arguments)
+        if (argument == option || argument.startsWith(option + QLatin1Char('=')))
+            return true;
+    return false;
+}
+
+QString OptionValue(const QStringList& arguments, const QString& option) {
+    for (int at = 0; at < arguments.size(); ++at) {
+        if (arguments.at(at).startsWith(option + QLatin1Char('=')))
+            return arguments.at(at).mid(option.size() + 1);
+        if (arguments.at(at) == option)
+            return at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    }
+    return {};
+}
+
 // "--trace FILE": the radio link's frames go to FILE, for a bug report. Empty when not asked.
 QString TraceFileOf(const QStringList& arguments) {
-    const int at = arguments.indexOf(QStringLiteral("--trace"));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    return OptionValue(arguments, QStringLiteral("--trace"));
+}
+
+// "--start UTC": the Tracking window's clock starts at that moment, for a demonstration or a
+// test that replays a known pass; tuning and the seconds' pace stay with the system clock.
+std::optional<double> TrackingStartOf(const QStringList& arguments) {
+    if (!HasOption(arguments, QStringLiteral("--start")))
+        return std::nullopt;
+    const QString text = OptionValue(arguments, QStringLiteral("--start"));
+    const std::optional<double> start = UtcInstantOf(text);
+    if (!start)
+        ShowMessage(UtcInstantUsage(text) +
+                        QStringLiteral(". The Tracking window runs on the system clock."),
+                    MsgIcon::Warning, MsgButton::Ok);
+    return start;
 }
 
 } // namespace
@@ -34,9 +67,12 @@ int main(int argc, char** argv) {
                                    "without a trace.")
                         .arg(traceFile, reason),
                     MsgIcon::Warning, MsgButton::Ok);
+    const std::optional<double> trackingStart = TrackingStartOf(QCoreApplication::arguments());
     int exitCode = 0;
     {
         TMain window;
+        if (trackingStart)
+            window.SetTrackingClock(StartedClock(*trackingStart));
         window.show();
         exitCode = app.exec();
     }

@@ -374,7 +374,8 @@ void TMain::mnuOptionClick() {
 
 void TMain::mnuTrackingClick() {
     if (!TrackingWindow) {
-        TrackingWindow = new TTrackingWindow(TrackingSources::OfThisProgram(), XmlIniFile, this);
+        TrackingWindow =
+            new TTrackingWindow(TrackingSources::OfThisProgram(), XmlIniFile, this, FTrackingClock);
         connect(TrackingWindow, &TTrackingWindow::AutomaticSwitched, this,
                 [this](const QString& satellite) {
                     FCatOnForSatellite = Engine.Running() ? satellite : QString();

@@ -107,6 +107,9 @@ public:
 
     TCalsat32* Link() const { return Calsat32; }
     TTrackingWindow* Tracking() const { return TrackingWindow; }
+    // The Tracking window's clock (seconds since 1970 UTC), given before it is first opened;
+    // the system clock when none is given. Tuning keeps the system clock.
+    void SetTrackingClock(std::function<double()> clock) { FTrackingClock = std::move(clock); }
     // The pair lives on the radio thread: touch it only while no exchange is queued.
     TSatTransceiver* Transceivers() const;
     // Waits until every exchange queued with the radios has ended and its outcome is shown,
@@ -197,6 +200,7 @@ private:
     QString XmlIniFile;
     // Opened by the first Tracking command, kept (hidden when closed) until the window goes.
     TTrackingWindow* TrackingWindow = nullptr;
+    std::function<double()> FTrackingClock;
     // The satellite Automatic switched to while CAT was on: CAT comes back on for it once its
     // plan is applied. A change made by hand leaves CAT off, for the operator to switch on.
     QString FCatOnForSatellite;

@@ -45,7 +45,8 @@ QString DownloadReply::Problem(int timeoutMs) const {
     return {};
 }
 
-std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs) {
+std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs,
+                                         const DownloadWatch& watch) {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     QNetworkAccessManager manager;
     QEventLoop loop;
@@ -72,14 +73,33 @@ std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs)
             reply->abort();
         });
         timer->start(timeoutMs);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
+        if (watch.Progress)
+            QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+                             [&watch, i](qint64 received, qint64 total) {
+                                 watch.Progress(i, received, total, false);
+                             });
+        QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply, i] {
             Collect(reply, result);
             if (result.TimedOut)
                 result.Failed = true;
+            if (watch.Progress)
+                watch.Progress(i, result.Body.size(), result.ContentLength, true);
             reply->deleteLater();
             if (--running == 0)
                 loop.quit();
         });
+    }
+    QTimer cancelPoll;
+    if (watch.Cancelled) {
+        QObject::connect(&cancelPoll, &QTimer::timeout, &loop, [&] {
+            if (!watch.Cancelled())
+                return;
+            cancelPoll.stop();
+            for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>())
+                if (reply->isRunning())
+                    reply->abort();
+        });
+        cancelPoll.start(100);
     }
     if (running > 0)
         loop.exec();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 struct DownloadReply {
@@ -27,6 +28,17 @@ struct DownloadReply {
     QString Problem(int timeoutMs) const;
 };
 
-// Fetches every URL, waiting at most `timeoutMs` for each; needs a QCoreApplication. The
-// replies are in the order of `urls`.
-std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs);
+// Who watches a download: told of the bytes as they come, and asked (ten times a second)
+// whether to give up, after which every file still under way ends as an aborted transfer.
+struct DownloadWatch {
+    // The file at `index` of the URLs has `received` bytes of `total` (-1: not announced);
+    // `finished` once its transfer has ended, whatever the outcome.
+    std::function<void(int index, qint64 received, qint64 total, bool finished)> Progress;
+    std::function<bool()> Cancelled;
+};
+
+// Fetches every URL, waiting at most `timeoutMs` for each; needs an event dispatcher in the
+// calling thread (the main thread's QCoreApplication, or any QThread). The replies are in the
+// order of `urls`.
+std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs,
+                                         const DownloadWatch& watch = {});

@@ -28,25 +28,41 @@ QStringList SourceFiles(const QString& folder, const QString& source) {
     return files;
 }
 
-ElementFolderContent ReadElementFolder(const QString& folder) {
-    ElementFolderContent content;
-    const QDir dir(folder);
+QList<QFileInfo> ElementFolderFiles(const QString& folder) {
+    QList<QFileInfo> files;
     // Hidden files are editors' leftovers; "*.tmp" the atomic writer's name for the moment
     // between a whole file and its rename.
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
-        if (info.suffix() == QLatin1String("tmp"))
-            continue;
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly)) {
-            content.Problems << QStringLiteral("%1: %2").arg(info.filePath(), file.errorString());
-            continue;
-        }
-        try {
-            content.Files.push_back(
-                {info.filePath(), ParseElementSets(file.readAll(), info.filePath())});
-        } catch (const ElementError& e) {
-            content.Problems << e.Message();
-        }
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+        if (info.suffix() != QLatin1String("tmp"))
+            files << info;
+    return files;
+}
+
+bool ReadElementFolderFile(const QFileInfo& info, ElementFolderContent::File& file,
+                           QString& problem) {
+    QFile input(info.filePath());
+    if (!input.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("%1: %2").arg(info.filePath(), input.errorString());
+        return false;
+    }
+    try {
+        file = {info.filePath(), ParseElementSets(input.readAll(), info.filePath())};
+        return true;
+    } catch (const ElementError& e) {
+        problem = e.Message();
+        return false;
+    }
+}
+
+ElementFolderContent ReadElementFolder(const QString& folder) {
+    ElementFolderContent content;
+    for (const QFileInfo& info : ElementFolderFiles(folder)) {
+        ElementFolderContent::File file;
+        QString problem;
+        if (ReadElementFolderFile(info, file, problem))
+            content.Files.push_back(std::move(file));
+        else
+            content.Problems << problem;
     }
     return content;
 }

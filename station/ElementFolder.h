@@ -6,6 +6,8 @@
 #include "FileLocations.h"
 #include "TwoLineElements.h"
 
+#include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -32,6 +34,13 @@ QString ElementFolderOfThisProgram();
 
 // The files of `folder` whose names begin with "SOURCE." (one source's file, whatever suffix).
 QStringList SourceFiles(const QString& folder, const QString& source);
+
+// The element files of `folder`, by name: editors' hidden leftovers and the atomic writer's
+// "*.tmp" left out.
+QList<QFileInfo> ElementFolderFiles(const QString& folder);
+// One file's sets; false with `problem` said when it cannot be opened or parsed.
+bool ReadElementFolderFile(const QFileInfo& info, ElementFolderContent::File& file,
+                           QString& problem);
 
 ElementFolderContent ReadElementFolder(const QString& folder);
 

@@ -5,11 +5,14 @@
 #include "ElementDownload.h"
 #include "ElementParsing.h"
 #include "Errors.h"
+#include "OrbitInput.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +76,42 @@ bool IsValidSourceName(const QString& name) {
            !name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
 }
 
+int UpdateProgress::Finished() const {
+    return int(std::count_if(Sources.cbegin(), Sources.cend(),
+                             [](const Source& source) { return source.Finished; }));
+}
+
+QString OutcomeText(const SourceOutcome& outcome, double nowUnix, const QString& folder,
+                    const QString& howToForce) {
+    const QString name = outcome.Source.Name;
+    const QString file = QFileInfo(outcome.File).fileName();
+    switch (outcome.Outcome) {
+    case SourceOutcome::Result::Replaced:
+        return QStringLiteral("%1: %2 sets, %3 new, %4 updated, %5 gone (%6)")
+            .arg(name)
+            .arg(outcome.Sets)
+            .arg(outcome.Changes.New)
+            .arg(outcome.Changes.Updated)
+            .arg(outcome.Changes.Gone)
+            .arg(file);
+    case SourceOutcome::Result::Same:
+        return QStringLiteral("%1: unchanged, %2 sets (%3)").arg(name).arg(outcome.Sets).arg(file);
+    case SourceOutcome::Result::Recent:
+        return QStringLiteral("%1: fetched %2 ago, not fetched again before %3 UTC (CelesTrak asks "
+                              "for 2 hours between fetches of a file%4)")
+            .arg(name, AgeText(nowUnix - outcome.FetchedUnix),
+                 UtcTimeText(outcome.FetchedUnix + MinimumFetchIntervalSeconds).left(5),
+                 howToForce.isEmpty() ? QString() : QStringLiteral("; ") + howToForce);
+    case SourceOutcome::Result::Failed:
+        break;
+    }
+    return QStringLiteral("%1: not updated, %2: %3")
+        .arg(name,
+             SourceFiles(folder, name).isEmpty() ? QStringLiteral("no file of it yet")
+                                                 : QStringLiteral("the old file stays"),
+             outcome.Problem);
+}
+
 std::vector<SourceOutcome> UpdateElementFolder(const QList<ElementSource>& sources,
                                                const QString& folder, TrackerSettings& settings,
                                                const UpdateOptions& options) {
@@ -99,7 +138,22 @@ std::vector<SourceOutcome> UpdateElementFolder(const QList<ElementSource>& sourc
     if (urls.isEmpty())
         return outcomes;
 
-    const std::vector<DownloadReply> replies = DownloadFiles(urls, options.TimeoutMs);
+    DownloadWatch watch;
+    watch.Cancelled = options.Cancelled;
+    UpdateProgress progress;
+    if (options.Progress) {
+        for (const int index : toFetch)
+            progress.Sources.append({outcomes[size_t(index)].Source.Name});
+        options.Progress(progress);
+        watch.Progress = [&](int i, qint64 received, qint64 total, bool finished) {
+            UpdateProgress::Source& source = progress.Sources[i];
+            source.Received = received;
+            source.Total = total;
+            source.Finished = finished;
+            options.Progress(progress);
+        };
+    }
+    const std::vector<DownloadReply> replies = DownloadFiles(urls, options.TimeoutMs, watch);
     QDir().mkpath(folder);
     for (int i = 0; i < toFetch.size(); ++i) {
         SourceOutcome& outcome = outcomes[toFetch.at(i)];

@@ -31,10 +31,28 @@ bool IsValidSourceName(const QString& name);
 
 constexpr double MinimumFetchIntervalSeconds = 2 * 3600;
 
+// Where an update stands, for a progress line: the sources being fetched (those fetched less
+// than two hours ago are not among them), the bytes of each so far, and how many have ended.
+struct UpdateProgress {
+    struct Source {
+        QString Name;
+        qint64 Received = 0;
+        qint64 Total = -1; // as announced; -1 when not (yet)
+        bool Finished = false;
+    };
+    QList<Source> Sources;
+    int Finished() const;
+};
+
 struct UpdateOptions {
     int TimeoutMs = 30000;
     bool Force = false;
     std::function<double()> NowUnix; // the real clock when empty
+    // Called from the updating thread as bytes come in.
+    std::function<void(const UpdateProgress&)> Progress;
+    // Asked from the updating thread; true gives up the fetches under way (they end as
+    // failed, and no file is replaced by an aborted one).
+    std::function<bool()> Cancelled;
 };
 
 struct SourceOutcome {
@@ -47,6 +65,13 @@ struct SourceOutcome {
     int Sets = 0;           // Replaced, Same: the sets in it
     ElementChanges Changes;
 };
+
+// What became of a source, for the operator: "amsat: 212 sets, 3 new, 5 updated, 0 gone
+// (amsat.txt)", "amsat: not updated, the old file stays: www.amsat.org: HTTP 404 Not Found".
+// `howToForce` ends the note on a source fetched less than two hours ago ("--force fetches
+// now"); none when empty.
+QString OutcomeText(const SourceOutcome& outcome, double nowUnix, const QString& folder,
+                    const QString& howToForce = {});
 
 std::vector<SourceOutcome> UpdateElementFolder(const QList<ElementSource>& sources,
                                                const QString& folder, TrackerSettings& settings,

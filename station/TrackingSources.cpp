@@ -1,6 +1,7 @@
 #include "TrackingSources.h"
 
 #include "ElementFolder.h"
+#include "ElementFolderCache.h"
 #include "OrbitInput.h"
 #include "TrackerSettings.h"
 #include "uXMLRoutine.h"
@@ -38,8 +39,8 @@ ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatell
 
 } // namespace
 
-ComingPassesReading ReadComingPasses(const TrackingSources& sources,
-                                     const ComingPassesQuery& query) {
+ComingPassesReading ReadComingPasses(const TrackingSources& sources, const ComingPassesQuery& query,
+                                     ElementFolderCache* cache) {
     ComingPassesReading reading;
     try {
         reading.Position = TrackerSettings(sources.SettingsFile).Station();
@@ -63,7 +64,8 @@ ComingPassesReading ReadComingPasses(const TrackingSources& sources,
         }
     }
 
-    const ElementFolderContent folder = ReadElementFolder(sources.ElementFolder);
+    const ElementFolderContent folder =
+        cache ? cache->Read(sources.ElementFolder) : ReadElementFolder(sources.ElementFolder);
     reading.Problems << folder.Problems;
     std::vector<TwoLineElements> sets = folder.LatestSets();
     reading.SetCount = int(sets.size());

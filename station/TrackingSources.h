@@ -34,7 +34,10 @@ struct ComingPassesReading {
     QHash<QString, CentreFrequencies> Frequencies; // by the catalogue's name
 };
 
+class ElementFolderCache;
+
 // Never throws: what cannot be read is named in Problems and the rest is used. With no saved
-// station or no element file there are no passes.
-ComingPassesReading ReadComingPasses(const TrackingSources& sources,
-                                     const ComingPassesQuery& query);
+// station or no element file there are no passes. With a cache, element files unchanged since
+// its last reading are not parsed again.
+ComingPassesReading ReadComingPasses(const TrackingSources& sources, const ComingPassesQuery& query,
+                                     ElementFolderCache* cache = nullptr);

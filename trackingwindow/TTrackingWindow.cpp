@@ -2,10 +2,13 @@
 
 #include "AutomaticChoice.h"
 #include "ElementFolder.h"
+#include "ElementFolderCache.h"
 #include "PassRowText.h"
 #include "Sgp4.h"
+#include "TElementUpdateBar.h"
 #include "TRotatorLine.h"
 #include "TSkyPlot.h"
+#include "TStationDialog.h"
 #include "TrackingKey.h"
 #include "TrackingValues.h"
 #include "XMLInifile.h"
@@ -40,7 +43,8 @@ double SystemNow() {
 TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent,
                                  TrackingClock clock)
     : QWidget(parent, Qt::Window), FSources(std::move(sources)),
-      FSettingsFile(std::move(settingsFile)), FClock(clock ? std::move(clock) : SystemNow) {
+      FSettingsFile(std::move(settingsFile)), FClock(clock ? std::move(clock) : SystemNow),
+      FElementCache(std::make_shared<ElementFolderCache>()) {
     setObjectName(QStringLiteral("TrackingWindow"));
     setWindowTitle(QStringLiteral("Tracking"));
     BuildControls();
@@ -132,6 +136,10 @@ void TTrackingWindow::BuildControls() {
     status->addWidget(lblElements);
     status->addStretch();
     status->addWidget(lblStation);
+    btnStation = new QPushButton(QStringLiteral("S&tation…"), this);
+    btnStation->setObjectName(QStringLiteral("btnStation"));
+    status->addWidget(btnStation);
+    UpdateBar = new TElementUpdateBar(FSources, this, FClock);
 
     SkyPlot = new TSkyPlot(this);
     auto* readout = new QFormLayout;
@@ -179,6 +187,7 @@ void TTrackingWindow::BuildControls() {
     layout->addWidget(lblAutomatic);
     layout->addWidget(lblProblems);
     layout->addLayout(status);
+    layout->addWidget(UpdateBar);
 
     connect(spnMinElevation, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Refresh(); });
     connect(spnHours, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Refresh(); });
@@ -204,6 +213,8 @@ void TTrackingWindow::BuildControls() {
         RunAutomatic();
     });
     connect(tmrPublish, &QTimer::timeout, this, [this] { PublishDue(); });
+    connect(UpdateBar, &TElementUpdateBar::UpdateFinished, this, [this] { Refresh(); });
+    connect(btnStation, &QPushButton::clicked, this, [this] { EditStation(); });
     UpdateFollowButtons();
 }
 
@@ -224,8 +235,9 @@ void TTrackingWindow::Refresh() {
     const quint64 generation = ++FGeneration;
     const TrackingSources sources = FSources;
     const ComingPassesQuery query = Query();
-    QThread* thread = QThread::create([this, sources, query, generation] {
-        ComingPassesReading reading = ReadComingPasses(sources, query);
+    const std::shared_ptr<ElementFolderCache> cache = FElementCache;
+    QThread* thread = QThread::create([this, sources, query, generation, cache] {
+        ComingPassesReading reading = ReadComingPasses(sources, query, cache.get());
         QMetaObject::invokeMethod(
             this,
             [this, reading = std::move(reading), generation] { ShowReading(reading, generation); },
@@ -502,6 +514,13 @@ void TTrackingWindow::PublishDue() {
     // Short waits, so that a step of the clock is seen soon.
     const double wait = FSchedule->NextDue(Now()) - Now();
     tmrPublish->start(int(std::clamp(wait * 1000, 0.0, 200.0)));
+}
+
+void TTrackingWindow::EditStation() {
+    auto* dialog = new TStationDialog(FSources.SettingsFile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] { Refresh(); });
+    dialog->open();
 }
 
 void TTrackingWindow::ShowStatusLine() {

@@ -23,7 +23,9 @@ class QSpinBox;
 class QTableWidget;
 class QThread;
 class QTimer;
+class ElementFolderCache;
 class Sgp4;
+class TElementUpdateBar;
 class TSkyPlot;
 class TRotatorLine;
 
@@ -90,6 +92,8 @@ private:
     // Publishes when a sample is due on the clock and arms the timer for the next one.
     void PublishDue();
     void EndFollowing(const QString& note);
+    // Station…: the saved station edited; the passes searched again once it is saved.
+    void EditStation();
 
     TrackingSources FSources;
     QString FSettingsFile;
@@ -118,6 +122,10 @@ private:
     QSet<QString> FTicked;
     QLabel* lblFollow = nullptr;
     QTimer* tmrPublish = nullptr;
+    TElementUpdateBar* UpdateBar = nullptr;
+    QPushButton* btnStation = nullptr;
+    // Unchanged element files are not parsed again at each search.
+    std::shared_ptr<ElementFolderCache> FElementCache;
     TRotatorLine* RotatorLine = nullptr; // only when tracker.xml names a rotator
 
     ComingPassesReading FReading;

@@ -7,6 +7,8 @@
 #include "MessageService.h"
 #include "MonotonicClock.h"
 
+#include <QThread>
+
 #include <clocale>
 #include <cmath>
 #include <sys/socket.h>
@@ -39,6 +41,7 @@ QString HamlibSpeed(const QString& baudRate) {
 // A NET rigctl exchange waits this long for rigctld, once: a link that has dropped is then
 // known within one wait, not Hamlib's 10 s five times over. The address probe has the same bound.
 constexpr int kNetTimeoutMs = 3000;
+constexpr unsigned long kNetReopenPauseMs = 200;
 // A lost radio is reopened no more often than this.
 constexpr int kReopenIntervalMs = 3000;
 
@@ -143,7 +146,13 @@ QString THamlib::OpenRig() {
         if (!failure.isEmpty())
             return failure;
     }
-    const int result = OpenInCNumericLocale(FRig);
+    int result = OpenInCNumericLocale(FRig);
+    if (result == -RIG_EIO && FHamlibModel == RIG_MODEL_NETRIGCTL) {
+        // rigctld 4.5 may reset a connection accepted just after another client left, before
+        // it has read a line; the address answered the probe, so a second attempt is due.
+        QThread::msleep(kNetReopenPauseMs);
+        result = OpenInCNumericLocale(FRig);
+    }
     if (result != RIG_OK)
         return HamlibMessage(result);
     FRigOpen = true;

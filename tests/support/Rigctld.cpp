@@ -1,5 +1,7 @@
 #include "Rigctld.h"
 
+#include "EndsWithTheTest.h"
+
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -56,6 +58,7 @@ bool Answers(quint16 port) {
 
 Rigctld::Rigctld(int model, const QStringList& options) {
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    EndsWithTheTest(FProcess);
     // A port another process took in between makes rigctld end at once: another port then.
     for (int attempt = 0; attempt < 5; ++attempt) {
         FPort = FreeLocalPort();

@@ -87,7 +87,13 @@ void TcpProxy::Run() {
             break;
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
+            if (client >= 0 && FResetNext > 0) {
+                --FResetNext;
+                // Closing with a zero linger sends RST instead of FIN.
+                const linger abort{1, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                ::close(client);
+            } else if (client >= 0) {
                 const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 const sockaddr_in target = Loopback(FTargetPort);
                 if (server >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&target),

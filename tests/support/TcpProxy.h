@@ -25,6 +25,9 @@ public:
     quint16 Port() const { return FPort; }
     QString Address() const;
     void SetForwarding(bool on) { FForwarding = on; }
+    // The next `count` connections are reset as soon as they are accepted, as a server that
+    // refuses a client it has already accepted does.
+    void ResetNext(int count) { FResetNext = count; }
     // Connections accepted so far.
     int Accepted() const { return FAccepted; }
 
@@ -37,5 +40,6 @@ private:
     int FWake[2] = {-1, -1};
     std::atomic<bool> FForwarding{true};
     std::atomic<int> FAccepted{0};
+    std::atomic<int> FResetNext{0};
     std::thread FThread;
 };

@@ -3,6 +3,7 @@
 #include "Locator.h"
 #include "Station.h"
 #include "StationPosition.h"
+#include "UtcInstant.h"
 #include "ValueSyntax.h"
 
 #include <QDateTime>
@@ -155,23 +156,11 @@ QString CheckedKey(QString key) {
 
 namespace {
 
-// An instant: "2026-12-14T12:00:00Z", "2026-12-14 12:00:00" or "2026-12-14T12:00" in UTC, or
-// with the offset from UTC of the time written ("2026-12-14T14:00:00+02:00").
 double UtcInstant(const QString& text) {
-    QString iso = text.trimmed();
-    iso.replace(QLatin1Char(' '), QLatin1Char('T'));
-    if (iso.endsWith(QLatin1Char('z')))
-        iso.back() = QLatin1Char('Z');
-    QDateTime instant = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!instant.isValid() || iso.size() < 16)
-        throw UsageError(QStringLiteral("--start needs a date and time such as "
-                                        "2026-12-14T12:00:00Z (UTC) or 2026-12-14T14:00:00+02:00, "
-                                        "not \"%1\"")
-                             .arg(text));
-    // Without an offset the time is UTC, not the local time of the machine.
-    if (instant.timeSpec() == Qt::LocalTime)
-        instant.setTimeZone(QTimeZone::utc());
-    return instant.toMSecsSinceEpoch() / 1000.0;
+    const std::optional<double> instant = UtcInstantOf(text);
+    if (!instant)
+        throw UsageError(UtcInstantUsage(text));
+    return *instant;
 }
 
 // --qth (degrees or a locator) or --locator; nothing when neither is given.
@@ -350,7 +339,8 @@ QString TrackerUsage() {
         "                         [--qth POSITION] [--key KEY] [--interval SECONDS]\n"
         "                         [--start UTC] [--duration SECONDS] [--speed N]\n"
         "                         [--rotator MODEL|saved [--rotator-port PORT]]\n"
-        "  velmora-tracker rotator [--model MODEL] [--port PORT] [--slew DEG_PER_S] [--tolerance DEG]\n"
+        "  velmora-tracker rotator [--model MODEL] [--port PORT] [--slew DEG_PER_S] [--tolerance "
+        "DEG]\n"
         "                         [--preposition S] [--min-elevation DEG] [--horizon SECTORS]\n"
         "                         [--park stay|AZ,EL] [--azimuth MIN-MAX] [--elevation MIN-MAX]\n"
         "                         [--baud N] [--data-bits N] [--stop-bits N] [--parity P]\n"

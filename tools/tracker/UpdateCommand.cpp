@@ -53,35 +53,6 @@ void ChangeSources(const TrackerArguments& args, TrackerSettings& settings, cons
     }
 }
 
-QString Outcome(const SourceOutcome& outcome, double nowUnix, const QString& folder) {
-    const QString name = outcome.Source.Name;
-    const QString file = QFileInfo(outcome.File).fileName();
-    switch (outcome.Outcome) {
-    case SourceOutcome::Result::Replaced:
-        return QStringLiteral("%1: %2 sets, %3 new, %4 updated, %5 gone (%6)")
-            .arg(name)
-            .arg(outcome.Sets)
-            .arg(outcome.Changes.New)
-            .arg(outcome.Changes.Updated)
-            .arg(outcome.Changes.Gone)
-            .arg(file);
-    case SourceOutcome::Result::Same:
-        return QStringLiteral("%1: unchanged, %2 sets (%3)").arg(name).arg(outcome.Sets).arg(file);
-    case SourceOutcome::Result::Recent:
-        return QStringLiteral("%1: fetched %2 ago, not fetched again before %3 UTC (CelesTrak asks "
-                              "for 2 hours between fetches of a file; --force fetches now)")
-            .arg(name, AgeText(nowUnix - outcome.FetchedUnix),
-                 UtcTimeText(outcome.FetchedUnix + MinimumFetchIntervalSeconds).left(5));
-    case SourceOutcome::Result::Failed:
-        break;
-    }
-    return QStringLiteral("%1: not updated, %2: %3")
-        .arg(name,
-             SourceFiles(folder, name).isEmpty() ? QStringLiteral("no file of it yet")
-                                                 : QStringLiteral("the old file stays"),
-             outcome.Problem);
-}
-
 // The age of the oldest set among the satellites the catalogue lists, or why there is none.
 QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, double nowUnix) {
     const ElementFile file =
@@ -140,7 +111,9 @@ int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QSt
     for (const SourceOutcome& outcome : outcomes) {
         const bool bad = outcome.Outcome == SourceOutcome::Result::Failed;
         failed += bad ? 1 : 0;
-        Print(bad ? stderr : stdout, Outcome(outcome, now, folder) + QLatin1Char('\n'));
+        Print(bad ? stderr : stdout,
+              OutcomeText(outcome, now, folder, QStringLiteral("--force fetches now")) +
+                  QLatin1Char('\n'));
     }
     Print(stdout, OldestCatalogueSet(folder, catalogueFile, now) + QLatin1Char('\n'));
     return failed > 0 ? 1 : 0;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +171,49 @@ TEST_F(ElementUpdate, AServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(ElementFile(QStringLiteral("amsat.txt")), good);
     // Nothing answered: the next run may ask again at once.
     EXPECT_FALSE(settings.FetchedUnix(QStringLiteral("amsat")));
+}
+
+TEST_F(ElementUpdate, ProgressFollowsEachSourceAndCancellingGivesUpTheRestKeepingItsFile) {
+    const QByteArray good = ElementFileText(FiveSets);
+    server.Serve("/nasabare.txt", HttpTestServer::File(good));
+    HttpTestServer::Answer silent;
+    silent.Silent = true;
+    server.Serve("/slow.txt", silent);
+    folder.Write(QStringLiteral("elements/slow.txt"), good);
+
+    QList<UpdateProgress> seen;
+    UpdateOptions options;
+    options.NowUnix = [this] { return now; };
+    options.Progress = [&](const UpdateProgress& progress) { seen << progress; };
+    // Given up once the good file is in, long before the silent server's time-out.
+    options.Cancelled = [&] { return !seen.isEmpty() && seen.last().Finished() == 1; };
+    QElapsedTimer timer;
+    timer.start();
+    const auto outcomes =
+        UpdateElementFolder({{QStringLiteral("amsat"), server.Url("/nasabare.txt")},
+                             {QStringLiteral("slow"), server.Url("/slow.txt")}},
+                            elements, settings, options);
+    EXPECT_LT(timer.elapsed(), 10000);
+
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen.first().Finished(), 0);
+    ASSERT_EQ(seen.first().Sources.size(), 2);
+    EXPECT_EQ(seen.first().Sources[0].Name, QStringLiteral("amsat"));
+    EXPECT_EQ(seen.first().Sources[1].Name, QStringLiteral("slow"));
+    const auto firstDone = std::find_if(seen.cbegin(), seen.cend(),
+                                        [](const UpdateProgress& p) { return p.Finished() == 1; });
+    ASSERT_NE(firstDone, seen.cend());
+    const UpdateProgress::Source amsatDone = firstDone->Sources[0];
+    EXPECT_TRUE(amsatDone.Finished);
+    EXPECT_EQ(amsatDone.Received, good.size());
+    EXPECT_EQ(amsatDone.Total, good.size());
+    EXPECT_EQ(seen.last().Finished(), 2);
+
+    EXPECT_EQ(outcomes.at(0).Outcome, SourceOutcome::Result::Replaced);
+    EXPECT_EQ(outcomes.at(1).Outcome, SourceOutcome::Result::Failed);
+    EXPECT_TRUE(outcomes.at(1).Problem.startsWith(QLatin1String("127.0.0.1: ")))
+        << outcomes.at(1).Problem.toStdString();
+    EXPECT_EQ(ElementFile(QStringLiteral("slow.txt")), good);
 }
 
 TEST_F(ElementUpdate, ASourceIsNotFetchedAgainWithinTwoHoursUnlessForced) {

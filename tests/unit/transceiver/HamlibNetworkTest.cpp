@@ -13,6 +13,7 @@
 #include "MessageRecorder.h"
 #include "Rigctld.h"
 #include "SimulatedRadio.h"
+#include "TcpProxy.h"
 #include "TempFolder.h"
 
 #include <QElapsedTimer>
@@ -339,6 +340,37 @@ TEST(HamlibNetOpen, RigctldIsWaitedForThreeSecondsOnceAndAnOlderChkVfoReplyIsUnd
         EXPECT_EQ(held, expected);
     }
     EXPECT_EQ(messages.Texts(), QStringList());
+}
+
+// rigctld 4.5 may reset a connection it accepted just after another client left. The probe's
+// connection and the open's first one are reset here: the open is tried once more and the
+// radio is tuned; a server that resets that one too is reported as before.
+TEST(HamlibNetOpen, AConnectionResetAsSoonAsTakenIsOpenedOnceMore) {
+    Rigctld server(1, {QStringLiteral("--vfo")});
+    ASSERT_TRUE(server.Running());
+    TcpProxy link(server.Port());
+    for (const int resets : {2, 3}) {
+        SCOPED_TRACE(resets);
+        MessageRecorder messages;
+        link.ResetNext(resets);
+        THamlib radio(kNetRigctl, nullptr);
+        radio.SetPort(link.Address());
+        const bool opened = Guarded([&] { radio.Open(); });
+        EXPECT_EQ(opened, resets == 2);
+        EXPECT_EQ(radio.Active(), opened);
+        if (opened) {
+            radio.SetMainFreq(435854350);
+            radio.Close();
+            EXPECT_EQ(AskRigctld(server.Address(), {"-o", "f", "Main"}), QStringList{"435854350"});
+            EXPECT_EQ(messages.Texts(), QStringList());
+        } else {
+            ASSERT_EQ(messages.Texts().size(), 1);
+            EXPECT_TRUE(messages.Texts()[0].startsWith(
+                QStringLiteral("Comm Port ---- Open ERROR \nHamlib NET rigctl on %1: ")
+                    .arg(link.Address())))
+                << messages.Texts()[0].toStdString();
+        }
+    }
 }
 
 // Calls `step` every 100 ms until `done` or `timeoutMs`; the milliseconds taken, -1 if not done.

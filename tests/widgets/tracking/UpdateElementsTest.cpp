@@ -1,0 +1,167 @@
+// "Update elements" in the Tracking window against HTTP servers the test starts on 127.0.0.1:
+// the progress line, the table searched again on the new file, replies that must never
+// replace good elements (an HTML page, a 404, nobody listening), and a window that stays
+// usable and closes while a server keeps it waiting.
+
+#include "ElementFixtures.h"
+#include "HttpTestServer.h"
+#include "StationPosition.h"
+#include "TElementUpdateBar.h"
+#include "TTrackingWindow.h"
+#include "TempFolder.h"
+#include "TrackerSettings.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double Epoch = 1797249600.0; // 2026-12-14 12:00 UTC, the sets' epoch
+
+const QByteArray Fo29 = ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, 0);
+const QByteArray Rs44 = ShiftedElementSetText({"RS-44", 44909, 348.5}, 120);
+
+class UpdateElementsTest : public ::testing::Test {
+protected:
+    UpdateElementsTest() {
+        qputenv("no_proxy", "127.0.0.1");
+        Folder.Write(QStringLiteral("elements/amsat.txt"), Fo29);
+        Folder.Write(QStringLiteral("Satellite.xml"),
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Satellite>\n"
+                     "  <FO-29><Norad>24278</Norad></FO-29>\n"
+                     "  <RS-44><Norad>44909</Norad></RS-44>\n"
+                     "</Satellite>\n");
+        Settings.SetStation(ParseStationPosition(QStringLiteral("JO02ab,30")));
+        // Only the test's own server: the default sources are never asked.
+        Settings.RemoveSource(QStringLiteral("celestrak"));
+        Settings.RemoveSource(QStringLiteral("amsat"));
+    }
+
+    std::unique_ptr<TTrackingWindow> MakeWindow() {
+        auto window = std::make_unique<TTrackingWindow>(
+            TrackingSources{Folder.File(QStringLiteral("elements")),
+                            Folder.File(QStringLiteral("Satellite.xml")), Settings.FileName()},
+            Folder.SettingsFile(), nullptr, [] { return Epoch; });
+        EXPECT_TRUE(QSignalSpy(window.get(), &TTrackingWindow::PassesShown).wait(20000));
+        return window;
+    }
+    static QStringList Satellites(const TTrackingWindow& window) {
+        const auto* table = window.findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+        QStringList names;
+        for (int row = 0; row < table->rowCount(); ++row)
+            names << table->item(row, 0)->text();
+        names.sort();
+        return names;
+    }
+    // Presses the button and waits for the update's end and the table searched after it.
+    static QString RunUpdate(TTrackingWindow& window, QStringList* progress = nullptr) {
+        auto* bar = window.findChild<TElementUpdateBar*>();
+        QSignalSpy lines(bar, &TElementUpdateBar::ProgressShown);
+        QSignalSpy finished(bar, &TElementUpdateBar::UpdateFinished);
+        QSignalSpy shown(&window, &TTrackingWindow::PassesShown);
+        window.findChild<QPushButton*>(QStringLiteral("btnUpdateElements"))->click();
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(20000));
+        EXPECT_TRUE(shown.count() > 0 || shown.wait(20000));
+        if (progress)
+            for (const QList<QVariant>& line : lines)
+                *progress << line.at(0).toString();
+        return bar->Line();
+    }
+
+    TempFolder Folder;
+    TrackerSettings Settings{Folder.File(QStringLiteral("tracker.xml"))};
+    HttpTestServer Server;
+};
+
+TEST_F(UpdateElementsTest, ANewFileIsFetchedWithItsProgressAndTheTableSearchedAgain) {
+    Server.Serve("/nasabare.txt", HttpTestServer::File(Fo29 + Rs44));
+    Settings.AddSource(QStringLiteral("amsat"), Server.Url("/nasabare.txt"));
+    auto window = MakeWindow();
+    EXPECT_EQ(Satellites(*window), QStringList{QStringLiteral("FO-29")});
+
+    QStringList progress;
+    const QString result = RunUpdate(*window, &progress);
+    EXPECT_EQ(result, QStringLiteral("amsat: 2 sets, 1 new, 0 updated, 0 gone (amsat.txt)"));
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_EQ(progress.first(), QStringLiteral("Updating elements…"));
+    EXPECT_TRUE(progress.contains(
+        QStringLiteral("Updating elements, 1 of 1 sources done: amsat done (%1 bytes)")
+            .arg((Fo29 + Rs44).size())))
+        << progress.join(QLatin1Char('|')).toStdString();
+    for (const QString& line : progress.mid(1, progress.size() - 2))
+        EXPECT_TRUE(line.startsWith(QLatin1String("Updating elements, "))) << line.toStdString();
+    EXPECT_EQ(Satellites(*window), (QStringList{"FO-29", "RS-44"}));
+    EXPECT_EQ(Folder.Read(QStringLiteral("elements/amsat.txt")), Fo29 + Rs44);
+    EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("btnUpdateElements"))->isEnabled());
+
+    // Pressed again at once: the source is spared, as the terminal's update spares it.
+    EXPECT_EQ(RunUpdate(*window),
+              QStringLiteral("amsat: fetched 0.0 h ago, not fetched again before 14:00 UTC "
+                             "(CelesTrak asks for 2 hours between fetches of a file)"));
+    EXPECT_EQ(Server.Requests().size(), 1);
+}
+
+TEST_F(UpdateElementsTest, FailuresAreSaidPlainlyAndTheOldElementsStay) {
+    Server.Serve("/portal",
+                 HttpTestServer::Reply(200, "OK", "text/html; charset=utf-8",
+                                       "<!DOCTYPE html>\n<html><head><title>Hotel "
+                                       "Wi-Fi</title></head><body>Log in</body></html>"));
+    quint16 closedPort = 0;
+    {
+        QTcpServer nobody;
+        ASSERT_TRUE(nobody.listen(QHostAddress::LocalHost, 0));
+        closedPort = nobody.serverPort();
+    }
+    Settings.AddSource(QStringLiteral("amsat"), Server.Url("/portal"));
+    Settings.AddSource(QStringLiteral("club"), Server.Url("/no/such/file.txt"));
+    Settings.AddSource(QStringLiteral("offline"),
+                       QStringLiteral("http://127.0.0.1:%1/amateur.txt").arg(closedPort));
+    auto window = MakeWindow();
+
+    const QStringList lines = RunUpdate(*window).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(
+        QLatin1String("amsat: not updated, the old file stays: 127.0.0.1: an HTML page came back")))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral(
+                            "club: not updated, no file of it yet: 127.0.0.1: HTTP 404 Not Found"));
+    EXPECT_TRUE(lines[2].startsWith(QLatin1String("offline: not updated, no file of it yet: "
+                                                  "127.0.0.1: Connection refused")))
+        << lines[2].toStdString();
+    EXPECT_EQ(Folder.Read(QStringLiteral("elements/amsat.txt")), Fo29);
+    EXPECT_EQ(Satellites(*window), QStringList{QStringLiteral("FO-29")});
+}
+
+TEST_F(UpdateElementsTest, TheWindowStaysUsableAndClosesWhileAServerKeepsItWaiting) {
+    HttpTestServer::Answer silent;
+    silent.Silent = true;
+    Server.Serve("/nasabare.txt", silent);
+    Settings.AddSource(QStringLiteral("amsat"), Server.Url("/nasabare.txt"));
+    auto window = MakeWindow();
+    auto* bar = window->findChild<TElementUpdateBar*>();
+    window->findChild<QPushButton*>(QStringLiteral("btnUpdateElements"))->click();
+    EXPECT_TRUE(bar->Updating());
+    EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("btnUpdateElements"))->isEnabled());
+
+    // A filter changed meanwhile is searched and shown.
+    QSignalSpy shown(window.get(), &TTrackingWindow::PassesShown);
+    window->findChild<QSpinBox*>(QStringLiteral("spnHours"))->setValue(12);
+    EXPECT_TRUE(shown.wait(20000));
+    EXPECT_TRUE(bar->Updating());
+    EXPECT_EQ(Satellites(*window), QStringList{QStringLiteral("FO-29")});
+
+    // Closed with the fetch still waiting for its 30 s time-out: given up at once.
+    QElapsedTimer timer;
+    timer.start();
+    window.reset();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(Folder.Read(QStringLiteral("elements/amsat.txt")), Fo29);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "TElementUpdateBar.h"
+
+#include "ElementUpdate.h"
+#include "Errors.h"
+#include "TrackerSettings.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+
+double SystemNow() {
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+QString Bytes(qint64 bytes) {
+    if (bytes < 10 * 1024)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    return QStringLiteral("%1 kB").arg((bytes + 512) / 1024);
+}
+
+QString ProgressText(const UpdateProgress& progress) {
+    QStringList sources;
+    for (const UpdateProgress::Source& source : progress.Sources) {
+        if (source.Finished)
+            sources << QStringLiteral("%1 done (%2)").arg(source.Name, Bytes(source.Received));
+        else if (source.Total > 0)
+            sources << QStringLiteral("%1 %2 of %3")
+                           .arg(source.Name, Bytes(source.Received), Bytes(source.Total));
+        else
+            sources << QStringLiteral("%1 %2").arg(source.Name, Bytes(source.Received));
+    }
+    return QStringLiteral("Updating elements, %1 of %2 sources done: %3")
+        .arg(progress.Finished())
+        .arg(progress.Sources.size())
+        .arg(sources.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+TElementUpdateBar::TElementUpdateBar(TrackingSources sources, QWidget* parent,
+                                     std::function<double()> clock)
+    : QWidget(parent), FSources(std::move(sources)),
+      FClock(clock ? std::move(clock) : std::function<double()>(SystemNow)) {
+    setObjectName(QStringLiteral("ElementUpdateBar"));
+    btnUpdateElements = new QPushButton(QStringLiteral("&Update elements"), this);
+    btnUpdateElements->setObjectName(QStringLiteral("btnUpdateElements"));
+    btnUpdateElements->setToolTip(
+        QStringLiteral("Downloads the element files as \"velmora-tracker update\" does"));
+    lblUpdate = new QLabel(this);
+    lblUpdate->setObjectName(QStringLiteral("lblUpdate"));
+    lblUpdate->setWordWrap(true);
+    lblUpdate->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(btnUpdateElements, 0, Qt::AlignTop);
+    layout->addWidget(lblUpdate, 1);
+    connect(btnUpdateElements, &QPushButton::clicked, this, [this] { StartUpdate(); });
+}
+
+TElementUpdateBar::~TElementUpdateBar() {
+    if (FThread) {
+        *FCancel = true;
+        FThread->wait();
+    }
+}
+
+bool TElementUpdateBar::Updating() const {
+    return !FThread.isNull();
+}
+
+QString TElementUpdateBar::Line() const {
+    return lblUpdate->text();
+}
+
+void TElementUpdateBar::ShowLine(const QString& line) {
+    lblUpdate->setText(line);
+    emit ProgressShown(line);
+}
+
+void TElementUpdateBar::ShowProgress(const UpdateProgress& progress) {
+    if (FThread)
+        ShowLine(ProgressText(progress));
+}
+
+void TElementUpdateBar::StartUpdate() {
+    if (FThread)
+        return;
+    btnUpdateElements->setEnabled(false);
+    ShowLine(QStringLiteral("Updating elements…"));
+    FCancel = std::make_shared<std::atomic_bool>(false);
+    const TrackingSources sources = FSources;
+    // The window's clock is read here only: the thread runs on the start time and the real
+    // seconds since.
+    const double startedAt = FClock();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const std::function<double()> clock = [startedAt, sinceStart] {
+        return startedAt + sinceStart.elapsed() / 1000.0;
+    };
+    const std::shared_ptr<std::atomic_bool> cancel = FCancel;
+    const int timeoutMs = FTimeoutMs;
+    // The thread never outlives this widget (the destructor waits for it), so its queued calls
+    // always find the widget or are dropped with it.
+    FThread = QThread::create([this, sources, clock, cancel, timeoutMs] {
+        QString result;
+        try {
+            TrackerSettings settings(sources.SettingsFile);
+            const QList<ElementSource> configured = ConfiguredSources(settings);
+            if (configured.isEmpty()) {
+                result = QStringLiteral("No element sources left: add one with "
+                                        "\"velmora-tracker update --source NAME=URL\".");
+            } else {
+                UpdateOptions options;
+                options.TimeoutMs = timeoutMs;
+                options.NowUnix = clock;
+                options.Cancelled = [cancel] { return cancel->load(); };
+                // Some ten lines a second at most: a fast download reports every few kB.
+                QElapsedTimer sinceShown;
+                options.Progress = [this, &sinceShown](const UpdateProgress& progress) {
+                    const bool ended = progress.Finished() == progress.Sources.size();
+                    if (sinceShown.isValid() && sinceShown.elapsed() < 100 && !ended)
+                        return;
+                    sinceShown.start();
+                    QMetaObject::invokeMethod(
+                        this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+                };
+                const std::vector<SourceOutcome> outcomes =
+                    UpdateElementFolder(configured, sources.ElementFolder, settings, options);
+                QStringList lines;
+                for (const SourceOutcome& outcome : outcomes)
+                    lines << OutcomeText(outcome, clock(), sources.ElementFolder);
+                result = lines.join(QLatin1Char('\n'));
+            }
+        } catch (const Error& e) {
+            result = QStringLiteral("Elements not updated: %1").arg(e.Message());
+        }
+        QMetaObject::invokeMethod(
+            this, [this, result] { Finish(result); }, Qt::QueuedConnection);
+    });
+    connect(FThread, &QThread::finished, FThread, &QObject::deleteLater);
+    FThread->start(QThread::LowPriority);
+}
+
+void TElementUpdateBar::Finish(const QString& result) {
+    if (FThread)
+        FThread->wait(); // its last act was to post this
+    FThread = nullptr;
+    btnUpdateElements->setEnabled(true);
+    ShowLine(result);
+    emit UpdateFinished();
+}
