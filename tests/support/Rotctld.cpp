@@ -1,5 +1,7 @@
 #include "Rotctld.h"
 
+#include "EndsWithTheTest.h"
+
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,6 +15,7 @@ Rotctld::Rotctld() {
         probe.listen(QHostAddress::LocalHost);
         FPort = probe.serverPort();
     }
+    EndsWithTheTest(FProcess);
     Start();
 }
 
