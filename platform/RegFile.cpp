@@ -11,16 +11,6 @@ bool IsBelow(const QString& key, const QString& parent) {
            key.startsWith(parent, Qt::CaseInsensitive);
 }
 
-QByteArray ToUtf16Le(const QString& text) {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 } // namespace
 
 QString RegValue::Text() const {
@@ -34,12 +24,22 @@ QString RegValue::Text() const {
     return text;
 }
 
+QByteArray RegUtf16Le(const QString& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
 RegValue RegValue::String(const QString& name, const QString& text) {
     RegValue value;
     value.Name = name;
     value.Type = REG_TYPE_SZ;
     value.Form = RegValueForm::Quoted;
-    value.Data = ToUtf16Le(text) + QByteArray(2, '\0');
+    value.Data = RegUtf16Le(text) + QByteArray(2, '\0');
     return value;
 }
 

@@ -56,6 +56,9 @@ struct RegValue {
     static RegValue String(const QString& name, const QString& text);
 };
 
+// A text as the registry keeps it: UTF-16LE, without the terminating zero.
+QByteArray RegUtf16Le(const QString& text);
+
 struct RegFileKey {
     // Full path as the file spells it, root included: "HKEY_CURRENT_USER\Software\CALSAT32".
     QString Path;

@@ -45,11 +45,6 @@ QByteArray StringData(const QString& text) {
     return RegValue::String(QString(), text).Data;
 }
 
-QByteArray ToUtf16Le(const QString& text) {
-    QStringEncoder encoder(QStringConverter::Utf16LE);
-    return encoder.encode(text);
-}
-
 // One line of the file: its text and its number, counted from 1.
 struct Line {
     QString Text;
@@ -244,7 +239,7 @@ private:
             // UTF-16LE (regedit imports them through the ANSI API, which converts them).
             if (FVersion4 && (value.Type == REG_TYPE_SZ || value.Type == REG_TYPE_EXPAND_SZ ||
                               value.Type == REG_TYPE_MULTI_SZ))
-                value.Data = ToUtf16Le(QString::fromLocal8Bit(value.Data));
+                value.Data = RegUtf16Le(QString::fromLocal8Bit(value.Data));
         } else {
             Fail(QStringLiteral("\"%1\" is not a value: expected \"text\", -, dword:, hex:, "
                                 "hex(n): or str(n):")

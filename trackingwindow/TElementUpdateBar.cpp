@@ -13,10 +13,6 @@
 
 namespace {
 
-double SystemNow() {
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
-}
-
 QString Bytes(qint64 bytes) {
     if (bytes < 10 * 1024)
         return QStringLiteral("%1 bytes").arg(bytes);
@@ -45,7 +41,7 @@ QString ProgressText(const UpdateProgress& progress) {
 TElementUpdateBar::TElementUpdateBar(TrackingSources sources, QWidget* parent,
                                      std::function<double()> clock)
     : QWidget(parent), FSources(std::move(sources)),
-      FClock(clock ? std::move(clock) : std::function<double()>(SystemNow)) {
+      FClock(clock ? std::move(clock) : TrackingClock(SystemTrackingNow)) {
     setObjectName(QStringLiteral("ElementUpdateBar"));
     btnUpdateElements = new QPushButton(QStringLiteral("&Update elements"), this);
     btnUpdateElements->setObjectName(QStringLiteral("btnUpdateElements"));

@@ -4,6 +4,7 @@
 // tuning go on meanwhile. A line beside the button says where the fetches stand and then what
 // became of each source; a source that fails keeps its old file.
 
+#include "TrackingClock.h"
 #include "TrackingSources.h"
 
 #include <QPointer>
@@ -23,8 +24,7 @@ class TElementUpdateBar : public QWidget {
 public:
     // `clock`: seconds since 1970 UTC, the real clock when empty; it dates the fetches that
     // hold a source back for two hours. Read on this widget's thread only.
-    TElementUpdateBar(TrackingSources sources, QWidget* parent = nullptr,
-                      std::function<double()> clock = {});
+    TElementUpdateBar(TrackingSources sources, QWidget* parent = nullptr, TrackingClock clock = {});
     // Gives up the fetches under way and waits for the thread (a tenth of a second).
     ~TElementUpdateBar() override;
 
@@ -46,7 +46,7 @@ private:
     void Finish(const QString& result);
 
     TrackingSources FSources;
-    std::function<double()> FClock;
+    TrackingClock FClock;
     int FTimeoutMs = 30000;
     QPushButton* btnUpdateElements = nullptr;
     QLabel* lblUpdate = nullptr;

@@ -34,16 +34,12 @@ namespace {
 
 enum Column { ColSatellite, ColAos, ColHighest, ColDuration, ColAzimuth, ColElevation, ColCount };
 
-double SystemNow() {
-    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
-}
-
 } // namespace
 
 TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent,
                                  TrackingClock clock)
     : QWidget(parent, Qt::Window), FSources(std::move(sources)),
-      FSettingsFile(std::move(settingsFile)), FClock(clock ? std::move(clock) : SystemNow),
+      FSettingsFile(std::move(settingsFile)), FClock(clock ? std::move(clock) : SystemTrackingNow),
       FElementCache(std::make_shared<ElementFolderCache>()) {
     setObjectName(QStringLiteral("TrackingWindow"));
     setWindowTitle(QStringLiteral("Tracking"));

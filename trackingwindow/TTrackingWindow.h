@@ -5,6 +5,7 @@
 
 #include "SampleSchedule.h"
 #include "Station.h"
+#include "TrackingClock.h"
 #include "TrackingPublisher.h"
 #include "TrackingSources.h"
 
@@ -28,9 +29,6 @@ class Sgp4;
 class TElementUpdateBar;
 class TSkyPlot;
 class TRotatorLine;
-
-// Seconds since 1970 UTC; tests give a clock of their own.
-using TrackingClock = std::function<double()>;
 
 class TTrackingWindow : public QWidget {
     Q_OBJECT

@@ -4,7 +4,7 @@
 
 namespace {
 
-struct ModeEntry {
+struct HamlibModeEntry {
     const char* Name;
     rmode_t Mode;
     bool Narrow;
@@ -13,7 +13,7 @@ struct ModeEntry {
 // The names are those of the FT-847's mode table, which the satellite catalogue uses. Plain
 // names come before their narrow forms, so that a mode read back without a narrow passband
 // finds its plain name first.
-const ModeEntry kModes[] = {
+const HamlibModeEntry kHamlibModes[] = {
     {"LSB", RIG_MODE_LSB, false},    // lower sideband
     {"USB", RIG_MODE_USB, false},    // upper sideband
     {"CW", RIG_MODE_CW, false},      // CW, upper-sideband side
@@ -31,7 +31,7 @@ const ModeEntry kModes[] = {
 
 THamlibMode HamlibModeOf(const QString& Name) {
     const QString wanted = AsciiUpper(Name);
-    for (const ModeEntry& entry : kModes)
+    for (const HamlibModeEntry& entry : kHamlibModes)
         if (wanted == QLatin1String(entry.Name))
             return {entry.Mode, entry.Narrow};
     return {};
@@ -39,7 +39,7 @@ THamlibMode HamlibModeOf(const QString& Name) {
 
 QString ModeNameOf(rmode_t Mode, bool Narrow) {
     QString plain;
-    for (const ModeEntry& entry : kModes) {
+    for (const HamlibModeEntry& entry : kHamlibModes) {
         if (entry.Mode != Mode)
             continue;
         if (entry.Narrow == Narrow)

@@ -42,7 +42,7 @@ struct IcomMode {
     uint8_t Code;
     bool Narrow;
 };
-const IcomMode kModes[] = {
+const IcomMode kIcomModes[] = {
     {"LSB", 0x00, false},  {"USB", 0x01, false},  {"AM", 0x02, false},   {"CW", 0x03, false},
     {"FM", 0x05, false},   {"CW-R", 0x07, false}, {"CW(N)", 0x03, true}, {"CW(N)-R", 0x07, true},
     {"AM(N)", 0x02, true}, {"FM(N)", 0x05, true},
@@ -60,7 +60,7 @@ const int kShortestFrame = 6;
 const int kLongestAnswer = 11;
 
 QString ModeNameOf(uint8_t code) {
-    for (const IcomMode& mode : kModes)
+    for (const IcomMode& mode : kIcomModes)
         if (mode.Code == code)
             return QLatin1String(mode.Name);
     return QString();
@@ -80,7 +80,7 @@ TIcom::TIcom(Radio radio, QObject* AOwner) : TTransceiver(AOwner), FRadio(radio)
     FAddress = RadioOf(radio).Address;
     FModel = QLatin1String(RadioOf(radio).Name);
     QStringList modes;
-    for (const IcomMode& mode : kModes)
+    for (const IcomMode& mode : kIcomModes)
         if (!mode.Narrow)
             modes << QStringLiteral("%1=%2")
                          .arg(QLatin1String(mode.Name))
@@ -210,9 +210,9 @@ void TIcom::SendFreq(Band band, uint32_t Freq) {
 void TIcom::SendMode(Band band, const QString& Mode) {
     const QString wanted = AsciiUpper(Mode);
     const IcomMode* mode =
-        std::find_if(std::begin(kModes), std::end(kModes),
+        std::find_if(std::begin(kIcomModes), std::end(kIcomModes),
                      [&](const IcomMode& m) { return wanted == QLatin1String(m.Name); });
-    if (mode == std::end(kModes))
+    if (mode == std::end(kIcomModes))
         return;
     Select(band);
     uint8_t filter = RadioOf(FRadio).NarrowFilter;

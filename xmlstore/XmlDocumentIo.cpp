@@ -1,6 +1,7 @@
 #include "XmlDocumentIo.h"
 
 #include "Errors.h"
+#include "LibXmlHandles.h"
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -47,16 +48,6 @@ void RefuseEntityDeclaration(void* context, const xmlChar* name, int, const xmlC
     xmlStopParser(parser);
 }
 
-struct ParserDeleter {
-    void operator()(xmlParserCtxtPtr parser) const { xmlFreeParserCtxt(parser); }
-};
-struct DocDeleter {
-    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
-};
-struct BufferDeleter {
-    void operator()(xmlBufferPtr buffer) const { xmlBufferFree(buffer); }
-};
-
 bool IsUnicodeEncoding(const xmlChar* encoding) {
     return encoding == nullptr || xmlStrncasecmp(encoding, BAD_CAST "UTF", 3) == 0 ||
            xmlStrncasecmp(encoding, BAD_CAST "UCS", 3) == 0;
@@ -85,7 +76,7 @@ namespace {
 xmlDocPtr ParseContent(const QByteArray& content, const QString& fileName, bool buildTree) {
     const QString shownName = QDir::toNativeSeparators(fileName);
     xmlInitParser();
-    std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlNewParserCtxt());
+    XmlParserHandle parser(xmlNewParserCtxt());
     if (!parser)
         throw XmlError(QStringLiteral("Cannot read \"%1\": out of memory").arg(shownName));
     ParseReport report;
@@ -115,9 +106,8 @@ xmlDocPtr ParseContent(const QByteArray& content, const QString& fileName, bool 
     // entities and DTDs are never fetched. Blanks are kept, so a file keeps its own layout.
     // No XML_PARSE_HUGE: the default limits hold, and XmlTree never adds what they refuse.
     const QByteArray url = QFile::encodeName(fileName);
-    std::unique_ptr<xmlDoc, DocDeleter> doc(xmlCtxtReadMemory(parser.get(), content.constData(),
-                                                              int(content.size()), url.constData(),
-                                                              nullptr, XML_PARSE_NONET));
+    XmlDocHandle doc(xmlCtxtReadMemory(parser.get(), content.constData(), int(content.size()),
+                                       url.constData(), nullptr, XML_PARSE_NONET));
     if (!report.entity.isEmpty())
         throw XmlError(QStringLiteral("\"%1\" declares the entity \"%2\" (line %3). Settings and "
                                       "catalogue files use no entity declarations: remove it "
@@ -151,7 +141,7 @@ xmlDocPtr NewXmlDocument() {
 }
 
 QByteArray SerialiseXmlDocument(xmlDocPtr doc, const char* encoding) {
-    std::unique_ptr<xmlBuffer, BufferDeleter> buffer(xmlBufferCreate());
+    XmlBufferHandle buffer(xmlBufferCreate());
     if (encoding == nullptr)
         encoding = reinterpret_cast<const char*>(doc->encoding);
     // No XML_SAVE_FORMAT: libxml2 adds no white space of its own; the layout of added
@@ -184,8 +174,8 @@ bool NameFitsEncoding(xmlDocPtr doc, const QByteArray& name) {
         xmlFindCharEncodingHandler(reinterpret_cast<const char*>(doc->encoding));
     if (handler == nullptr)
         return false;
-    std::unique_ptr<xmlBuffer, BufferDeleter> in(xmlBufferCreate());
-    std::unique_ptr<xmlBuffer, BufferDeleter> out(xmlBufferCreate());
+    XmlBufferHandle in(xmlBufferCreate());
+    XmlBufferHandle out(xmlBufferCreate());
     xmlBufferAdd(in.get(), BAD_CAST name.constData(), int(name.size()));
     const int result = xmlCharEncOutFunc(handler, out.get(), in.get());
     xmlCharEncCloseFunc(handler);

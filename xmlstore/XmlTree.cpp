@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "LibXmlHandles.h"
 #include "MessageService.h"
 #include "XmlDocumentIo.h"
 #include "XmlLayout.h"
@@ -12,10 +13,6 @@
 #include <QFileInfo>
 
 namespace {
-
-struct DocDeleter {
-    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
-};
 
 // libxml2's default parser refuses an element nested deeper than this below the root
 // element (xmlParserMaxDepth without XML_PARSE_HUGE).
@@ -124,7 +121,7 @@ void CheckStorableText(const QString& tagName, const QString& text) {
 } // namespace
 
 XmlTree::XmlTree(const QString& fileName) : FFileName(fileName) {
-    std::unique_ptr<xmlDoc, DocDeleter> doc;
+    XmlDocHandle doc;
     if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
         doc.reset(LoadXmlDocument(fileName));
     } else {

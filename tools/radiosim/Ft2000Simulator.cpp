@@ -5,11 +5,11 @@ namespace radiosim {
 namespace {
 
 // The radio's mode characters ("MD0x;" and the mode field of "IF"/"OI").
-struct ModeEntry {
+struct Ft2000Mode {
     char Code;
     const char* Name;
 };
-const ModeEntry kModes[] = {
+const Ft2000Mode kFt2000Modes[] = {
     {'1', "LSB"},    {'2', "USB"},    {'3', "CW"},    {'4', "FM"},
     {'5', "AM"},     {'6', "RTTY-L"}, {'7', "CW-R"},  {'8', "PKT-L"},
     {'9', "RTTY-U"}, {'A', "PKT-FM"}, {'B', "FM(N)"}, {'C', "PKT-U"},
@@ -50,14 +50,14 @@ VfoState& Ft2000Simulator::VfoOf(Vfo vfo) {
 }
 
 QString Ft2000Simulator::ModeName(int code) const {
-    for (const ModeEntry& entry : kModes)
+    for (const Ft2000Mode& entry : kFt2000Modes)
         if (entry.Code == code)
             return QString::fromLatin1(entry.Name);
     return QString();
 }
 
 int Ft2000Simulator::ModeCode(const QString& name) const {
-    for (const ModeEntry& entry : kModes)
+    for (const Ft2000Mode& entry : kFt2000Modes)
         if (name.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0)
             return entry.Code;
     return -1;

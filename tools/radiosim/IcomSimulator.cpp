@@ -38,23 +38,24 @@ const IcomModel& ModelOf(Model model) {
 }
 
 // Operating-mode codes of commands 01, 04, 06 and 26.
-struct ModeEntry {
+struct IcomModeEntry {
     int Code;
     const char* Name;
 };
-const ModeEntry kModes[] = {
+const IcomModeEntry kIcomModes[] = {
     {0x00, "LSB"}, {0x01, "USB"},  {0x02, "AM"},     {0x03, "CW"}, {0x04, "RTTY"},
     {0x05, "FM"},  {0x07, "CW-R"}, {0x08, "RTTY-R"}, {0x17, "DV"},
 };
 
 // The 50 CTCSS tones of command 1B 00, in tenths of a hertz.
-const int kTones[] = {670,  693,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000,
-                      1035, 1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514, 1567,
-                      1598, 1622, 1655, 1679, 1713, 1738, 1773, 1799, 1835, 1862, 1899, 1928, 1966,
-                      1995, 2035, 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541};
+const int kIcomTones[] = {670,  693,  719,  744,  770,  797,  825,  854,  885,  915,
+                          948,  974,  1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273,
+                          1318, 1365, 1413, 1462, 1514, 1567, 1598, 1622, 1655, 1679,
+                          1713, 1738, 1773, 1799, 1835, 1862, 1899, 1928, 1966, 1995,
+                          2035, 2065, 2107, 2181, 2257, 2291, 2336, 2418, 2503, 2541};
 
 // Frequencies: five bytes of BCD, least significant pair first (byte 0: 10 Hz and 1 Hz).
-QByteArray EncodeFrequency(uint32_t hz) {
+QByteArray EncodeBcdFrequency(uint32_t hz) {
     QByteArray bytes(5, '\0');
     for (int i = 0; i < 5; ++i) {
         const int pair = int(hz % 100);
@@ -64,7 +65,7 @@ QByteArray EncodeFrequency(uint32_t hz) {
     return bytes;
 }
 
-bool DecodeFrequency(const QByteArray& bytes, uint32_t& hz) {
+bool DecodeBcdFrequency(const QByteArray& bytes, uint32_t& hz) {
     if (bytes.size() != 5)
         return false;
     uint64_t value = 0;
@@ -185,14 +186,14 @@ VfoState& IcomSimulator::VfoOf(Vfo vfo) {
 }
 
 QString IcomSimulator::ModeName(int code) const {
-    for (const ModeEntry& entry : kModes)
+    for (const IcomModeEntry& entry : kIcomModes)
         if (entry.Code == code)
             return QString::fromLatin1(entry.Name);
     return QString();
 }
 
 int IcomSimulator::ModeCode(const QString& name) const {
-    for (const ModeEntry& entry : kModes)
+    for (const IcomModeEntry& entry : kIcomModes)
         if (name.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0)
             return entry.Code;
     return -1;
@@ -202,7 +203,7 @@ QByteArray IcomSimulator::DialTurned(Vfo vfo) {
     if (!FState.Transceive || (&VfoOf(vfo) != &Selected()))
         return {};
     return QByteArray(2, char(kPreamble)) + char(kBroadcast) + char(FState.Address) + char(0x00) +
-           EncodeFrequency(Selected().Freq) + char(kEnd);
+           EncodeBcdFrequency(Selected().Freq) + char(kEnd);
 }
 
 QByteArray IcomSimulator::ModeTurned(Vfo vfo) {
@@ -280,7 +281,7 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
     case 0x03: // read the operating frequency
         if (!data.isEmpty())
             break;
-        return reply(EncodeFrequency(Selected().Freq),
+        return reply(EncodeBcdFrequency(Selected().Freq),
                      QStringLiteral("read %1 frequency: %2").arg(band, Hz(Selected().Freq)));
     case 0x04: // read the operating mode and filter
         if (!data.isEmpty())
@@ -291,7 +292,7 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
                          .arg(Selected().Filter));
     case 0x05: { // set the operating frequency
         uint32_t hz = 0;
-        if (!DecodeFrequency(data, hz))
+        if (!DecodeBcdFrequency(data, hz))
             break;
         if (!InBand(hz))
             return Ng(controller,
@@ -411,7 +412,8 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
                          QStringLiteral("read %1 tone: %2 Hz").arg(band, Selected().Tone));
         if (data.size() == 4) {
             const int tenths = DecodeTone(data.mid(1));
-            if (std::find(std::begin(kTones), std::end(kTones), tenths) == std::end(kTones))
+            if (std::find(std::begin(kIcomTones), std::end(kIcomTones), tenths) ==
+                std::end(kIcomTones))
                 return Ng(controller,
                           QStringLiteral("set %1 tone, not one of the radio's").arg(band));
             Selected().Tone = ToneText(tenths);
@@ -444,14 +446,14 @@ QByteArray IcomSimulator::Act(uint8_t command, const QByteArray& data, uint8_t c
         VfoState& vfo = sub == 0 ? Selected() : Unselected();
         if (data.size() == 1)
             return command == 0x25
-                       ? reply(data + EncodeFrequency(vfo.Freq),
+                       ? reply(data + EncodeBcdFrequency(vfo.Freq),
                                QStringLiteral("read %1 %2 VFO frequency: %3")
                                    .arg(band, which, Hz(vfo.Freq)))
                        : reply(
                              data + char(vfo.ModeCode) + char(0) + char(vfo.Filter),
                              QStringLiteral("read %1 %2 VFO mode: %3").arg(band, which, vfo.Mode));
         uint32_t hz = 0;
-        if (command == 0x25 && DecodeFrequency(data.mid(1), hz) && InBand(hz)) {
+        if (command == 0x25 && DecodeBcdFrequency(data.mid(1), hz) && InBand(hz)) {
             vfo.Freq = hz;
             return Ok(controller,
                       QStringLiteral("set %1 %2 VFO frequency %3").arg(band, which, Hz(hz)));

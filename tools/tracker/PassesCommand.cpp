@@ -4,6 +4,7 @@
 #include "ElementFolder.h"
 #include "OrbitInput.h"
 #include "StationCommand.h"
+#include "TerminalPrint.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,11 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-void Print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
 
 QString Duration(double seconds) {
     const long long s = std::llround(seconds);

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "RotatorSettings.h"
+#include "TerminalPrint.h"
 
 #include <QDir>
 
@@ -10,11 +11,6 @@
 #include <stdexcept>
 
 namespace {
-
-void Print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
 
 [[noreturn]] void Bad(const QString& message) {
     throw std::invalid_argument(message.toStdString());

@@ -8,6 +8,7 @@
 #include "RotatorSession.h"
 #include "SampleSchedule.h"
 #include "StationCommand.h"
+#include "TerminalPrint.h"
 #include "TrackingValues.h"
 
 #include <QDir>
@@ -24,11 +25,6 @@ volatile std::sig_atomic_t StopRequested = 0;
 
 void RequestStop(int) {
     StopRequested = 1;
-}
-
-void Print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
 }
 
 QString Signed(double value, int decimals) {

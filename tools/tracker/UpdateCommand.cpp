@@ -1,6 +1,7 @@
 #include "UpdateCommand.h"
 
 #include "OrbitInput.h"
+#include "TerminalPrint.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,11 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-void Print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
-}
 
 bool IsKnownSource(const TrackerSettings& settings, const QString& name) {
     for (const ElementSource& source : ConfiguredSources(settings)) {
@@ -55,8 +51,7 @@ void ChangeSources(const TrackerArguments& args, TrackerSettings& settings, cons
 
 // The age of the oldest set among the satellites the catalogue lists, or why there is none.
 QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, double nowUnix) {
-    const ElementFile file =
-        ElementFile::FromSets(ReadElementFolder(folder).LatestSets(), folder);
+    const ElementFile file = ElementFile::FromSets(ReadElementFolder(folder).LatestSets(), folder);
     std::vector<CatalogueSatellite> satellites;
     try {
         satellites = ReadSatelliteCatalogue(catalogueFile);

@@ -2,6 +2,7 @@
 
 #include "RegFile.h"
 #include "RegistryKey.h"
+#include "TerminalPrint.h"
 #include "TrackerArguments.h"
 #include "WineArguments.h"
 #include "WineBridge.h"
@@ -39,11 +40,6 @@ void InstallStopHandlers() {
 
 bool StopRequested() {
     return StopSignalled;
-}
-
-void Print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
 }
 
 // On a terminal one line rewritten in place; elsewhere (a pipe, a log) nothing, since each

@@ -1,15 +1,15 @@
 #include "DeepSpace.h"
 
 #include "EarthFrames.h"
+#include "OrbitConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double TwoPi = 2.0 * M_PI;
-// WGS-72's square root of mu, earth radii^1.5 per minute (as in the near-Earth part).
-const double Ke = 60.0 / std::sqrt(6378.135 * 6378.135 * 6378.135 / 398600.8);
+using orbit::Ke;
+using orbit::TwoPi;
 
 // The Earth's rotation, radians per minute of solar time.
 constexpr double EarthTurnPerMinute = 4.37526908801129966e-3;

@@ -1,22 +1,21 @@
 #include "Sgp4.h"
 
+#include "OrbitConstants.h"
+
 #include <cmath>
 
 namespace {
 
-// WGS-72, the constants the model's mean elements were fitted with.
-constexpr double EarthRadiusKm = 6378.135;
-constexpr double Mu = 398600.8; // km³/s²
+using orbit::DegToRad;
+using orbit::Ke;
+using orbit::TwoPi;
+constexpr double EarthRadiusKm = orbit::Wgs72EarthRadiusKm;
 constexpr double J2 = 0.001082616;
 constexpr double J3 = -0.00000253881;
 constexpr double J4 = -0.00000165597;
 constexpr double J3OverJ2 = J3 / J2;
-constexpr double TwoPi = 2.0 * M_PI;
 constexpr double TwoThirds = 2.0 / 3.0;
-constexpr double DegToRad = M_PI / 180.0;
 
-// Square root of mu in earth radii³ per minute².
-const double Ke = 60.0 / std::sqrt(EarthRadiusKm * EarthRadiusKm * EarthRadiusKm / Mu);
 // One earth radius per (1/Ke) minutes, in km/s: the model's unit of speed.
 const double KmPerSecond = EarthRadiusKm * Ke / 60.0;
 

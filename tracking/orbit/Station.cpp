@@ -1,5 +1,7 @@
 #include "Station.h"
 
+#include "OrbitConstants.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -8,7 +10,7 @@ namespace {
 // WGS-84 ellipsoid.
 constexpr double EquatorialRadiusKm = 6378.137;
 constexpr double Flattening = 1.0 / 298.257223563;
-constexpr double DegToRad = M_PI / 180.0;
+using orbit::DegToRad;
 
 } // namespace
 
