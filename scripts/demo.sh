@@ -8,9 +8,13 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
-# Only what the demo runs; configuring the build puts the shipped catalogues beside them.
-"$here/scripts/build.sh" velmora velmora-radio-sim velmora-tracker
-bin="${VELMORA_BUILD_DIR:-$here/build}/bin"
+# Only what the demo runs, optimised and without debug information, in a folder of its own (the
+# test suite's build keeps its settings); configuring puts the shipped catalogues beside them.
+demo_build="${VELMORA_DEMO_BUILD_DIR:-$here/build-demo}"
+VELMORA_BUILD_DIR="$demo_build" \
+  VELMORA_CMAKE_OPTIONS="-DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF" \
+  "$here/scripts/build.sh" velmora velmora-radio-sim velmora-tracker
+bin="$demo_build/bin"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/velmora-demo.XXXXXX")"
 pids=()

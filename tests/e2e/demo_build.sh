@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The demo builds what it runs and nothing more: the program and its two tools, not the test
-# suite or the benchmarks (minutes on a fresh machine). A stand-in cmake records what the demo
-# asks of it; the demo then stops, as nothing was built.
+# The demo builds what it runs and nothing more: the program and its two tools, optimised and
+# without debug information, not the test suite or the benchmarks (minutes on a fresh machine).
+# A stand-in cmake records what the demo asks of it; the demo then stops, as nothing was built.
 set -euo pipefail
 source_dir="$1"
 
@@ -23,7 +23,7 @@ echo "$*" >> "$CMAKE_CALLS"
 CMAKE
 chmod +x "$work/fake/cmake" "$work/scripts/install-deps.sh"
 
-PATH="$work/fake:$PATH" CMAKE_CALLS="$work/calls" VELMORA_BUILD_DIR="$work/build" \
+PATH="$work/fake:$PATH" CMAKE_CALLS="$work/calls" VELMORA_DEMO_BUILD_DIR="$work/build" \
   TMPDIR="$work" DISPLAY= WAYLAND_DISPLAY= bash "$work/scripts/demo.sh" >"$work/demo.out" 2>&1 || true
 
 builds="$(grep -- '--build' "$work/calls" || true)"
@@ -32,6 +32,14 @@ builds="$(grep -- '--build' "$work/calls" || true)"
 targets="$(echo "$builds" | sed -n 's/.*--target //p' | tr ' ' '\n' | sort | tr '\n' ' ')"
 [ "$targets" = "velmora velmora-radio-sim velmora-tracker " ] ||
   fail "the demo builds '${targets:-everything}', not the program and its two tools"
+
+configure="$(grep -v -- '--build' "$work/calls" | head -n 1)"
+for option in -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF; do
+  case " $configure " in
+    *" $option "*) ;;
+    *) fail "the demo's build is configured without $option" ;;
+  esac
+done
 
 # What the demo starts from the build folder is among what it builds.
 for used in $(grep -o '\$bin/[a-z-]*' "$work/scripts/demo.sh" | sort -u); do
