@@ -105,13 +105,8 @@ pids+=($!)
 
 sleep 3 # the first poll applies FO-29
 xdotool windowactivate --sync "$window"
-click_in_window "$window" $((7 + 217 + 40)) $((7 + 10 + 15)) # CAT On
-
-deadline=$((SECONDS + 60))
-until [ "$(grep -c ' 11$' "$scratch/radio.log" 2>/dev/null || true)" -ge 30 ]; do
-  [ $SECONDS -lt $deadline ] || fail "the radio received too few downlink frequencies"
-  sleep 0.5
-done
+cat_on_until_tuned "$window" "$scratch/radio.log" ||
+  fail "the radio received too few downlink frequencies"
 
 # Both windows as the operator sees them, near the top of the pass.
 xdotool windowactivate --sync "$tracking"

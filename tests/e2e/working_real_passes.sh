@@ -65,13 +65,8 @@ kill -0 "$tracker_pid" 2>/dev/null || fail "the tracker ended at start"
 [ -f "$HOME/.config/velmora/HKEY_CURRENT_USER.reg" ] || fail "the tracker published nothing"
 
 sleep 3 # the first poll applies FO-29
-click_in_window "$window" $((7 + 217 + 40)) $((7 + 10 + 15)) # CAT On
-
-deadline=$((SECONDS + 60))
-until [ "$(grep -c ' 11$' "$scratch/radio.log" 2>/dev/null || true)" -ge 30 ]; do
-  [ $SECONDS -lt $deadline ] || fail "the radio received too few downlink frequencies"
-  sleep 0.5
-done
+cat_on_until_tuned "$window" "$scratch/radio.log" ||
+  fail "the radio received too few downlink frequencies"
 
 kill -TERM "$tracker_pid" 2>/dev/null || true
 wait "$tracker_pid" || fail "the tracker did not end cleanly on SIGTERM"
