@@ -74,9 +74,14 @@ void TcpProxy::Run() {
         ::close(sockets[first + 1]);
         sockets.erase(sockets.begin() + long(first), sockets.begin() + long(first) + 2);
     };
+    // Clients to be reset once they send their first bytes; one that closes first (an address
+    // probe) is closed and not counted.
+    std::vector<int> awaitingReset;
     for (;;) {
         std::vector<pollfd> watched{{FWake[0], POLLIN, 0}, {FListener, POLLIN, 0}};
         for (const int fd : sockets)
+            watched.push_back({fd, POLLIN, 0});
+        for (const int fd : awaitingReset)
             watched.push_back({fd, POLLIN, 0});
         if (::poll(watched.data(), nfds_t(watched.size()), -1) < 0) {
             if (errno == EINTR)
@@ -88,11 +93,7 @@ void TcpProxy::Run() {
         if (watched[1].revents & POLLIN) {
             const int client = ::accept4(FListener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0 && FResetNext > 0) {
-                --FResetNext;
-                // Closing with a zero linger sends RST instead of FIN.
-                const linger abort{1, 0};
-                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-                ::close(client);
+                awaitingReset.push_back(client);
             } else if (client >= 0) {
                 const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 const sockaddr_in target = Loopback(FTargetPort);
@@ -111,8 +112,23 @@ void TcpProxy::Run() {
                 }
             }
         }
+        const size_t firstAwaiting = 2 + sockets.size();
+        for (size_t i = watched.size(); i-- > firstAwaiting;) {
+            if (!watched[i].revents)
+                continue;
+            char buffer[4096];
+            const int client = watched[i].fd;
+            if (::recv(client, buffer, sizeof buffer, 0) > 0 && FResetNext > 0) {
+                --FResetNext;
+                // Closing with a zero linger sends RST instead of FIN.
+                const linger abort{1, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            }
+            ::close(client);
+            awaitingReset.erase(awaitingReset.begin() + long(i - firstAwaiting));
+        }
         // From the last pair down, so that closing one leaves the indices before it valid.
-        for (size_t i = watched.size(); i-- > 2;) {
+        for (size_t i = firstAwaiting; i-- > 2;) {
             if (!watched[i].revents)
                 continue;
             const size_t index = i - 2;
@@ -131,5 +147,7 @@ void TcpProxy::Run() {
         }
     }
     for (const int fd : sockets)
+        ::close(fd);
+    for (const int fd : awaitingReset)
         ::close(fd);
 }

@@ -25,8 +25,9 @@ public:
     quint16 Port() const { return FPort; }
     QString Address() const;
     void SetForwarding(bool on) { FForwarding = on; }
-    // The next `count` connections are reset as soon as they are accepted, as a server that
-    // refuses a client it has already accepted does.
+    // The next `count` connections whose client speaks are reset at its first bytes, as a
+    // server that drops a client it has already accepted does; a connection closed without a
+    // word (an address probe) is closed and not counted.
     void ResetNext(int count) { FResetNext = count; }
     // Connections accepted so far.
     int Accepted() const { return FAccepted; }

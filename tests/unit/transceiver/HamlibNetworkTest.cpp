@@ -342,21 +342,21 @@ TEST(HamlibNetOpen, RigctldIsWaitedForThreeSecondsOnceAndAnOlderChkVfoReplyIsUnd
     EXPECT_EQ(messages.Texts(), QStringList());
 }
 
-// rigctld 4.5 may reset a connection it accepted just after another client left. The probe's
-// connection and the open's first one are reset here: the open is tried once more and the
-// radio is tuned; a server that resets that one too is reported as before.
+// rigctld 4.5 may reset a connection it accepted just after another client left. The open's
+// first connection is reset here: the open is tried once more and the radio is tuned; a server
+// that resets that one too is reported as before.
 TEST(HamlibNetOpen, AConnectionResetAsSoonAsTakenIsOpenedOnceMore) {
     Rigctld server(1, {QStringLiteral("--vfo")});
     ASSERT_TRUE(server.Running());
     TcpProxy link(server.Port());
-    for (const int resets : {2, 3}) {
+    for (const int resets : {1, 2}) {
         SCOPED_TRACE(resets);
         MessageRecorder messages;
         link.ResetNext(resets);
         THamlib radio(kNetRigctl, nullptr);
         radio.SetPort(link.Address());
         const bool opened = Guarded([&] { radio.Open(); });
-        EXPECT_EQ(opened, resets == 2);
+        EXPECT_EQ(opened, resets == 1);
         EXPECT_EQ(radio.Active(), opened);
         if (opened) {
             radio.SetMainFreq(435854350);
