@@ -11,10 +11,6 @@ namespace {
 
 const QString Section = QStringLiteral("/Rotator");
 
-QString NumberText(double value) {
-    return QString::number(value, 'g', 12);
-}
-
 double Number(const QString& key, const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
@@ -46,7 +42,8 @@ std::optional<RotatorPosition> ParsePark(const QString& text) {
 QString ParkText(const std::optional<RotatorPosition>& park) {
     if (!park)
         return QStringLiteral("stay");
-    return NumberText(park->AzimuthDeg) + QLatin1Char(',') + NumberText(park->ElevationDeg);
+    return SettingNumberText(park->AzimuthDeg) + QLatin1Char(',') +
+           SettingNumberText(park->ElevationDeg);
 }
 
 RotatorRanges RotatorSettings::RangesOver(const RotatorRanges& model) const {
@@ -72,8 +69,8 @@ HorizonLimits RotatorSettings::Limits() const {
 QString RotatorSettings::Text() const {
     const auto range = [](const std::optional<double>& low, const std::optional<double>& high) {
         return QStringLiteral("%1 to %2")
-            .arg(low ? NumberText(*low) : QStringLiteral("the model's"),
-                 high ? NumberText(*high) : QStringLiteral("the model's"));
+            .arg(low ? SettingNumberText(*low) : QStringLiteral("the model's"),
+                 high ? SettingNumberText(*high) : QStringLiteral("the model's"));
     };
     QStringList lines;
     lines << QStringLiteral("Model: %1").arg(Model)
@@ -85,10 +82,11 @@ QString RotatorSettings::Text() const {
                  .arg(Line.Parity, Line.Handshake)
           << QStringLiteral("Azimuth: %1").arg(range(MinAzimuthDeg, MaxAzimuthDeg))
           << QStringLiteral("Elevation: %1").arg(range(MinElevationDeg, MaxElevationDeg))
-          << QStringLiteral("Tolerance: %1°").arg(NumberText(ToleranceDeg))
-          << QStringLiteral("Slew: %1°/s").arg(NumberText(SlewDegPerSecond))
-          << QStringLiteral("Pre-position: %1 s before AOS").arg(NumberText(PrepositionSeconds))
-          << QStringLiteral("Minimum elevation: %1°").arg(NumberText(MinimumElevationDeg))
+          << QStringLiteral("Tolerance: %1°").arg(SettingNumberText(ToleranceDeg))
+          << QStringLiteral("Slew: %1°/s").arg(SettingNumberText(SlewDegPerSecond))
+          << QStringLiteral("Pre-position: %1 s before AOS")
+                 .arg(SettingNumberText(PrepositionSeconds))
+          << QStringLiteral("Minimum elevation: %1°").arg(SettingNumberText(MinimumElevationDeg))
           << QStringLiteral("Horizon limits: %1")
                  .arg(HorizonSectors.isEmpty() ? QStringLiteral("(none)") : HorizonSectors)
           << QStringLiteral("Park: %1").arg(ParkText(Park));
@@ -147,7 +145,7 @@ void RotatorSettingsFile::Save(TrackerSettings& file, const RotatorSettings& s) 
         };
         const auto writeOptional = [&](const char* key, const std::optional<double>& value) {
             if (value)
-                write(key, NumberText(*value));
+                write(key, SettingNumberText(*value));
             else
                 store.DeleteNode(QLatin1String(key)); // the model's own range again
         };
@@ -162,10 +160,10 @@ void RotatorSettingsFile::Save(TrackerSettings& file, const RotatorSettings& s) 
         writeOptional("MaxAzimuth", s.MaxAzimuthDeg);
         writeOptional("MinElevation", s.MinElevationDeg);
         writeOptional("MaxElevation", s.MaxElevationDeg);
-        write("Tolerance", NumberText(s.ToleranceDeg));
-        write("Slew", NumberText(s.SlewDegPerSecond));
-        write("Preposition", NumberText(s.PrepositionSeconds));
-        write("MinimumElevation", NumberText(s.MinimumElevationDeg));
+        write("Tolerance", SettingNumberText(s.ToleranceDeg));
+        write("Slew", SettingNumberText(s.SlewDegPerSecond));
+        write("Preposition", SettingNumberText(s.PrepositionSeconds));
+        write("MinimumElevation", SettingNumberText(s.MinimumElevationDeg));
         write("HorizonLimits", s.HorizonSectors);
         write("Park", ParkText(s.Park));
     });

@@ -18,10 +18,6 @@ const QString FetchedSection = QStringLiteral("/Update/Fetched");
 // A writer holds the lock for the few milliseconds of one read, change and write.
 constexpr int LockWaitMs = 10000;
 
-QString NumberText(double value) {
-    return QString::number(value, 'g', 12);
-}
-
 std::optional<double> NumberOf(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
@@ -97,9 +93,9 @@ std::optional<StationPosition> TrackerSettings::Station() const {
 void TrackerSettings::SetStation(const StationPosition& station) {
     Change([&](TXMLIniFile& store) {
         store.OpenNode(StationSection, true);
-        store.WriteString(QStringLiteral("Latitude"), NumberText(station.LatitudeDeg));
-        store.WriteString(QStringLiteral("Longitude"), NumberText(station.LongitudeDeg));
-        store.WriteString(QStringLiteral("Height"), NumberText(station.HeightM));
+        store.WriteString(QStringLiteral("Latitude"), SettingNumberText(station.LatitudeDeg));
+        store.WriteString(QStringLiteral("Longitude"), SettingNumberText(station.LongitudeDeg));
+        store.WriteString(QStringLiteral("Height"), SettingNumberText(station.HeightM));
         store.WriteString(QStringLiteral("Locator"), station.Locator);
     });
 }
@@ -159,6 +155,10 @@ std::optional<double> TrackerSettings::FetchedUnix(const QString& source) const 
 void TrackerSettings::SetFetchedUnix(const QString& source, double unixSeconds) {
     Change([&](TXMLIniFile& store) {
         store.OpenNode(FetchedSection, true);
-        store.WriteString(source, NumberText(std::floor(unixSeconds)));
+        store.WriteString(source, SettingNumberText(std::floor(unixSeconds)));
     });
+}
+
+QString SettingNumberText(double value) {
+    return QString::number(value, 'g', 12);
 }

@@ -56,3 +56,6 @@ private:
     QString FFileName;
     friend class RotatorSettingsFile; // the /Rotator section, under the same lock
 };
+
+// A number as tracker.xml keeps it: the C number format, up to 12 significant digits.
+QString SettingNumberText(double value);

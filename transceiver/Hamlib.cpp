@@ -42,8 +42,6 @@ QString HamlibSpeed(const QString& baudRate) {
 // known within one wait, not Hamlib's 10 s five times over. The address probe has the same bound.
 constexpr int kNetTimeoutMs = 3000;
 constexpr unsigned long kNetReopenPauseMs = 200;
-// A lost radio is reopened no more often than this.
-constexpr int kReopenIntervalMs = 3000;
 
 // Hamlib's hard errors: the radio, its port or its connection is gone or answers no more.
 // The others are the radio refusing one command.

@@ -130,12 +130,6 @@ bool TSatTransceiver::TwoTransceivers() const {
     return FSubTransceiver->Enable;
 }
 
-namespace {
-
-constexpr int kReopenIntervalMs = 3000;
-
-} // namespace
-
 TSatTransceiver::TPortLoss& TSatTransceiver::LossOf(TTransceiver* driver) {
     return driver == FMainTrcv ? FMainLoss : FSubLoss;
 }

@@ -10,6 +10,9 @@
 
 class TCPortX;
 
+// A radio lost mid-pass is reopened no more often than this.
+constexpr int kReopenIntervalMs = 3000;
+
 enum TPtt { ttPttOn, ttPttOff };
 enum TSatelliteMode { tsOff, tsSatellite, tsSprit };
 
