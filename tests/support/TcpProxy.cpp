@@ -81,6 +81,9 @@ void TcpProxy::Run() {
         std::vector<pollfd> watched{{FWake[0], POLLIN, 0}, {FListener, POLLIN, 0}};
         for (const int fd : sockets)
             watched.push_back({fd, POLLIN, 0});
+        // Where the clients awaiting a reset start in `watched`: taken before an accept adds to
+        // either list.
+        const size_t firstAwaiting = watched.size();
         for (const int fd : awaitingReset)
             watched.push_back({fd, POLLIN, 0});
         if (::poll(watched.data(), nfds_t(watched.size()), -1) < 0) {
@@ -112,7 +115,6 @@ void TcpProxy::Run() {
                 }
             }
         }
-        const size_t firstAwaiting = 2 + sockets.size();
         for (size_t i = watched.size(); i-- > firstAwaiting;) {
             if (!watched[i].revents)
                 continue;
