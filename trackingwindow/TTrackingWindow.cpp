@@ -54,6 +54,10 @@ TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, 
 }
 
 TTrackingWindow::~TTrackingWindow() {
+    // The rotator line parks the antennas at the window's clock: it goes while the window is
+    // still whole, not with the other children after this destructor.
+    delete RotatorLine;
+    RotatorLine = nullptr;
     // A search under way ends within a second; its result is dropped with the window.
     for (const QPointer<QThread>& thread : FThreads)
         if (thread)
