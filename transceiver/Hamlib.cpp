@@ -136,23 +136,32 @@ int OpenInCNumericLocale(RIG* rig) {
 } // namespace
 
 QString THamlib::OpenRig() {
-    if (FHamlibModel == RIG_MODEL_NETRIGCTL) {
-        // Hamlib's own default address when the port is left empty.
-        const QString failure = ProbeTcpAddress(
-            SplitHostPort(Port(), QStringLiteral("localhost"), QStringLiteral("4532")),
-            kNetTimeoutMs);
-        if (!failure.isEmpty())
-            return failure;
+    try {
+        // Hamlib puts its own settings back (the retry count among them) after an open fails:
+        // ours go in before every attempt, a reopening's too.
+        Configure();
+        if (FHamlibModel == RIG_MODEL_NETRIGCTL) {
+            // Hamlib's own default address when the port is left empty.
+            const QString failure = ProbeTcpAddress(
+                SplitHostPort(Port(), QStringLiteral("localhost"), QStringLiteral("4532")),
+                kNetTimeoutMs);
+            if (!failure.isEmpty())
+                return failure;
+        }
+        int result = OpenInCNumericLocale(FRig);
+        if (result == -RIG_EIO && FHamlibModel == RIG_MODEL_NETRIGCTL) {
+            // rigctld 4.5 may reset a connection accepted just after another client left,
+            // before it has read a line; the address answered the probe, so a second attempt
+            // is due.
+            QThread::msleep(kNetReopenPauseMs);
+            Configure();
+            result = OpenInCNumericLocale(FRig);
+        }
+        if (result != RIG_OK)
+            return HamlibMessage(result);
+    } catch (const Error& e) {
+        return e.Message();
     }
-    int result = OpenInCNumericLocale(FRig);
-    if (result == -RIG_EIO && FHamlibModel == RIG_MODEL_NETRIGCTL) {
-        // rigctld 4.5 may reset a connection accepted just after another client left, before
-        // it has read a line; the address answered the probe, so a second attempt is due.
-        QThread::msleep(kNetReopenPauseMs);
-        result = OpenInCNumericLocale(FRig);
-    }
-    if (result != RIG_OK)
-        return HamlibMessage(result);
     FRigOpen = true;
     // A reading is of the dial now, not of what Hamlib last saw: the operator turns it.
     rig_set_cache_timeout_ms(FRig, HAMLIB_CACHE_FREQ, 0);
@@ -178,12 +187,7 @@ void THamlib::Open() {
     if (!FRig) {
         failure = QStringLiteral("Hamlib knows no radio numbered %1").arg(FHamlibModel);
     } else {
-        try {
-            Configure();
-            failure = OpenRig();
-        } catch (const Error& e) {
-            failure = e.Message();
-        }
+        failure = OpenRig();
     }
     if (!failure.isEmpty()) {
         FLastError = failure;

@@ -359,6 +359,8 @@ TEST(HamlibNetOpen, AConnectionResetAsSoonAsTakenIsOpenedOnceMore) {
         EXPECT_EQ(opened, resets == 1);
         EXPECT_EQ(radio.Active(), opened);
         if (opened) {
+            // The second attempt keeps the bounds of the first.
+            EXPECT_EQ(radio.ExchangeBoundMs(), 3000);
             radio.SetMainFreq(435854350);
             radio.Close();
             EXPECT_EQ(AskRigctld(server.Address(), {"-o", "f", "Main"}), QStringList{"435854350"});
