@@ -47,7 +47,7 @@ void HamlibRotator::SetConf(const char* name, const QString& value) {
     if (result != RIG_OK) {
         const QString message =
             QStringLiteral("%1 \"%2\": %3")
-                .arg(QLatin1String(name), value, QString::fromUtf8(rigerror(result)).trimmed());
+                .arg(QLatin1String(name), value, QString::fromUtf8(rigerror2(result)).trimmed());
         rot_cleanup(FRot);
         FRot = nullptr;
         throw RotatorError(message.toStdString());
@@ -62,10 +62,9 @@ void HamlibRotator::Check(int result, const char* what) {
     if (FOpen)
         rot_close(FRot);
     FOpen = false;
-    throw RotatorError(
-            QStringLiteral("%1: %2")
-                .arg(QLatin1String(what), QString::fromUtf8(rigerror(result)).trimmed())
-                .toStdString());
+    throw RotatorError(QStringLiteral("%1: %2")
+                           .arg(QLatin1String(what), QString::fromUtf8(rigerror2(result)).trimmed())
+                           .toStdString());
 }
 
 void HamlibRotator::Open() {
@@ -75,10 +74,16 @@ void HamlibRotator::Open() {
     // setlocale() call unless "C" is already in force; the program formats numbers with QLocale.
     std::setlocale(LC_NUMERIC, "C");
     const int result = rot_open(FRot);
-    if (result != RIG_OK)
+    if (result != RIG_OK) {
+        // Hamlib 4.5 leaves the port marked open when the backend's own open fails (rotctld
+        // reached but silent), and every later rot_open is then refused: closed here, the next
+        // attempt starts afresh.
+        if (FRot->state.comm_state)
+            rot_close(FRot);
         throw RotatorError(QStringLiteral("open: %1")
-                               .arg(QString::fromUtf8(rigerror(result)).trimmed())
+                               .arg(QString::fromUtf8(rigerror2(result)).trimmed())
                                .toStdString());
+    }
     FOpen = true;
 }
 

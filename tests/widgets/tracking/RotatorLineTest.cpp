@@ -289,6 +289,14 @@ TEST_F(RotatorLineTest, LinkThatDropsMidPassIsSaidOnceAndTrackingGoesOn) {
         },
         120))
         << line->Notices().join('\n').toStdString();
+    // Tried again while the link is still down: each reopen fails too.
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy shown(line, &TRotatorLine::Shown);
+        Clock += 1;
+        line->Tick();
+        ASSERT_TRUE(shown.wait(30000));
+        EXPECT_FALSE(line->LastReport().Answering);
+    }
 
     link.SetForwarding(true);
     ASSERT_TRUE(TickUntil(
@@ -300,8 +308,11 @@ TEST_F(RotatorLineTest, LinkThatDropsMidPassIsSaidOnceAndTrackingGoesOn) {
         },
         120))
         << line->Notices().join('\n').toStdString();
-    EXPECT_EQ(line->Notices().filter(QStringLiteral("rotator not answering")).size(), 1)
-        << line->Notices().join('\n').toStdString();
+    const QStringList lost = line->Notices().filter(QStringLiteral("rotator not answering"));
+    ASSERT_EQ(lost.size(), 1) << line->Notices().join('\n').toStdString();
+    // Hamlib's words alone, without its debug trace.
+    EXPECT_EQ(lost.front(),
+              QStringLiteral("rotator not answering: get position: Communication timed out"));
     // Pointed again after it came back: the dummy behind rotctld follows the satellite.
     const LookAngles sky = Rs44At(Clock);
     EXPECT_TRUE(TickUntil(*line, [&](const RotatorReport&) {
