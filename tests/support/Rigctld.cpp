@@ -1,9 +1,9 @@
 #include "Rigctld.h"
 
 #include "EndsWithTheTest.h"
+#include "FreeLocalPort.h"
 
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -13,26 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A free port below Linux's ephemeral range (32768 and up): the kernel never hands it to another
-// test's outgoing connection as its source port while rigctld starts, which a port taken from
-// that range can be. Free unless another process binds it in between; Start tries again then.
-quint16 FreeLocalPort() {
-    static QRandomGenerator random{quint32(getpid())};
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const quint16 port = quint16(20000 + random.bounded(12000));
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        close(fd);
-        if (free)
-            return port;
-    }
-    return 0;
-}
 
 // Whether rigctld answers a command: accepting a connection comes before its radio is open.
 bool Answers(quint16 port) {
@@ -62,9 +42,9 @@ Rigctld::Rigctld(int model, const QStringList& options) {
     // A port another process took in between makes rigctld end at once: another port then.
     for (int attempt = 0; attempt < 5; ++attempt) {
         FPort = FreeLocalPort();
-        FArguments = QStringList{QStringLiteral("-m"),        QString::number(model),
-                                 QStringLiteral("-T"),        QStringLiteral("127.0.0.1"),
-                                 QStringLiteral("-t"),        QString::number(FPort)} +
+        FArguments = QStringList{QStringLiteral("-m"), QString::number(model),
+                                 QStringLiteral("-T"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("-t"), QString::number(FPort)} +
                      options;
         Start();
         if (Running())

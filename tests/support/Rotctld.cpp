@@ -1,37 +1,44 @@
 #include "Rotctld.h"
 
 #include "EndsWithTheTest.h"
+#include "FreeLocalPort.h"
 
 #include <QStringList>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <stdexcept>
 
 Rotctld::Rotctld() {
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        FPort = probe.serverPort();
-    }
     EndsWithTheTest(FProcess);
-    Start();
+    // A port another process took in between makes rotctld end at once: another port then.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        FPort = FreeLocalPort();
+        if (TryStart())
+            return;
+    }
+    throw std::runtime_error("rotctld does not start on a free port");
 }
 
-void Rotctld::Start() {
+bool Rotctld::TryStart() {
     FProcess.start(QStringLiteral("rotctld"),
                    {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(FPort)});
     if (!FProcess.waitForStarted())
-        throw std::runtime_error("rotctld does not start");
-    for (int i = 0; i < 100; ++i) {
+        return false;
+    for (int i = 0; i < 100 && FProcess.state() == QProcess::Running; ++i) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, FPort);
         if (s.waitForConnected(100))
-            return;
+            return true;
         QThread::msleep(50);
     }
-    throw std::runtime_error("rotctld does not answer");
+    Kill();
+    return false;
+}
+
+void Rotctld::Start() {
+    if (!TryStart())
+        throw std::runtime_error("rotctld does not answer");
 }
 
 Rotctld::~Rotctld() {

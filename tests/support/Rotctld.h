@@ -31,6 +31,9 @@ public:
     std::optional<std::pair<double, double>> Position() const;
 
 private:
+    // Starts it on FPort; false when it ends (the port was taken) or does not answer.
+    bool TryStart();
+
     QProcess FProcess;
     quint16 FPort = 0;
 };
