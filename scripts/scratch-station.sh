@@ -68,8 +68,6 @@ click_in_window() {
   xdotool mousemove --window "$window" "$x" $((menu + y)) click 1
 }
 
-# start_xvfb <scratch>: a virtual X server on a free display, ready when this returns.
-# Sets DISPLAY and XVFB_PID; fails when no server came up within ten seconds.
 # Presses CAT On (at 217,10 in the satellite group, which sits at 7,7) in Velmora's window and
 # waits up to a minute for the simulated radio's log to hold 30 downlink frequencies (FT-847
 # opcode 11); false when it does not.
@@ -83,6 +81,8 @@ cat_on_until_tuned() {
   done
 }
 
+# start_xvfb <scratch>: a virtual X server on a free display, ready when this returns.
+# Sets DISPLAY and XVFB_PID; fails when no server came up within ten seconds.
 start_xvfb() {
   local scratch="$1"
   rm -f "$scratch/display"
@@ -97,12 +97,14 @@ start_xvfb() {
 }
 
 # start_window_manager: openbox on $DISPLAY, which frames windows with a border and a title bar
-# as a desktop does. Sets WM_PID; fails when it has not taken over within ten seconds.
+# as a desktop does. Sets WM_PID; fails when it has not taken over within ten seconds. Taken
+# over means the work area is published too: openbox sets it a moment after its check window.
 start_window_manager() {
   openbox >/dev/null 2>&1 &
   WM_PID=$!
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && return 0
     sleep 0.1
   done
   return 1

@@ -27,7 +27,7 @@ unset QT_QPA_PLATFORM
 read -r _ _ screen_w screen_h < <(xwininfo -root | awk '/^  Width/ {w=$2} /^  Height/ {h=$2}
   END {print 0, 0, w, h}')
 read -r work_x work_y work_w work_h < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' |
-  tr -d ',' | awk '{print $1, $2, $3, $4}')
+  tr -d ',' | awk '{print $1, $2, $3, $4}') || fail "the window manager published no work area"
 
 # wait_for_framed <title>: the window's id once the window manager has framed it and Velmora has
 # placed it (its outer place stays the same for half a second).
