@@ -66,6 +66,6 @@ StationPosition ParseStationPosition(const QString& text) {
         position.HeightM = station.HeightM();
     }
     // The ranges and the height are checked as for any station.
-    Station(position.LatitudeDeg, position.LongitudeDeg, position.HeightM);
+    position.Observer();
     return position;
 }

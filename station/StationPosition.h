@@ -2,6 +2,8 @@
 // The operator's station as it is typed and saved: latitude and longitude in degrees or a
 // Maidenhead locator, and the height.
 
+#include "Station.h"
+
 #include <QString>
 
 struct StationPosition {
@@ -16,6 +18,9 @@ struct StationPosition {
     QString ShownLocator() const;
     // "35.6800, 139.7700, 40 m (PM95vq)".
     QString Text() const;
+    // The station the orbit code observes from. Throws StationError for degrees or a height out
+    // of range, as a hand-edited file may hold.
+    Station Observer() const { return Station(LatitudeDeg, LongitudeDeg, HeightM); }
 };
 
 // "LAT,LON", "LAT,LON,HEIGHT_M", "LOCATOR" or "LOCATOR,HEIGHT_M" (the centre of the square).

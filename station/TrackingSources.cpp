@@ -77,9 +77,7 @@ ComingPassesReading ReadComingPasses(const TrackingSources& sources, const Comin
         return reading;
 
     const ComingPasses passes(ElementFile::FromSets(std::move(sets), sources.ElementFolder),
-                              std::move(catalogue),
-                              Station(reading.Position->LatitudeDeg, reading.Position->LongitudeDeg,
-                                      reading.Position->HeightM));
+                              std::move(catalogue), reading.Position->Observer());
     try {
         reading.List = passes.Compute(query);
     } catch (const Error& e) {

@@ -303,10 +303,7 @@ void TTrackingWindow::Tick() {
         c.setAlpha(90); // over the base colour: readable in light and dark themes
         return c;
     }();
-    const Station station =
-        FReading.Position ? Station(FReading.Position->LatitudeDeg, FReading.Position->LongitudeDeg,
-                                    FReading.Position->HeightM)
-                          : Station(0, 0);
+    const Station station = FReading.Position ? FReading.Position->Observer() : Station(0, 0);
     for (int row = 0; row < tblPasses->rowCount() && row < int(FModels.size()); ++row) {
         ComingPass& pass = FReading.List.Passes[size_t(row)];
         if (pass.Presence == SkyPresence::Passes && now > pass.Pass.LosUnix)
@@ -345,13 +342,11 @@ void TTrackingWindow::ShowSelectedTrack() {
         return;
     }
     const ComingPass& pass = FReading.List.Passes[size_t(row)];
-    const StationPosition& p = *FReading.Position;
     try {
-        SkyPlot->SetTrack(TrackOfPass(
-            *FModels[size_t(row)], Station(p.LatitudeDeg, p.LongitudeDeg, p.HeightM), pass.Pass));
+        const Station station = FReading.Position->Observer();
+        SkyPlot->SetTrack(TrackOfPass(*FModels[size_t(row)], station, pass.Pass));
         if (RotatorLine)
-            RotatorLine->ShowPicked(pass.Satellite, pass.Elements,
-                                    Station(p.LatitudeDeg, p.LongitudeDeg, p.HeightM));
+            RotatorLine->ShowPicked(pass.Satellite, pass.Elements, station);
     } catch (const Error&) {
         SkyPlot->ClearTrack();
     }
@@ -457,8 +452,7 @@ void TTrackingWindow::FollowRow(int row) {
     }
     FFollowed = pass.Satellite;
     FFollowModel = std::make_unique<Sgp4>(pass.Elements);
-    const StationPosition& p = *FReading.Position;
-    FFollowStation = Station(p.LatitudeDeg, p.LongitudeDeg, p.HeightM);
+    FFollowStation = FReading.Position->Observer();
     if (RotatorLine)
         RotatorLine->Follow(FFollowed, pass.Elements, *FFollowStation);
     FSchedule.emplace(Now(), 1.0);

@@ -45,7 +45,7 @@ void UseSavedStation(TrackerArguments& args, const TrackerSettings& settings) {
         throw StationError(QStringLiteral("no station given and none saved: ") + HowToSave);
     try {
         // A hand-edited file is checked as a typed position is.
-        Station(saved->LatitudeDeg, saved->LongitudeDeg, saved->HeightM);
+        saved->Observer();
     } catch (const StationError& e) {
         throw StationError(QStringLiteral("the station saved in %1: %2")
                                .arg(QDir::toNativeSeparators(settings.FileName()), e.Message()));

@@ -32,8 +32,7 @@ namespace {
 constexpr double Epoch = 1797249600.0; // 2026-12-14 12:00 UTC, the sets' epoch
 
 Station Home() {
-    const StationPosition position = ParseStationPosition(QStringLiteral("JO02ab,30"));
-    return Station(position.LatitudeDeg, position.LongitudeDeg, position.HeightM);
+    return ParseStationPosition(QStringLiteral("JO02ab,30")).Observer();
 }
 
 QString Text(const QWidget& window, const char* name) {
