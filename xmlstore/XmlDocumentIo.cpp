@@ -142,6 +142,9 @@ xmlDocPtr NewXmlDocument() {
 
 QByteArray SerialiseXmlDocument(xmlDocPtr doc, const char* encoding) {
     XmlBufferHandle buffer(xmlBufferCreate());
+    // Grown by doubling: libxml2's default grows it by what each write needs, so a long value
+    // costs a copy of the whole document per chunk written wherever realloc cannot grow in place.
+    xmlBufferSetAllocationScheme(buffer.get(), XML_BUFFER_ALLOC_DOUBLEIT);
     if (encoding == nullptr)
         encoding = reinterpret_cast<const char*>(doc->encoding);
     // No XML_SAVE_FORMAT: libxml2 adds no white space of its own; the layout of added
