@@ -10,6 +10,11 @@ RotatorDriver::RotatorDriver(RotatorSettings settings) : FSettings(std::move(set
     qRegisterMetaType<RotatorReport>();
 }
 
+RotatorDriver::RotatorDriver(std::unique_ptr<RotatorSession> session)
+    : FSettings(session->Settings()), FSession(std::move(session)) {
+    qRegisterMetaType<RotatorReport>();
+}
+
 RotatorDriver::~RotatorDriver() = default;
 
 void RotatorDriver::Say(const QString& text) {
@@ -17,6 +22,8 @@ void RotatorDriver::Say(const QString& text) {
 }
 
 void RotatorDriver::Open() {
+    if (FSession)
+        return;
     try {
         FSession = std::make_unique<RotatorSession>(FSettings, [this](const QString& text) {
             // The plan goes out in every report; the notices are for what happens.
@@ -91,6 +98,7 @@ void RotatorDriver::UpdatePass(Satellite& s, double unix) {
 
 void RotatorDriver::Tick(double unix) {
     RotatorReport report;
+    report.Unix = unix;
     if (FSession) {
         try {
             if (FFollowed.Model) {
@@ -126,6 +134,7 @@ void RotatorDriver::Tick(double unix) {
         } else if (FShown.Model && FShown.Pass) {
             report.PlanText = FShownPlan;
         }
+        report.Status = FSession->StatusText();
     }
     emit Reported(report);
 }

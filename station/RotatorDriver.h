@@ -1,9 +1,9 @@
 #pragma once
-// The rotator of the Tracking window, driven on a thread of its own: a slow or silent rotator
-// (a serial line that times out, a rotctld behind a link that drops) never holds up the
-// window or the tuning. It owns the port's lock, the Hamlib rotator and its mover; it is told
-// what to point at and the time through queued calls, and reports what it does through
-// signals. It never shows anything itself.
+// The rotator of the Tracking window or of a `track` run, driven on a thread of its own: a slow
+// or silent rotator (a serial line that times out, a rotctld behind a link that drops) never
+// holds up the window, the values published or the tuning. It owns the port's lock, the Hamlib
+// rotator and its mover; it is told what to point at and the time through queued calls, and reports
+// what it does through signals. It never shows anything itself.
 //
 //     auto* driver = new RotatorDriver(settings);
 //     driver->moveToThread(thread);            // then Open() there
@@ -21,12 +21,14 @@
 
 // What the driver reports after each tick.
 struct RotatorReport {
+    double Unix = 0;        // the tick reported
     bool Driving = false;   // false: not opened, or another program holds the rotator
     bool Answering = false; // the last call to the rotator was answered
     std::optional<RotatorPosition> Position;
     std::optional<RotatorPosition> Target;
     QString Pointing; // the satellite pointed at; empty when none is
     QString PlanText; // the plan of the pass pointed at, or of the one only shown
+    QString Status;   // RotatorSession::StatusText(): "rotator at 123.0/10.0 -> 125.0/12.0"
 };
 Q_DECLARE_METATYPE(RotatorReport)
 
@@ -34,6 +36,9 @@ class RotatorDriver : public QObject {
     Q_OBJECT
 public:
     explicit RotatorDriver(RotatorSettings settings);
+    // A session opened already, which says what happens through its own Say; Open() then
+    // does nothing.
+    explicit RotatorDriver(std::unique_ptr<RotatorSession> session);
     ~RotatorDriver() override;
 
     // The calls below run on the driver's thread (queued from the window).

@@ -5,10 +5,10 @@
 #include "OrbitInput.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
-#include "RotatorSession.h"
 #include "SampleSchedule.h"
 #include "StationCommand.h"
 #include "TerminalPrint.h"
+#include "TrackRotator.h"
 #include "TrackingValues.h"
 
 #include <QDir>
@@ -55,6 +55,16 @@ public:
           FStartUnix(args.HasStart ? args.StartUnix : SystemUnix()) {}
 
     double StartUnix() const { return FStartUnix; }
+    // When, on this machine's monotonic clock, the run's clock reads `unix`.
+    std::chrono::steady_clock::time_point WhenReads(double unix) const {
+        using Seconds = std::chrono::duration<double>;
+        if (!FOwnClock)
+            return std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       Seconds(unix - SystemUnix()));
+        return FStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            Seconds((unix - FStartUnix) / FSpeed));
+    }
     double Now() const {
         if (!FOwnClock)
             return SystemUnix();
@@ -141,14 +151,25 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
         Print(stdout, terminal ? QStringLiteral("\r") + text + QStringLiteral("\x1b[K\n")
                                : text + QLatin1Char('\n'));
     };
-    std::unique_ptr<RotatorSession> rotator;
+    std::unique_ptr<TrackRotator> rotator;
+    const auto sayWhatTheRotatorSaid = [&] {
+        if (rotator)
+            for (const QString& text : rotator->TakeNotices())
+                say(text);
+    };
     if (!args.Rotator.isEmpty()) {
         try {
-            rotator = std::make_unique<RotatorSession>(args.Rotator, args.RotatorPort,
-                                                       TrackerSettings::ForThisProgram(), say);
+            rotator = std::make_unique<TrackRotator>(
+                [&](const RotatorSession::Say& rotatorSays) {
+                    return std::make_unique<RotatorSession>(args.Rotator, args.RotatorPort,
+                                                            TrackerSettings::ForThisProgram(),
+                                                            rotatorSays);
+                },
+                args.Satellite, elements, station);
         } catch (const std::exception& e) {
             throw UsageError(QString::fromUtf8(e.what()));
         }
+        sayWhatTheRotatorSaid();
     }
 
     StopRequested = 0;
@@ -182,16 +203,26 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
         }
         const LookAngles look = Observe(model, station, now);
         if (rotator)
-            rotator->Tick(now, pass, model, station);
+            rotator->Tick(now);
         const QString rate =
             PublishTrackingValues(registryFile, args.Key, args.Satellite, look.RangeRateMps);
         schedule.Written();
         QString status =
             TrackStatusLine(now, look, pass) + QStringLiteral("  RangeRate=\"%1\"").arg(rate);
+        if (rotator && rotator->Driving()) {
+            // The rotator's part is awaited until the next sample is due, and at least half a
+            // second on a clock sped up or a short interval: the values are never held up at
+            // the real pace, and a rotator that answers in time is always shown.
+            const auto deadline =
+                std::max(clock.WhenReads(now + interval),
+                         std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+            const QString part = rotator->StatusOf(now, deadline);
+            if (!part.isEmpty())
+                status += QStringLiteral("  ") + part;
+        }
+        sayWhatTheRotatorSaid();
         // The note on old elements comes once, on a line of its own in a terminal so that
         // the next status line does not wipe it.
-        if (rotator && rotator->Driving())
-            status += QStringLiteral("  ") + rotator->StatusText();
         const bool note = !staleNote.isEmpty();
         if (note)
             status += QStringLiteral("  ") + staleNote;
@@ -202,8 +233,10 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
         else
             Print(stdout, status + QLatin1Char('\n'));
     }
-    if (rotator)
-        rotator->Stop(clock.Now());
+    if (rotator) {
+        rotator->StopAndPark(clock.Now());
+        sayWhatTheRotatorSaid();
+    }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     Print(stdout, QStringLiteral("%1Stopped; the last values stay in place.\n")

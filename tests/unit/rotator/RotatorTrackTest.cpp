@@ -1,17 +1,24 @@
 // velmora-tracker track driving Hamlib's dummy rotator behind rotctld on a free port, over an
-// FO-29 pass from Tokyo (AOS 12:33:10, LOS 12:47:12 UTC on 2026-12-14) played 30 times faster.
+// FO-29 pass from Tokyo (AOS 12:33:10, LOS 12:47:12 UTC on 2026-12-14) played 30 times faster:
+// the whole pass, Ctrl+C mid-pass, rotctld killed and started again, and a link to it that goes
+// silent.
 
 #include "Rotctld.h"
+#include "TcpProxy.h"
 #include "TempFolder.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -124,6 +131,33 @@ TEST_F(TrackWithRotator, WholePassPlayedFaster) {
     EXPECT_GE(sent.back().Unix, Los);
 }
 
+// Ctrl+C: the rotator is stopped and sent to the park position before the run says it stopped.
+TEST_F(TrackWithRotator, CtrlCParksTheAntennasBeforeTheRunEnds) {
+    Rotctld rotctld;
+    Save({"--model", "2", "--port", rotctld.Address(), "--park", "180,90"});
+    QProcess track;
+    StartTrack(track, {"--start", "2026-12-14T12:36:00Z", "--duration", "600"});
+    QString out;
+    while (!out.contains(QStringLiteral("\n2026-12-14 12:37")) && track.waitForReadyRead(30000))
+        out += QString::fromLocal8Bit(track.readAllStandardOutput());
+    ASSERT_TRUE(out.contains(QStringLiteral("\n2026-12-14 12:37"))) << out.toStdString();
+    ::kill(pid_t(track.processId()), SIGINT);
+    ASSERT_TRUE(track.waitForFinished(30000));
+    out += QString::fromLocal8Bit(track.readAllStandardOutput());
+    EXPECT_EQ(track.exitCode(), 0);
+    EXPECT_TRUE(out.endsWith(QStringLiteral("Stopped; the last values stay in place.\n")))
+        << out.right(500).toStdString();
+    // FO-29 stood at 16° then; Hamlib's dummy turns about 6°/s on its way to the park position.
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<std::pair<double, double>> at;
+    while ((!(at = rotctld.Position()) || at->second < 60) && waited.elapsed() < 30000)
+        QThread::msleep(200);
+    ASSERT_TRUE(at);
+    EXPECT_GE(at->second, 60);
+    EXPECT_GT(at->first, 0);
+}
+
 TEST_F(TrackWithRotator, RotatorVanishesMidPass) {
     Rotctld rotctld;
     Save({"--model", "2", "--port", rotctld.Address()});
@@ -156,6 +190,44 @@ TEST_F(TrackWithRotator, RotatorVanishesMidPass) {
     ASSERT_FALSE(sent.empty());
     EXPECT_GT(sent.back().Unix,
               QDateTime::fromString("2026-12-14T12:40:00Z", Qt::ISODate).toSecsSinceEpoch());
+}
+
+// A rotctld across a network link that goes silent: each call waits out Hamlib's time-out, and
+// the values and the status lines go on at the pace of the clock all the same.
+TEST_F(TrackWithRotator, ALinkThatGoesSilentHoldsUpNeitherTheValuesNorTheLines) {
+    Rotctld rotctld;
+    TcpProxy link(rotctld.Port());
+    Save({"--model", "2", "--port", link.Address()});
+    QProcess track;
+    StartTrack(track, {"--start", "2026-12-14T12:36:00Z", "--duration", "600"});
+    QStringList lines;
+    int linesWhileSilent = 0;
+    QElapsedTimer silent;
+    bool back = false;
+    while (track.state() != QProcess::NotRunning) {
+        track.waitForReadyRead(100);
+        while (track.canReadLine()) {
+            lines << QString::fromLocal8Bit(track.readLine()).trimmed();
+            if (silent.isValid() && !back && lines.last().startsWith(QLatin1String("2026-12-14 ")))
+                ++linesWhileSilent;
+        }
+        if (!silent.isValid() && !lines.filter(QStringLiteral("2026-12-14 12:37")).isEmpty()) {
+            link.SetForwarding(false);
+            silent.start();
+        } else if (silent.isValid() && !back && silent.elapsed() > 6000) {
+            link.SetForwarding(true);
+            back = true;
+        }
+    }
+    lines << QString::fromLocal8Bit(track.readAll()).split('\n');
+    EXPECT_EQ(track.exitCode(), 0);
+    // Held up by the rotator, 6 s would hold three lines, one per Hamlib time-out (2 s); the
+    // rotator's part of a line is awaited at most half a second on this sped-up clock.
+    EXPECT_GE(linesWhileSilent, 8) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^rotator not answering: ")).size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("rotator answering again")).size(), 1)
+        << lines.join('\n').toStdString();
 }
 
 } // namespace
