@@ -2,6 +2,7 @@
 // The command line of velmora-tracker.
 
 #include "Errors.h"
+#include "TrackingKey.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@ enum class TrackerCommand { Help, Set, Pass, Track, Passes, Update, Station };
 struct TrackerArguments {
     TrackerCommand Command = TrackerCommand::Help;
     // Below HKEY_CURRENT_USER; CALSAT32's own key unless --key names another.
-    QString Key = QStringLiteral("Software\\CALSAT32");
+    QString Key = DefaultTrackingKey();
     QString Satellite;
     double RangeRate = 0; // m/s (set)
     double ClosestKm = 0; // pass

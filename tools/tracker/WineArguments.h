@@ -1,6 +1,8 @@
 #pragma once
 // The command line of "velmora-tracker wine".
 
+#include "TrackingKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ struct WineArguments {
     // Empty: the prefix a plain "wine" command uses (DefaultWinePrefix()).
     QString Prefix;
     // Below HKEY_CURRENT_USER, the same in Wine and in the stand-in.
-    QString Key = QStringLiteral("Software\\CALSAT32");
+    QString Key = DefaultTrackingKey();
     // The tracking link's own poll period.
     int IntervalMs = 1000;
     // How long one call of Wine may take before it is abandoned. A Wine server that is not yet
