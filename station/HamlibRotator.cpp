@@ -1,11 +1,13 @@
 #include "HamlibRotator.h"
 
+#include "HamlibNetProbe.h"
+
 #include <hamlib/rotator.h>
 
 #include <clocale>
 
 HamlibRotator::HamlibRotator(int model, const QString& port, const RotatorLine& line)
-    : FModel(model) {
+    : FModel(model), FPort(port) {
     // Hamlib talks on stderr at every command otherwise.
     rig_set_debug(RIG_DEBUG_ERR);
     FRot = rot_init(rot_model_t(model));
@@ -70,6 +72,14 @@ void HamlibRotator::Check(int result, const char* what) {
 void HamlibRotator::Open() {
     if (FOpen)
         return;
+    if (FModel == ROT_MODEL_NETROTCTL) {
+        // Hamlib's own default address when the port is left empty.
+        const QString failure = ProbeTcpAddress(
+            SplitHostPort(FPort, QStringLiteral("localhost"), QStringLiteral("4533")), 3000,
+            QStringLiteral("rotctld"));
+        if (!failure.isEmpty())
+            throw RotatorError(QStringLiteral("open: %1").arg(failure).toStdString());
+    }
     // Hamlib 4.5's network backend restores the numeric locale from a name freed by its own
     // setlocale() call unless "C" is already in force; the program formats numbers with QLocale.
     std::setlocale(LC_NUMERIC, "C");

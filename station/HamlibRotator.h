@@ -32,6 +32,8 @@ public:
     RotatorRanges Ranges() const;
 
     // Throws RotatorError with Hamlib's reason. The calls below open it when it is not open.
+    // NET rotctl's address is tried first within 3 s: Hamlib's own connect waits as long as
+    // the system does (about two minutes towards a host that drops the packets).
     void Open();
     bool IsOpen() const { return FOpen; }
 
@@ -45,5 +47,6 @@ private:
 
     s_rot* FRot = nullptr;
     int FModel = 0;
+    QString FPort;
     bool FOpen = false;
 };

@@ -144,7 +144,7 @@ QString THamlib::OpenRig() {
             // Hamlib's own default address when the port is left empty.
             const QString failure = ProbeTcpAddress(
                 SplitHostPort(Port(), QStringLiteral("localhost"), QStringLiteral("4532")),
-                kNetTimeoutMs);
+                kNetTimeoutMs, QStringLiteral("rigctld"));
             if (!failure.isEmpty())
                 return failure;
         }

@@ -1,8 +1,9 @@
 // velmora-tracker track driving Hamlib's dummy rotator behind rotctld on a free port, over an
 // FO-29 pass from Tokyo (AOS 12:33:10, LOS 12:47:12 UTC on 2026-12-14) played 30 times faster:
-// the whole pass, Ctrl+C mid-pass, rotctld killed and started again, and a link to it that goes
-// silent.
+// the whole pass, Ctrl+C mid-pass, rotctld killed and started again, a link to it that goes
+// silent, and an address that takes no connection.
 
+#include "LocalSockets.h"
 #include "Rotctld.h"
 #include "TcpProxy.h"
 #include "TempFolder.h"
@@ -228,6 +229,29 @@ TEST_F(TrackWithRotator, ALinkThatGoesSilentHoldsUpNeitherTheValuesNorTheLines) 
         << lines.join('\n').toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("rotator answering again")).size(), 1)
         << lines.join('\n').toStdString();
+}
+
+// rotctld's address on a host that drops the packets (an accept queue that is full): the run is
+// not held up by the system's connect time-out (about two minutes), and says why once.
+TEST_F(TrackWithRotator, AnAddressThatTakesNoConnectionIsSaidAndTheRunGoesOn) {
+    FullListener firewalled;
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(firewalled.Port());
+    Save({"--model", "2", "--port", address});
+    QProcess track;
+    StartTrack(track, {"--start", "2026-12-14T12:36:00Z", "--duration", "600"});
+    ASSERT_TRUE(track.waitForFinished(90000));
+    const QStringList lines = QString::fromLocal8Bit(track.readAllStandardOutput()).split('\n');
+    EXPECT_EQ(track.exitCode(), 0);
+    EXPECT_EQ(lines
+                  .filter(QStringLiteral("rotator not answering: open: the host 127.0.0.1 did not "
+                                         "take a connection on port %1 within 3 s: check the "
+                                         "host and the port, that rotctld runs there")
+                              .arg(firewalled.Port()))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
+    // 20 s of the run: a line at least every half second once the start's 3 s are over.
+    EXPECT_GE(lines.filter(QRegularExpression(QStringLiteral("^2026-12-14 12:"))).size(), 10);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Guarded.h"
 #include "Hamlib.h"
 #include "HamlibNetProbe.h"
+#include "LocalSockets.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
 #include "SimulatedRadio.h"
@@ -41,61 +42,6 @@ namespace {
 
 constexpr int kNetRigctl = 2;
 constexpr int kHamlibFt847 = 1001;
-
-// A listening socket on 127.0.0.1 with a port of the kernel's choosing; -1 on failure.
-int ListenLocally(int backlog, quint16& port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, backlog) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(fd);
-        return -1;
-    }
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
-// A non-blocking connection to 127.0.0.1:port, under way or made.
-int ConnectLocally(quint16 port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    return fd;
-}
-
-// A server that never accepts, its accept queue full: the kernel drops every further SYN, so
-// a connect hangs as it does towards a firewalled host.
-class FullListener {
-public:
-    FullListener() {
-        FListener = ListenLocally(0, FPort);
-        for (int i = 0; i < 8; ++i) {
-            const int fd = ConnectLocally(FPort);
-            FClients.push_back(fd);
-            pollfd watched = {fd, POLLOUT, 0};
-            if (poll(&watched, 1, 300) == 0)
-                return; // this one hangs: the queue is full
-        }
-    }
-    ~FullListener() {
-        for (int fd : FClients)
-            close(fd);
-        close(FListener);
-    }
-    quint16 Port() const { return FPort; }
-
-private:
-    int FListener = -1;
-    quint16 FPort = 0;
-    std::vector<int> FClients;
-};
 
 // A TCP relay to rigctld on 127.0.0.1 that can stop passing anything while holding its
 // connections open (a dropped network), and can answer \chk_vfo itself as an older rigctld

@@ -18,5 +18,5 @@ THostPort SplitHostPort(const QString& address, const QString& defaultHost,
 
 // Resolves the host and connects to the port, giving up after `timeoutMs` in all; the connection
 // is closed again at once. Empty when a connection was made, otherwise what went wrong, in words
-// that name the host and the port.
-QString ProbeTcpAddress(const THostPort& address, int timeoutMs);
+// that name the host, the port and the `server` expected there ("rigctld", "rotctld").
+QString ProbeTcpAddress(const THostPort& address, int timeoutMs, const QString& server);

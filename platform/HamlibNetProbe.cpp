@@ -112,7 +112,7 @@ QString Seconds(int ms) {
 
 } // namespace
 
-QString ProbeTcpAddress(const THostPort& address, int timeoutMs) {
+QString ProbeTcpAddress(const THostPort& address, int timeoutMs, const QString& server) {
     const int64_t deadline = MonotonicMs() + timeoutMs;
     const std::shared_ptr<Lookup> lookup =
         Resolve(address.Host.toUtf8(), address.Port.toUtf8(), timeoutMs);
@@ -133,13 +133,13 @@ QString ProbeTcpAddress(const THostPort& address, int timeoutMs) {
         return QString();
     if (error == ETIMEDOUT)
         return QStringLiteral("the host %1 did not take a connection on port %2 within %3 s: "
-                              "check the host and the port, that rigctld runs there and that "
+                              "check the host and the port, that %4 runs there and that "
                               "no firewall blocks the port")
-            .arg(address.Host, address.Port, Seconds(timeoutMs));
+            .arg(address.Host, address.Port, Seconds(timeoutMs), server);
     if (error == ECONNREFUSED)
-        return QStringLiteral("the host %1 refused a connection on port %2: is rigctld running "
+        return QStringLiteral("the host %1 refused a connection on port %2: is %3 running "
                               "there, on that port?")
-            .arg(address.Host, address.Port);
+            .arg(address.Host, address.Port, server);
     return QStringLiteral("the host %1 cannot be reached on port %2: %3")
         .arg(address.Host, address.Port, QString::fromLocal8Bit(std::strerror(error)));
 }
