@@ -6,6 +6,13 @@
 
 #include <clocale>
 
+namespace {
+
+// How long NET rotctl's address may take to resolve and take a connection, as for the radios.
+constexpr int kNetProbeMs = 3000;
+
+} // namespace
+
 HamlibRotator::HamlibRotator(int model, const QString& port, const RotatorLine& line)
     : FModel(model), FPort(port) {
     // Hamlib talks on stderr at every command otherwise.
@@ -75,7 +82,7 @@ void HamlibRotator::Open() {
     if (FModel == ROT_MODEL_NETROTCTL) {
         // Hamlib's own default address when the port is left empty.
         const QString failure = ProbeTcpAddress(
-            SplitHostPort(FPort, QStringLiteral("localhost"), QStringLiteral("4533")), 3000,
+            SplitHostPort(FPort, QStringLiteral("localhost"), QStringLiteral("4533")), kNetProbeMs,
             QStringLiteral("rotctld"));
         if (!failure.isEmpty())
             throw RotatorError(QStringLiteral("open: %1").arg(failure).toStdString());

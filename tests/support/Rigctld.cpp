@@ -1,7 +1,7 @@
 #include "Rigctld.h"
 
 #include "EndsWithTheTest.h"
-#include "FreeLocalPort.h"
+#include "LocalSockets.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -17,14 +17,11 @@ namespace {
 // Whether rigctld answers a command: accepting a connection comes before its radio is open.
 bool Answers(quint16 port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
+    const sockaddr_in address = LoopbackAddress(port);
     timeval wait = {1, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     bool answered = false;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
         const char request[] = "\\chk_vfo\n";
         char reply[16];
         answered = write(fd, request, sizeof request - 1) == ssize_t(sizeof request - 1) &&

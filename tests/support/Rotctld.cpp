@@ -1,7 +1,7 @@
 #include "Rotctld.h"
 
 #include "EndsWithTheTest.h"
-#include "FreeLocalPort.h"
+#include "LocalSockets.h"
 
 #include <QStringList>
 #include <QTcpSocket>

@@ -1,5 +1,7 @@
 #include "TcpProxy.h"
 
+#include "LocalSockets.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -12,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-sockaddr_in Loopback(quint16 port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    return address;
-}
 
 // Writes all of `data`; false when the peer has gone.
 bool WriteAll(int fd, const char* data, ssize_t size) {
@@ -38,18 +32,12 @@ bool WriteAll(int fd, const char* data, ssize_t size) {
 } // namespace
 
 TcpProxy::TcpProxy(quint16 targetPort) : FTargetPort(targetPort) {
-    FListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof address;
-    if (FListener < 0 || ::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(FListener, 16) != 0 ||
-        ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-        ::pipe2(FWake, O_CLOEXEC) != 0) {
+    FListener = ListenLocally(16, FPort);
+    if (FListener < 0 || ::pipe2(FWake, O_CLOEXEC) != 0) {
         if (FListener >= 0)
             ::close(FListener);
         throw std::runtime_error("TcpProxy: cannot listen on 127.0.0.1");
     }
-    FPort = ntohs(address.sin_port);
     FThread = std::thread([this] { Run(); });
 }
 
@@ -99,7 +87,7 @@ void TcpProxy::Run() {
                 awaitingReset.push_back(client);
             } else if (client >= 0) {
                 const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                const sockaddr_in target = Loopback(FTargetPort);
+                const sockaddr_in target = LoopbackAddress(FTargetPort);
                 if (server >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&target),
                                              sizeof target) == 0) {
                     const int on = 1;

@@ -13,10 +13,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <QThread>
 
 #include <cmath>
 #include <csignal>
