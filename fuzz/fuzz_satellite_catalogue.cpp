@@ -26,9 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             TBeacon beacon{};
             TTransPonder transponder{};
             QString element;
-            const int result = LoadSatellitePlan(catalogue, name, element, beacon, transponder);
+            QString problem;
+            const int result =
+                LoadSatellitePlan(catalogue, name, element, beacon, transponder, &problem);
             if (result != lsLoaded && result != lsNotListed && result != lsBadData)
                 FuzzFinding("unknown lookup result", QString::number(result));
+            // The problem is one line for the notice line, however the file is made.
+            if ((result == lsBadData) == problem.isEmpty() || problem.contains(QLatin1Char('\n')) ||
+                problem.size() > 400)
+                FuzzFinding("a bad-data problem not told in one short line", problem);
+            if (result == lsLoaded && (transponder.PlTone < 0 || transponder.ActivateTone < 0))
+                FuzzFinding("a negative tone loaded", name);
         }
     } catch (const Error&) {
     }

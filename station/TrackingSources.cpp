@@ -18,7 +18,8 @@ TrackingSources TrackingSources::OfThisProgram() {
 namespace {
 
 QHash<QString, CentreFrequencies>
-ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatellite>& satellites) {
+ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatellite>& satellites,
+                      QStringList& problems) {
     QHash<QString, CentreFrequencies> frequencies;
     TXMLFile catalogue(fileName);
     for (const CatalogueSatellite& satellite : satellites) {
@@ -26,7 +27,10 @@ ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatell
         TBeacon beacon;
         TTransPonder transponder;
         // A plan that does not convert keeps what was read before the fault, as tuning does.
-        LoadSatellitePlan(catalogue, satellite.Name, element, beacon, transponder);
+        QString problem;
+        if (LoadSatellitePlan(catalogue, satellite.Name, element, beacon, transponder, &problem) ==
+            lsBadData)
+            problems << problem;
         CentreFrequencies centre;
         centre.UplinkHz = (double(transponder.UplinkFreq1) + transponder.UplinkFreq2) / 2;
         centre.DownlinkHz = (double(transponder.DownlinkFreq1) + transponder.DownlinkFreq2) / 2;
@@ -58,7 +62,8 @@ ComingPassesReading ReadComingPasses(const TrackingSources& sources, const Comin
     } else {
         try {
             catalogue = ReadSatelliteCatalogue(sources.CatalogueFile);
-            reading.Frequencies = ReadCentreFrequencies(sources.CatalogueFile, catalogue);
+            reading.Frequencies =
+                ReadCentreFrequencies(sources.CatalogueFile, catalogue, reading.Problems);
         } catch (const Error& e) {
             reading.Problems << e.Message();
         }

@@ -161,7 +161,8 @@ void TCalsat32::DoChangeSatellite(const QString& Satellite) {
 }
 
 int TCalsat32::LoadSatellite() {
-    return LoadSatellitePlan(*XSatellite, FSatellite, XMLSatellite, FBeacon, FTransponder);
+    return LoadSatellitePlan(*XSatellite, FSatellite, XMLSatellite, FBeacon, FTransponder,
+                             &FLoadProblem);
 }
 
 void TCalsat32::ClearPlan() {

@@ -71,6 +71,11 @@ public:
     int64_t RangeRateTime() const { return FRangeRateTime; }
     const TBeacon& Beacon() const { return FBeacon; }
     const TTransPonder& Transponder() const { return FTransponder; }
+    // Why the last lookup found the satellite's data bad (its OnErrorSatellite with Error 2):
+    // which element held what, one line for the notice line, e.g. "<Uplink> of FO-29 holds
+    // \"-145900\", not a range of whole kilohertz ...". Set before the event is raised; empty
+    // after any other result.
+    QString LoadProblem() const { return FLoadProblem; }
     int32_t Interval() const { return FInterval; }
     void SetInterval(int32_t value);
 
@@ -110,6 +115,7 @@ private:
     bool FValuesRead = false;
     TBeacon FBeacon;
     TTransPonder FTransponder;
+    QString FLoadProblem;
     int32_t FInterval = 1000;
     // Between a successful Open and Close: polls run. (Active stays true after Close.)
     bool FPolling = false;

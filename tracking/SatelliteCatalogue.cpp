@@ -1,6 +1,7 @@
 #include "SatelliteCatalogue.h"
 
 #include "Errors.h"
+#include "QuotedInput.h"
 #include "ValueSyntax.h"
 #include "uXMLRoutine.h"
 
@@ -9,40 +10,61 @@
 
 namespace {
 
-// Ends the lookup with lsBadData.
-struct BadData {};
+// Ends the lookup with lsBadData; `Detail` says which element held what.
+struct BadData {
+    QString Detail;
+};
 
 // The largest whole number of kilohertz whose hertz still fit 32 bits unsigned. Above it the
 // product would wrap round to a wrong frequency, which a radio would then be tuned to.
 constexpr int32_t MaxKilohertz = 4294967;
 
-uint32_t KilohertzToHertz(const QString& text) {
+// A value as read from the catalogue: the element's name for the messages, and its text.
+struct Value {
+    QString Element; // "<Uplink> of FO-29"
+    QString Text;
+};
+
+[[noreturn]] void Refuse(const Value& value, const QString& why) {
+    throw BadData{
+        QStringLiteral("%1 holds %2, %3").arg(value.Element, QuotedInput(value.Text), why)};
+}
+
+uint32_t KilohertzToHertz(const QString& text, const Value& value, const QString& why) {
     int32_t kilohertz = 0;
     if (!TryStrToInt32(text, kilohertz) || kilohertz < 0 || kilohertz > MaxKilohertz)
-        throw BadData{};
+        Refuse(value, why);
     return uint32_t(kilohertz) * 1000u;
 }
 
-// "145900-146000", "435795" (both edges the same), "" (0 and 0). The first "-" separates the
-// edges; each side gets a "0" in front, so an empty side is 0 and a sign or a blank next to the
-// "-" does not convert. The first edge is stored before the second is converted.
-void ReadRange(const QString& text, uint32_t& edge1, uint32_t& edge2) {
-    const QString range = TrimBlanks(text);
+// "145900-146000", "435795" (both edges the same). The first "-" separates the edges. An empty
+// side is bad data, as is an empty range: read as 0 it would tune the radio to the edge of the
+// range left standing ("-145900" became 0 to 145,900 kHz) or to 0 Hz. A sign or a blank next
+// to the "-" does not convert. The first edge is stored before the second is converted.
+void ReadRange(const Value& value, uint32_t& edge1, uint32_t& edge2) {
+    const QString why = QStringLiteral("not a range of whole kilohertz from 0 to %1 such as "
+                                       "145900-146000 or 145900")
+                            .arg(MaxKilohertz);
+    const QString range = TrimBlanks(value.Text);
     const int dash = range.indexOf(QLatin1Char('-'));
     const QString first = dash < 0 ? range : range.left(dash);
     const QString second = dash < 0 ? range : range.mid(dash + 1);
-    edge1 = KilohertzToHertz(QLatin1Char('0') + first);
-    edge2 = KilohertzToHertz(QLatin1Char('0') + second);
+    if (first.isEmpty())
+        Refuse(value, why);
+    edge1 = KilohertzToHertz(first, value, why);
+    if (second.isEmpty())
+        Refuse(value, why);
+    edge2 = KilohertzToHertz(second, value, why);
 }
 
 // Hertz with the user's decimal separator or with ".", in which the shipped catalogue is
-// written: a tone has no thousands, so either reading is unambiguous. NaN or infinity would
-// reach the radio's tone table.
-double ReadTone(const QString& text) {
+// written: a tone has no thousands, so either reading is unambiguous. NaN, infinity or a
+// negative tone would reach the radio's tone table.
+double ReadTone(const Value& value) {
     double tone = 0;
-    if (!(TryStrToFloat(text, tone) || TryStrToFloat(text, QLatin1Char('.'), tone)) ||
-        !std::isfinite(tone))
-        throw BadData{};
+    if (!(TryStrToFloat(value.Text, tone) || TryStrToFloat(value.Text, QLatin1Char('.'), tone)) ||
+        !std::isfinite(tone) || tone < 0)
+        Refuse(value, QStringLiteral("not a tone in hertz (0 for none)"));
     return tone;
 }
 
@@ -50,16 +72,26 @@ double ReadTone(const QString& text) {
 // missing every child reads as missing.
 class SectionTexts {
 public:
-    SectionTexts(TXMLFile& catalogue, const QString& path)
-        : FCatalogue(catalogue), FOpen(catalogue.OpenNode(path, false)) {}
+    SectionTexts(TXMLFile& catalogue, const QString& path, const QString& owner)
+        : FCatalogue(catalogue), FOpen(catalogue.OpenNode(path, false)), FOwner(owner) {}
 
-    QString Text(const QString& tag, const QString& missing) const {
-        return FOpen ? FCatalogue.ReadText(tag, missing) : missing;
+    Value Text(const QString& tag, const QString& missing) const {
+        Value value{QStringLiteral("<%1> of %2").arg(tag, FOwner), missing};
+        try {
+            if (FOpen)
+                value.Text = FCatalogue.ReadText(tag, missing);
+        } catch (const XmlError&) {
+            // A value element that holds elements instead of text: the satellite's data is
+            // bad, and the operator must hear so rather than keep tuning the previous one.
+            throw BadData{value.Element + QStringLiteral(" holds elements, not a value")};
+        }
+        return value;
     }
 
 private:
     TXMLFile& FCatalogue;
     bool FOpen;
+    QString FOwner; // "FO-29", "the beacon of FO-29"
 };
 
 } // namespace
@@ -75,20 +107,27 @@ QString SatelliteElementName(const QString& satellite) {
 }
 
 int LoadSatellitePlan(TXMLFile& catalogue, const QString& satellite, QString& xmlSatellite,
-                      TBeacon& beacon, TTransPonder& transponder) {
+                      TBeacon& beacon, TTransPonder& transponder, QString* problem) {
+    if (problem)
+        problem->clear();
     xmlSatellite = SatelliteElementName(satellite);
     const QString path = QLatin1Char('/') + xmlSatellite;
     if (!catalogue.OpenNode(path, false) || catalogue.ChildNodesCount() == 0)
         return lsNotListed;
 
     const QString zero = QStringLiteral("0");
+    const QString shownName = InputExcerpt(xmlSatellite);
     try {
-        const SectionTexts beaconTexts(catalogue, path + QStringLiteral("/Beacon"));
-        beacon.Frequency =
-            KilohertzToHertz(TrimBlanks(beaconTexts.Text(QStringLiteral("Frequency"), zero)));
-        beacon.Mode = beaconTexts.Text(QStringLiteral("Mode"), QString());
+        const SectionTexts beaconTexts(catalogue, path + QStringLiteral("/Beacon"),
+                                       QStringLiteral("the beacon of ") + shownName);
+        const Value frequency = beaconTexts.Text(QStringLiteral("Frequency"), zero);
+        beacon.Frequency = KilohertzToHertz(
+            TrimBlanks(frequency.Text), frequency,
+            QStringLiteral("not a whole number of kilohertz from 0 to %1").arg(MaxKilohertz));
+        beacon.Mode = beaconTexts.Text(QStringLiteral("Mode"), QString()).Text;
 
-        const SectionTexts texts(catalogue, path + QStringLiteral("/Transponder"));
+        // Without a Transponder (a beacon only) every value below reads as missing: all 0.
+        const SectionTexts texts(catalogue, path + QStringLiteral("/Transponder"), shownName);
         ReadRange(texts.Text(QStringLiteral("Uplink"), zero), transponder.UplinkFreq1,
                   transponder.UplinkFreq2);
         ReadRange(texts.Text(QStringLiteral("Downlink"), zero), transponder.DownlinkFreq1,
@@ -101,14 +140,12 @@ int LoadSatellitePlan(TXMLFile& catalogue, const QString& satellite, QString& xm
         }
         transponder.Heterodyne =
             transponder.DownlinkFreq1 > transponder.DownlinkFreq2 ? thInvert : thNonInvert;
-        transponder.Mode = texts.Text(QStringLiteral("Mode"), QString());
+        transponder.Mode = texts.Text(QStringLiteral("Mode"), QString()).Text;
         transponder.PlTone = ReadTone(texts.Text(QStringLiteral("PLTone"), zero));
         transponder.ActivateTone = ReadTone(texts.Text(QStringLiteral("ActivateTone"), zero));
-    } catch (const BadData&) {
-        return lsBadData;
-    } catch (const XmlError&) {
-        // A value element that holds elements instead of text: the satellite's data is bad,
-        // and the operator must hear so rather than keep tuning the previous satellite.
+    } catch (const BadData& bad) {
+        if (problem)
+            *problem = bad.Detail;
         return lsBadData;
     }
     return lsLoaded;
@@ -125,8 +162,8 @@ CatalogueSatellite SatelliteAt(TXMLFile& catalogue, const QString& elementName) 
     try {
         text = TrimBlanks(catalogue.ReadText(QStringLiteral("Norad"), QString()));
     } catch (const XmlError&) {
-        satellite.Problem =
-            QStringLiteral("<Norad> of %1 holds elements, not a number").arg(elementName);
+        satellite.Problem = QStringLiteral("<Norad> of %1 holds elements, not a number")
+                                .arg(InputExcerpt(elementName));
         return satellite;
     }
     if (text.isEmpty())
@@ -135,9 +172,9 @@ CatalogueSatellite SatelliteAt(TXMLFile& catalogue, const QString& elementName) 
     if (TryStrToInt32(text, number) && number >= 1 && number <= 999999999)
         satellite.NoradNumber = number;
     else
-        satellite.Problem = QStringLiteral("<Norad> of %1 holds \"%2\", not a catalogue number "
-                                           "from 1 to 999999999")
-                                .arg(elementName, text);
+        satellite.Problem = QStringLiteral("<Norad> of %1 holds %2, not a catalogue number from 1 "
+                                           "to 999999999")
+                                .arg(InputExcerpt(elementName), QuotedInput(text));
     return satellite;
 }
 

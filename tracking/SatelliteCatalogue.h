@@ -23,7 +23,8 @@ class TXMLFile;
 enum TLoadSatelliteResult {
     lsLoaded = 0,
     lsNotListed = 1, // no element for the satellite, or an empty one
-    lsBadData = 2,   // a value that does not convert; the values before it are kept
+    lsBadData = 2,   // a value that does not convert, an empty range or range side, a
+                     // negative tone; the values before it are kept
 };
 
 // The satellite's element name: the tracking program's name with "[", "]" and "/" made "_",
@@ -33,9 +34,11 @@ QString SatelliteElementName(const QString& satellite);
 
 // Loads the satellite's plan into `beacon` and `transponder`, which the caller has cleared.
 // Values are stored as they are converted, so on bad data the ones read before the fault stay.
-// `xmlSatellite` receives the element name looked up.
+// `xmlSatellite` receives the element name looked up; `problem`, when given, receives on
+// lsBadData which element held what, for the operator ("<Uplink> of FO-29 holds \"-145900\",
+// not a range of whole kilohertz ..."), and is emptied otherwise.
 int LoadSatellitePlan(TXMLFile& catalogue, const QString& satellite, QString& xmlSatellite,
-                      TBeacon& beacon, TTransPonder& transponder);
+                      TBeacon& beacon, TTransPonder& transponder, QString* problem = nullptr);
 
 // A satellite of the catalogue: its element name and its NORAD number.
 struct CatalogueSatellite {

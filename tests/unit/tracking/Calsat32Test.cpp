@@ -49,7 +49,8 @@ protected:
         folder.Write(QStringLiteral("velmora.xml"), SettingsWithRegKey("Software\\CALSAT32"));
     }
 
-    // A link with both events recorded as "change FO-29" / "error BAD 2"; the plan and range
+    // A link with both events recorded as "change FO-29" / "error XX-1 1" / "error BAD 2: <the
+    // link's LoadProblem>"; the plan and range
     // rate seen by each event are kept too.
     std::unique_ptr<TCalsat32> MakeLink() {
         auto link = std::make_unique<TCalsat32>(nullptr);
@@ -61,7 +62,9 @@ protected:
         };
         link->OnErrorSatellite = [this, l](QObject* sender, const QString& satellite, int error) {
             EXPECT_EQ(sender, l);
-            events << QStringLiteral("error %1 %2").arg(satellite).arg(error);
+            const QString problem = l->LoadProblem();
+            events << QStringLiteral("error %1 %2").arg(satellite).arg(error) +
+                          (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem);
             Seen(*l);
         };
         return link;
@@ -297,7 +300,9 @@ TEST_F(Calsat32Test, OneEventPerChangeOfName) {
         {"fo-29", {QStringLiteral("error fo-29 1")}},
         {"AO-7", {QStringLiteral("change AO-7")}},
         {"", {QStringLiteral("change ")}}, // back to no name: the root, an all-zero plan
-        {"BAD", {QStringLiteral("error BAD 2")}},
+        {"BAD",
+         {QStringLiteral("error BAD 2: <Downlink> of BAD holds \"y\", not a range of whole "
+                         "kilohertz from 0 to 4294967 such as 145900-146000 or 145900")}},
         {"XX-1", {QStringLiteral("error XX-1 1")}},
     };
     for (const auto& step : steps) {

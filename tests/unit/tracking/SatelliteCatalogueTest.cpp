@@ -36,6 +36,7 @@ struct PlanCase {
     TBeacon Beacon;
     TTransPonder Transponder;
     char Decimal = '.';
+    QByteArray Problem = {}; // the start of the problem told with lsBadData, when given
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) {
@@ -65,11 +66,18 @@ TEST_P(SatelliteCatalogueTest, LoadsPlan) {
     TBeacon beacon;
     TTransPonder transponder;
     QString element;
-    EXPECT_EQ(
-        LoadSatellitePlan(catalogue, QString::fromUtf8(c.Satellite), element, beacon, transponder),
-        c.Result);
+    QString problem = QStringLiteral("left from before");
+    EXPECT_EQ(LoadSatellitePlan(catalogue, QString::fromUtf8(c.Satellite), element, beacon,
+                                transponder, &problem),
+              c.Result);
     EXPECT_EQ(beacon, c.Beacon);
     EXPECT_EQ(transponder, c.Transponder);
+    if (c.Result != lsBadData)
+        EXPECT_EQ(problem, QString());
+    else if (!c.Problem.isEmpty())
+        EXPECT_TRUE(problem.startsWith(QString::fromUtf8(c.Problem))) << problem.toStdString();
+    else
+        EXPECT_FALSE(problem.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,16 +133,32 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"single_uplink_keeps_downlink_order",
                  Sat("S", "<Uplink>145900</Uplink><Downlink>435900-435800</Downlink>"), "S",
                  lsLoaded, Cw, Plan(145900000, 145900000, 435900000, 435800000, "", thInvert)},
-        PlanCase{"empty_uplink_and_lone_dash", Sat("S", "<Uplink></Uplink><Downlink>-</Downlink>"),
-                 "S", lsLoaded, Cw, Plan(0, 0, 0, 0, "", thNonInvert)},
-        PlanCase{"leading_dash_gives_first_edge_zero",
-                 Sat("S", "<Uplink>-145900</Uplink><Downlink>435900-</Downlink>"), "S", lsLoaded,
-                 Cw, Plan(0, 145900000, 435900000, 0, "", thInvert)},
+        // A missing Uplink or Downlink in a Transponder still reads as 0, as without one.
+        PlanCase{"transponder_without_uplink",
+                 Sat("S", "<Downlink>145800</Downlink><Mode>FM</Mode>"), "S", lsLoaded, Cw,
+                 Plan(0, 0, 145800000, 145800000, "FM", thNonInvert)},
         PlanCase{"highest_kilohertz_that_fits", Sat("S", "<Uplink>4294967</Uplink>"), "S", lsLoaded,
                  Cw, Plan(4294967000u, 4294967000u, 0, 0, "", thNonInvert)},
         // Result 2: everything converted before the fault stays.
         PlanCase{"kilohertz_beyond_32_bits_hertz", Sat("S", "<Uplink>145900-4294968</Uplink>"), "S",
                  lsBadData, Cw, Plan(145900000, 0, 0, 0, "", thInvert)},
+        // An empty range or range side would tune a radio to 0 Hz or to the edge left standing:
+        // bad data, told with the element and what it held.
+        PlanCase{"empty_uplink", Sat("S", "<Uplink></Uplink><Downlink>435900</Downlink>"), "S",
+                 lsBadData, Cw, Cleared, '.', "<Uplink> of S holds \"\", not a range of whole "},
+        PlanCase{"empty_uplink_element", Sat("S", "<Uplink/>"), "S", lsBadData, Cw, Cleared, '.',
+                 "<Uplink> of S holds \"\""},
+        PlanCase{"blank_uplink", Sat("S", "<Uplink> \t</Uplink>"), "S", lsBadData, Cw, Cleared, '.',
+                 "<Uplink> of S holds \" \\t\""},
+        PlanCase{"lone_dash", Sat("S", "<Uplink>145900</Uplink><Downlink>-</Downlink>"), "S",
+                 lsBadData, Cw, Plan(145900000, 145900000, 0, 0, "", thInvert), '.',
+                 "<Downlink> of S holds \"-\""},
+        PlanCase{"leading_dash", Sat("S", "<Uplink>-145900</Uplink><Downlink>435900</Downlink>"),
+                 "S", lsBadData, Cw, Cleared, '.', "<Uplink> of S holds \"-145900\", not a range"},
+        PlanCase{"trailing_dash",
+                 Sat("S", "<Uplink>145900-146000</Uplink><Downlink>435900-</Downlink>"), "S",
+                 lsBadData, Cw, Plan(145900000, 146000000, 435900000, 0, "", thInvert), '.',
+                 "<Downlink> of S holds \"435900-\""},
         PlanCase{"blank_before_dash",
                  Sat("S", "<Uplink>145900 -146000</Uplink><Downlink>1</Downlink>"), "S", lsBadData,
                  Cw, Cleared},
@@ -145,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"beacon_with_fraction",
                  "<S><Beacon><Frequency>435.795</Frequency><Mode>CW</Mode></Beacon>"
                  "<Transponder><Uplink>145900</Uplink></Transponder></S>",
-                 "S", lsBadData, NoBeacon, Cleared},
+                 "S", lsBadData, NoBeacon, Cleared, '.',
+                 "<Frequency> of the beacon of S holds \"435.795\", not a whole number"},
         PlanCase{"empty_beacon_frequency", "<S><Beacon><Frequency/><Mode>CW</Mode></Beacon></S>",
                  "S", lsBadData, NoBeacon, Cleared},
         PlanCase{"negative_beacon_frequency", "<S><Beacon><Frequency>-145</Frequency></Beacon></S>",
@@ -171,6 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"tone_with_both_separators",
                  Sat("S", "<Uplink>145990</Uplink><PLTone>1,067.0</PLTone>"), "S", lsBadData, Cw,
                  Plan(145990000, 145990000, 0, 0, "", thNonInvert), ','},
+        PlanCase{"negative_pl_tone", Sat("S", "<Uplink>145990</Uplink><PLTone>-67</PLTone>"), "S",
+                 lsBadData, Cw, Plan(145990000, 145990000, 0, 0, "", thNonInvert), '.',
+                 "<PLTone> of S holds \"-67\", not a tone in hertz"},
+        PlanCase{"negative_activate_tone",
+                 Sat("S", "<Uplink>145990</Uplink><PLTone>67.0</PLTone><ActivateTone>-1750"
+                          "</ActivateTone>"),
+                 "S", lsBadData, Cw, Plan(145990000, 145990000, 0, 0, "", thNonInvert, 67.0), '.',
+                 "<ActivateTone> of S holds \"-1750\""},
         PlanCase{"tone_not_a_number",
                  Sat("S", "<Uplink>145990</Uplink><PLTone>67.0</PLTone><ActivateTone>NAN"
                           "</ActivateTone>"),
@@ -180,7 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
                  lsBadData, Cw, Plan(145990000, 145990000, 0, 0, "", thNonInvert, 88.5)},
         // A value element that holds elements is bad data, not an exception out of the poll.
         PlanCase{"value_holding_elements", Sat("S", "<Uplink>145900</Uplink><Mode><USB/></Mode>"),
-                 "S", lsBadData, Cw, Plan(145900000, 145900000, 0, 0, "", thNonInvert)}),
+                 "S", lsBadData, Cw, Plan(145900000, 145900000, 0, 0, "", thNonInvert), '.',
+                 "<Mode> of S holds elements"},
+        // What a problem quotes of the file is one bounded line.
+        PlanCase{"long_value_quoted_short",
+                 Sat("S", "<Uplink>-" + QByteArray(5000, '1') + "\n2</Uplink>"), "S", lsBadData, Cw,
+                 Cleared, '.',
+                 "<Uplink> of S holds \"-" + QByteArray(99, '1') + "\xE2\x80\xA6\", not a range"}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.Title); });
 
 TEST(SatelliteElementName, ReplacesBracketsAndSlashes) {
