@@ -1,6 +1,7 @@
 #include "CatalogueXml.h"
 
 #include "Errors.h"
+#include "QuotedInput.h"
 
 #include <QFile>
 
@@ -54,8 +55,8 @@ QString ElementText(const xmlNode* element) {
     const bool plainText = only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE;
     if (!plainText || only->next)
         throw XmlError(
-            QStringLiteral("The element \"%1\" (line %2) of \"%3\" holds more than its text.")
-                .arg(ElementName(element))
+            QStringLiteral("The element %1 (line %2) of \"%3\" holds more than its text.")
+                .arg(QuotedInput(ElementName(element)))
                 .arg(xmlGetLineNo(element))
                 .arg(DocumentFileName(element)));
     return FromXmlChar(only->content);

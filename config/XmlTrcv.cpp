@@ -3,6 +3,7 @@
 #include "CatalogueXml.h"
 #include "CommaText.h"
 #include "Errors.h"
+#include "QuotedInput.h"
 #include "XmlDocumentIo.h"
 
 namespace {
@@ -110,8 +111,8 @@ std::shared_ptr<IXMLTransceiversType> LoadTransceiverCatalogue(const QString& Fi
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (ElementName(root) != QLatin1String("Transceivers"))
         throw XmlError(QStringLiteral("\"%1\" is not a transceiver catalogue: its root element is "
-                                      "\"%2\", not \"Transceivers\".")
-                           .arg(FileName, ElementName(root)));
+                                      "%2, not \"Transceivers\".")
+                           .arg(FileName, QuotedInput(ElementName(root))));
     return std::make_shared<TXMLTransceiversType>(SharedXmlNode(doc, root));
 }
 

@@ -1,6 +1,7 @@
 #include "RegFile.h"
 
 #include "Errors.h"
+#include "QuotedInput.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -170,10 +171,10 @@ private:
         for (const char* root : RootKeys)
             knownRoot = knownRoot || SameRoot(parts.first(), root);
         if (!knownRoot)
-            Fail(QStringLiteral("\"%1\" is not a registry root such as HKEY_CURRENT_USER")
-                     .arg(parts.first()));
+            Fail(QStringLiteral("%1 is not a registry root such as HKEY_CURRENT_USER")
+                     .arg(QuotedInput(parts.first())));
         if (parts.contains(QString()))
-            Fail(QStringLiteral("the key path \"%1\" has an empty part").arg(path));
+            Fail(QStringLiteral("the key path %1 has an empty part").arg(QuotedInput(path)));
     }
 
     void ReadValueLine(const QString& text) {
@@ -241,9 +242,9 @@ private:
                               value.Type == REG_TYPE_MULTI_SZ))
                 value.Data = RegUtf16Le(QString::fromLocal8Bit(value.Data));
         } else {
-            Fail(QStringLiteral("\"%1\" is not a value: expected \"text\", -, dword:, hex:, "
+            Fail(QStringLiteral("%1 is not a value: expected \"text\", -, dword:, hex:, "
                                 "hex(n): or str(n):")
-                     .arg(data.left(40)));
+                     .arg(QuotedInput(data)));
         }
         return value;
     }
@@ -292,7 +293,7 @@ private:
     void ExpectEnd(const QString& text, int pos) const {
         const QString rest = TrimBlanksRight(text.mid(pos));
         if (!rest.isEmpty())
-            Fail(QStringLiteral("unexpected \"%1\" after the value").arg(rest.left(40)));
+            Fail(QStringLiteral("unexpected %1 after the value").arg(QuotedInput(rest)));
     }
 
     // At the digits of "hex(" or "str(": the type number in hexadecimal, then "):".
@@ -302,8 +303,8 @@ private:
         const QString digits = text.mid(pos, close - pos);
         const uint32_t type = close > pos && digits.size() <= 8 ? digits.toUInt(&ok, 16) : 0;
         if (!ok)
-            Fail(QStringLiteral("\"%1\" is not a value type such as hex(2):")
-                     .arg(text.left(qMax(close + 2, pos + 1)).left(40)));
+            Fail(QStringLiteral("%1 is not a value type such as hex(2):")
+                     .arg(QuotedInput(text.left(qMax(close + 2, pos + 1)))));
         pos = close + 2;
         return type;
     }
@@ -312,7 +313,8 @@ private:
         bool ok = false;
         const uint32_t number = digits.size() <= 8 ? digits.toUInt(&ok, 16) : 0;
         if (!ok || digits.startsWith(QLatin1Char('+')) || digits.startsWith(QLatin1Char('-')))
-            Fail(QStringLiteral("\"%1\" is not a dword (1 to 8 hexadecimal digits)").arg(digits));
+            Fail(QStringLiteral("%1 is not a dword (1 to 8 hexadecimal digits)")
+                     .arg(QuotedInput(digits)));
         QByteArray bytes(4, '\0');
         for (int i = 0; i < 4; ++i)
             bytes[i] = char((number >> (8 * i)) & 0xFF);
@@ -342,7 +344,7 @@ private:
             bool ok = false;
             const uint byte = piece.size() <= 2 ? piece.toUInt(&ok, 16) : 0;
             if (!ok || piece.startsWith(QLatin1Char('+')) || piece.startsWith(QLatin1Char('-')))
-                Fail(QStringLiteral("\"%1\" is not a hexadecimal byte").arg(piece.left(40)));
+                Fail(QStringLiteral("%1 is not a hexadecimal byte").arg(QuotedInput(piece)));
             bytes.append(char(byte));
         }
         FIndex = lastIndex;

@@ -1,5 +1,6 @@
 #include "ElementCheck.h"
 
+#include "ElementFileReaders.h"
 #include "ElementParsing.h"
 
 #include <QJsonArray>
@@ -28,7 +29,7 @@ bool IsHtml(const QByteArray& body, const QString& contentType) {
 
 QList<QByteArray> NonEmptyLines(const QByteArray& body) {
     QList<QByteArray> lines;
-    for (QByteArray line : body.split('\n')) {
+    for (QByteArray line : TextLines(body)) {
         line = line.trimmed();
         if (!line.isEmpty())
             lines << line;
@@ -150,6 +151,12 @@ ElementCheck CheckElementReply(const QByteArray& body, qint64 contentLength,
         check.Reason = QStringLiteral("the download was cut short (%1 of the %2 bytes announced)")
                            .arg(body.size())
                            .arg(contentLength);
+        return check;
+    }
+    // A ".gz" file named as a source: its bytes read as nothing the program knows.
+    if (body.startsWith("\x1f\x8b")) {
+        check.Reason = QStringLiteral("a gzip-compressed file came back, not elements as they "
+                                      "are: give the source the URL of the file unpacked");
         return check;
     }
     if (IsHtml(body, contentType)) {

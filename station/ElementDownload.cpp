@@ -1,5 +1,7 @@
 #include "ElementDownload.h"
 
+#include "QuotedInput.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -24,6 +26,10 @@ void Collect(QNetworkReply* reply, DownloadReply& result) {
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     result.ContentLength = known ? length : -1;
     result.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    const QString encoding = QString::fromLatin1(reply->rawHeader("Content-Encoding")).trimmed();
+    if (encoding.compare(QLatin1String("identity"), Qt::CaseInsensitive) != 0)
+        result.ContentEncoding = encoding;
+    result.RedirectLoop = reply->error() == QNetworkReply::TooManyRedirectsError;
     // An HTTP error status is told by the status; the error's text is for a broken transfer.
     if (reply->error() != QNetworkReply::NoError &&
         (result.HttpStatus == 0 || (result.HttpStatus >= 200 && result.HttpStatus < 300))) {
@@ -38,8 +44,23 @@ QString DownloadReply::Problem(int timeoutMs) const {
     const QString host = Host.isEmpty() ? Url : Host;
     if (TimedOut)
         return QStringLiteral("%1: no complete answer within %2 s").arg(host, Seconds(timeoutMs));
+    if (RedirectLoop)
+        return QStringLiteral("%1: the redirects go round in a loop (%2 followed, no file came); "
+                              "the source's URL needs mending")
+            .arg(host)
+            .arg(MaxRedirects);
     if (Answered() && (HttpStatus < 200 || HttpStatus >= 300))
-        return QStringLiteral("%1: HTTP %2 %3").arg(host).arg(HttpStatus).arg(HttpReason).trimmed();
+        return QStringLiteral("%1: HTTP %2 %3")
+            .arg(host)
+            .arg(HttpStatus)
+            .arg(InputExcerpt(HttpReason))
+            .trimmed();
+    // Asked for as it is (Accept-Encoding: identity); what came packed cannot be checked
+    // against its announced length nor read.
+    if (!ContentEncoding.isEmpty() && !Failed)
+        return QStringLiteral("%1: the file came compressed (Content-Encoding: %2) though it "
+                              "was asked for as it is; it is not taken")
+            .arg(host, InputExcerpt(ContentEncoding));
     if (Failed && !Answered())
         return QStringLiteral("%1: %2").arg(host, ErrorText);
     return {};
@@ -60,6 +81,8 @@ std::vector<DownloadReply> DownloadFiles(const QStringList& urls, int timeoutMs,
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::NoLessSafeRedirectPolicy);
+        // Qt's default of 50 would follow a loop five times longer than any real chain.
+        request.setMaximumRedirectsAllowed(MaxRedirects);
         // The whole file as it is, so that its length can be checked against Content-Length.
         request.setRawHeader("Accept-Encoding", "identity");
         request.setHeader(QNetworkRequest::UserAgentHeader,

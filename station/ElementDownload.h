@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+// Redirects followed before a download is given up as a loop.
+constexpr int MaxRedirects = 10;
+
 struct DownloadReply {
     QString Url;
     QString Host;
@@ -20,11 +23,14 @@ struct DownloadReply {
     QByteArray Body;
     qint64 ContentLength = -1; // as announced; -1 when not
     QString ContentType;
+    QString ContentEncoding;   // as announced ("gzip"); empty when the body is the file as it is
+    bool RedirectLoop = false; // the redirects went on past MaxRedirects
 
     // True when a server answered with a status line, whatever the status.
     bool Answered() const { return HttpStatus != 0; }
     // For the operator: "celestrak.org: HTTP 404 Not Found", "celestrak.org: no answer within
-    // 30 s", "celestrak.org: Host celestrak.org not found". Empty for a good reply.
+    // 30 s", "celestrak.org: Host celestrak.org not found", a redirect loop, a body sent
+    // compressed though asked for as it is. Empty for a good reply.
     QString Problem(int timeoutMs) const;
 };
 

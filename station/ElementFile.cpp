@@ -2,11 +2,30 @@
 
 #include "ElementFileReaders.h"
 
+#include "QuotedInput.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
 namespace {
+
+template <class Text, class Lines> Lines SplitLines(const Text& text) {
+    Lines lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = text.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
 
 // The content after a byte-order mark and leading white space.
 QByteArray Start(const QByteArray& content) {
@@ -27,7 +46,8 @@ ElementFormat FormatOfStart(const QByteArray& start) {
         return ElementFormat::OmmJson;
     if (start.startsWith('<'))
         return ElementFormat::OmmXml;
-    const QByteArray firstLine = start.left(start.indexOf('\n'));
+    const QList<QByteArray> lines = TextLines(start);
+    const QByteArray firstLine = lines.value(0);
     if (firstLine.contains(',') &&
         (firstLine.contains("NORAD_CAT_ID") || firstLine.contains("OBJECT_NAME")))
         return ElementFormat::OmmCsv;
@@ -51,6 +71,14 @@ std::vector<TwoLineElements> Latest(const std::vector<TwoLineElements>& sets) {
 }
 
 } // namespace
+
+QStringList TextLines(const QString& text) {
+    return SplitLines<QString, QStringList>(text);
+}
+
+QList<QByteArray> TextLines(const QByteArray& text) {
+    return SplitLines<QByteArray, QList<QByteArray>>(text);
+}
 
 ElementFormat ElementFormatOf(const QByteArray& content) {
     return FormatOfStart(Start(content));

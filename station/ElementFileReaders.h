@@ -6,6 +6,11 @@
 
 #include <QHash>
 
+// The lines of a text, each without its end: CR LF, LF, or CR alone (a file saved by an old
+// Macintosh program, or passed through one). A final line end starts no further line.
+QStringList TextLines(const QString& text);
+QList<QByteArray> TextLines(const QByteArray& text);
+
 struct ElementFileContent {
     std::vector<TwoLineElements> Sets;
     std::vector<DamagedSet> Damaged;

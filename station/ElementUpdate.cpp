@@ -167,8 +167,11 @@ std::vector<SourceOutcome> UpdateElementFolder(const QList<ElementSource>& sourc
             if (!outcome.Problem.isEmpty())
                 continue;
             const OldFile old = ReadOldFile(folder, name);
-            const ElementCheck check = CheckElementReply(
-                reply.Body, reply.ContentLength, reply.ContentType, int(old.Sets.size()), name);
+            // Forced, a file of far fewer sets is taken too: it is how a file that once came
+            // back too large (a wrong group) is replaced.
+            const int setsToKeep = options.Force ? 0 : int(old.Sets.size());
+            const ElementCheck check = CheckElementReply(reply.Body, reply.ContentLength,
+                                                         reply.ContentType, setsToKeep, name);
             if (!check.Accepted || reply.Failed) {
                 outcome.Problem = QStringLiteral("%1: %2").arg(
                     reply.Host,

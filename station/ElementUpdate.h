@@ -46,7 +46,7 @@ struct UpdateProgress {
 
 struct UpdateOptions {
     int TimeoutMs = 30000;
-    bool Force = false;
+    bool Force = false; // fetch within the two hours, and take a file of far fewer sets
     std::function<double()> NowUnix; // the real clock when empty
     // Called from the updating thread as bytes come in.
     std::function<void(const UpdateProgress&)> Progress;

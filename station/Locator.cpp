@@ -1,5 +1,7 @@
 #include "Locator.h"
 
+#include "QuotedInput.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,9 +41,9 @@ bool LooksLikeLocator(const QString& text) {
 GridPosition LocatorCentre(const QString& locator) {
     const QString text = locator.trimmed();
     if (text.size() != 4 && text.size() != 6 && text.size() != 8 && text.size() != 10)
-        throw LocatorError(QStringLiteral("the locator \"%1\" has %2 characters; a locator has "
+        throw LocatorError(QStringLiteral("the locator %1 has %2 characters; a locator has "
                                           "4, 6, 8 or 10 (PM95, PM95vq, JN58td25)")
-                               .arg(text)
+                               .arg(QuotedInput(text))
                                .arg(text.size()));
     double longitude = -180, latitude = -90;
     double spanDeg = 0;
@@ -51,9 +53,9 @@ GridPosition LocatorCentre(const QString& locator) {
             const QChar c = text.at(i + k);
             const int step = StepOf(c, pair);
             if (step < 0)
-                throw LocatorError(QStringLiteral("the locator \"%1\": \"%2\" (character %3) "
+                throw LocatorError(QStringLiteral("the locator %1: %2 (character %3) "
                                                   "cannot stand in the %4")
-                                       .arg(text, QString(c))
+                                       .arg(QuotedInput(text), QuotedInput(QString(c)))
                                        .arg(i + k + 1)
                                        .arg(QLatin1String(pair.What)));
             if (k == 0)

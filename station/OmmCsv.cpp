@@ -2,6 +2,7 @@
 // set. Fields may be quoted ("..." with "" for a quote), as CSV writers do for a comma.
 
 #include "ElementFileReaders.h"
+#include "QuotedInput.h"
 
 namespace {
 
@@ -37,12 +38,10 @@ QStringList Cells(const QString& line) {
 } // namespace
 
 void ReadOmmCsv(const QString& text, const QString& source, ElementFileContent& content) {
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = TextLines(text);
     QStringList header;
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        const QString& line = lines.at(i);
         if (line.trimmed().isEmpty())
             continue;
         const QStringList cells = Cells(line);
@@ -58,8 +57,9 @@ void ReadOmmCsv(const QString& text, const QString& source, ElementFileContent& 
             damaged.Name = cells.value(header.indexOf(QStringLiteral("OBJECT_NAME"))).trimmed();
             damaged.CatalogNumber =
                 cells.value(header.indexOf(QStringLiteral("NORAD_CAT_ID"))).trimmed().toInt();
-            const QString who =
-                damaged.Name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(damaged.Name);
+            const QString who = damaged.Name.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral(" (%1)").arg(InputExcerpt(damaged.Name));
             damaged.Message = where + who +
                               QStringLiteral(": %1 fields, where the header names %2")
                                   .arg(cells.size())

@@ -2,6 +2,7 @@
 // with their units as OMM writes them (degrees, revolutions per day, 1/earth radii).
 
 #include "ElementFileReaders.h"
+#include "QuotedInput.h"
 
 #include <QDate>
 #include <cmath>
@@ -31,7 +32,7 @@ double Number(const OmmFields& fields, const QString& keyword) {
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw Refused{QStringLiteral("%1 holds \"%2\", not a number").arg(keyword, text)};
+        throw Refused{QStringLiteral("%1 holds %2, not a number").arg(keyword, QuotedInput(text))};
     return value;
 }
 
@@ -40,8 +41,8 @@ long long WholeNumber(const OmmFields& fields, const QString& keyword, long long
                       long long high) {
     const double value = Number(fields, keyword);
     if (value != std::floor(value) || value < double(low) || value > double(high))
-        throw Refused{QStringLiteral("%1 holds \"%2\", not a whole number from %3 to %4")
-                          .arg(keyword, Text(fields, keyword))
+        throw Refused{QStringLiteral("%1 holds %2, not a whole number from %3 to %4")
+                          .arg(keyword, QuotedInput(Text(fields, keyword)))
                           .arg(low)
                           .arg(high)};
     return (long long)value;
@@ -82,9 +83,8 @@ double EpochUnix(const OmmFields& fields) {
     if (!date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || whole < 0 ||
         whole > 60 || fraction < 0)
         throw Refused{
-            QStringLiteral(
-                "EPOCH holds \"%1\", not a UTC instant such as 2026-12-14T12:00:00.000000")
-                .arg(text)};
+            QStringLiteral("EPOCH holds %1, not a UTC instant such as 2026-12-14T12:00:00.000000")
+                .arg(QuotedInput(text))};
     const double days = double(date.toJulianDay() - QDate(1970, 1, 1).toJulianDay());
     return days * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
 }
@@ -99,10 +99,12 @@ TwoLineElements Elements(const OmmFields& fields) {
     // JSON and CSV name neither: absent means SGP4 and TEME.
     const QString theory = Optional(fields, QStringLiteral("MEAN_ELEMENT_THEORY"));
     if (!theory.isEmpty() && theory.compare(QLatin1String("SGP4"), Qt::CaseInsensitive) != 0)
-        throw Refused{QStringLiteral("the elements are of the theory %1, not SGP4").arg(theory)};
+        throw Refused{QStringLiteral("the elements are of the theory %1, not SGP4")
+                          .arg(InputExcerpt(theory))};
     const QString frame = Optional(fields, QStringLiteral("REF_FRAME"));
     if (!frame.isEmpty() && frame.compare(QLatin1String("TEME"), Qt::CaseInsensitive) != 0)
-        throw Refused{QStringLiteral("the elements are in the frame %1, not TEME").arg(frame)};
+        throw Refused{
+            QStringLiteral("the elements are in the frame %1, not TEME").arg(InputExcerpt(frame))};
 
     TwoLineElements set;
     set.Name = Optional(fields, QStringLiteral("OBJECT_NAME"));
@@ -145,8 +147,9 @@ void TakeOmmRecord(const OmmFields& fields, const QString& where, int recordNumb
         const double number = Optional(fields, QStringLiteral("NORAD_CAT_ID")).toDouble(&ok);
         if (ok && number >= 1 && number <= 999999999 && number == std::floor(number))
             damaged.CatalogNumber = int(number);
-        const QString who =
-            damaged.Name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(damaged.Name);
+        const QString who = damaged.Name.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" (%1)").arg(InputExcerpt(damaged.Name));
         damaged.Message = where + who + QStringLiteral(": ") + refused.Reason;
         content.Damaged.push_back(damaged);
     }

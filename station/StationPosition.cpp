@@ -1,6 +1,7 @@
 #include "StationPosition.h"
 
 #include "Locator.h"
+#include "QuotedInput.h"
 #include "Station.h"
 
 #include <QStringList>
@@ -11,8 +12,8 @@ double HeightOf(const QString& text, const QString& whole) {
     bool ok = false;
     const double height = text.trimmed().toDouble(&ok);
     if (!ok)
-        throw StationError(QStringLiteral("the height \"%1\" in \"%2\" is not a number")
-                               .arg(text.trimmed(), whole));
+        throw StationError(QStringLiteral("the height %1 in %2 is not a number")
+                               .arg(QuotedInput(text.trimmed()), QuotedInput(whole)));
     return height;
 }
 
@@ -46,9 +47,9 @@ StationPosition ParseStationPosition(const QString& text) {
     StationPosition position;
     if (LooksLikeLocator(parts.first())) {
         if (parts.size() > 2)
-            throw StationError(QStringLiteral("the position \"%1\" is not LOCATOR or "
+            throw StationError(QStringLiteral("the position %1 is not LOCATOR or "
                                               "LOCATOR,HEIGHT_M")
-                                   .arg(text));
+                                   .arg(QuotedInput(text)));
         try {
             const GridPosition centre = LocatorCentre(parts.first());
             position.LatitudeDeg = centre.LatitudeDeg;

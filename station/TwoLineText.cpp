@@ -3,6 +3,7 @@
 // line nor a name followed by a line 1) is skipped alone.
 
 #include "ElementFileReaders.h"
+#include "QuotedInput.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ public:
         : FSource(source), FContent(content) {}
 
     void Read(const QString& text) {
-        QStringList lines = text.split(QLatin1Char('\n'));
+        QStringList lines = TextLines(text);
         for (QString& line : lines) {
-            // CRLF files and lines padded with blanks (names to 24 columns) both occur.
+            // Lines padded with blanks (names to 24 columns) occur.
             while (!line.isEmpty() && line.back().isSpace())
                 line.chop(1);
         }
@@ -90,10 +91,10 @@ private:
             return;
         DamagedSet damaged;
         damaged.Name = FName;
-        damaged.Message = FSource + QStringLiteral(", line %1: \"%2\" is neither an element line "
+        damaged.Message = FSource + QStringLiteral(", line %1: %2 is neither an element line "
                                                    "nor a name followed by one")
                                         .arg(FNameLine)
-                                        .arg(FName);
+                                        .arg(QuotedInput(FName));
         FContent.Damaged.push_back(damaged);
         FName.clear();
     }

@@ -1,5 +1,7 @@
 #include "UtcInstant.h"
 
+#include "QuotedInput.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTimeZone>
@@ -21,8 +23,8 @@ std::optional<double> UtcInstantOf(const QString& text) {
 
 QString UtcInstantUsage(const QString& text) {
     return QStringLiteral("--start needs a date and time such as 2026-12-14T12:00:00Z (UTC) or "
-                          "2026-12-14T14:00:00+02:00, not \"%1\"")
-        .arg(text);
+                          "2026-12-14T14:00:00+02:00, not %1")
+        .arg(QuotedInput(text));
 }
 
 namespace {

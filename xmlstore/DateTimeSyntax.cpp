@@ -4,6 +4,7 @@
 #include "ValueSyntax.h"
 
 #include "Errors.h"
+#include "QuotedInput.h"
 #include "RegionalSettings.h"
 
 #include <cmath>
@@ -168,7 +169,8 @@ QString DateTimeToText(TDateTime value) {
 TDateTime StrToDateTimeSyntax(const QString& text) {
     TDateTime value = 0;
     if (!ParseDateTime(TrimBlanks(text), value))
-        throw ConvertError(QStringLiteral("\"%1\" is not a valid date and time").arg(text));
+        throw ConvertError(
+            QStringLiteral("%1 is not a valid date and time").arg(QuotedInput(text)));
     return value;
 }
 

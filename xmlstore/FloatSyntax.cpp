@@ -4,6 +4,7 @@
 #include "ValueSyntax.h"
 
 #include "Errors.h"
+#include "QuotedInput.h"
 #include "RegionalSettings.h"
 
 #include <charconv>
@@ -138,7 +139,8 @@ bool TryStrToFloat(const QString& text, QChar separator, double& value) {
 double StrToFloat(const QString& text) {
     double value = 0;
     if (!TryStrToFloat(text, value))
-        throw ConvertError(QStringLiteral("\"%1\" is not a valid floating point value").arg(text));
+        throw ConvertError(
+            QStringLiteral("%1 is not a valid floating point value").arg(QuotedInput(text)));
     return value;
 }
 
@@ -197,7 +199,8 @@ QString CurrencyToText(TCurrency value) {
 
 TCurrency StrToCurrency(const QString& text) {
     const auto fail = [&text]() {
-        return ConvertError(QStringLiteral("\"%1\" is not a valid currency value").arg(text));
+        return ConvertError(
+            QStringLiteral("%1 is not a valid currency value").arg(QuotedInput(text)));
     };
     DecimalNumber number;
     if (!ScanDecimal(text, RegionalSettings::Current().DecimalSeparator, number) ||

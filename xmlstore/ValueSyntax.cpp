@@ -4,6 +4,7 @@
 #include "ValueSyntax.h"
 
 #include "Errors.h"
+#include "QuotedInput.h"
 
 #include <limits>
 
@@ -55,7 +56,7 @@ bool ParseInteger(const QString& text, int64_t minimum, int64_t maximum, int64_t
 }
 
 [[noreturn]] void ThrowNotInteger(const QString& text) {
-    throw ConvertError(QStringLiteral("\"%1\" is not a valid integer value").arg(text));
+    throw ConvertError(QStringLiteral("%1 is not a valid integer value").arg(QuotedInput(text)));
 }
 
 } // namespace
@@ -106,7 +107,7 @@ bool StrToBoolSyntax(const QString& text) {
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    throw ConvertError(QStringLiteral("\"%1\" is not a valid boolean value").arg(text));
+    throw ConvertError(QStringLiteral("%1 is not a valid boolean value").arg(QuotedInput(text)));
 }
 
 QString EscapeStoredText(const QString& value) {
@@ -160,7 +161,7 @@ QByteArray HexListToBytes(const QString& text) {
         int64_t value = 0;
         if (!TryStrToInt64(QLatin1String("0x") + digits, value))
             throw ConvertError(
-                QStringLiteral("\"%1\" is not a valid hexadecimal number").arg(digits));
+                QStringLiteral("%1 is not a valid hexadecimal number").arg(QuotedInput(digits)));
         bytes.append(static_cast<char>(value & 0xFF));
     }
     return bytes;

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "LibXmlHandles.h"
+#include "QuotedInput.h"
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -28,7 +29,8 @@ void RecordParseError(void* context, xmlErrorPtr error) {
     auto* first = static_cast<ParseReport*>(parser->_private);
     if (error == nullptr || error->level < XML_ERR_ERROR || error->level <= first->level)
         return;
-    first->message = QString::fromUtf8(error->message ? error->message : "").trimmed();
+    // The parser's message names what it met in the file (a tag, an entity), which may be long.
+    first->message = InputExcerpt(QByteArray(error->message ? error->message : "").trimmed());
     first->line = error->line;
     first->level = error->level;
 }
@@ -42,7 +44,7 @@ void RefuseEntityDeclaration(void* context, const xmlChar* name, int, const xmlC
     auto* parser = static_cast<xmlParserCtxtPtr>(context);
     auto* report = static_cast<ParseReport*>(parser->_private);
     if (report->entity.isEmpty()) {
-        report->entity = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        report->entity = InputExcerpt(QByteArray(reinterpret_cast<const char*>(name)));
         report->entityLine = parser->input ? parser->input->line : 0;
     }
     xmlStopParser(parser);

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "LibXmlHandles.h"
 #include "MessageService.h"
+#include "QuotedInput.h"
 #include "XmlDocumentIo.h"
 #include "XmlLayout.h"
 
@@ -45,8 +46,7 @@ bool HasWrittenName(const xmlNode* node, const QByteArray& name) {
 
 // A name as an error message shows it: a name too long to read is cut short.
 QString ShownName(const QString& name) {
-    constexpr int Shown = 60;
-    return name.size() <= Shown ? name : name.left(Shown) + QStringLiteral("…");
+    return InputExcerpt(name);
 }
 
 // The first child element named `name`; siblings of the same name after it are never seen.

@@ -1,5 +1,7 @@
 #include "TwoLineElements.h"
 
+#include "QuotedInput.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -56,10 +58,10 @@ double Field(const QString& line, int first, int last, const char* what, int lin
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        Fail(lineNumber, QStringLiteral("columns %1-%2 (%3) hold \"%4\", not a number")
+        Fail(lineNumber, QStringLiteral("columns %1-%2 (%3) hold %4, not a number")
                              .arg(first)
                              .arg(last)
-                             .arg(QLatin1String(what), text));
+                             .arg(QLatin1String(what), QuotedInput(text)));
     return value;
 }
 
@@ -70,11 +72,11 @@ double ExponentField(const QString& line, int first, int last, const char* what,
     const QString text = line.mid(first - 1, last - first + 1);
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
-        Fail(lineNumber, QStringLiteral("columns %1-%2 (%3) hold \"%4\", not a number of the "
+        Fail(lineNumber, QStringLiteral("columns %1-%2 (%3) hold %4, not a number of the "
                                         "form \" 12345-4\"")
                              .arg(first)
                              .arg(last)
-                             .arg(QLatin1String(what), text));
+                             .arg(QLatin1String(what), QuotedInput(text)));
     const double mantissa = match.captured(2).toDouble() * 1e-5;
     const double value = mantissa * std::pow(10.0, match.captured(3).toInt());
     return match.captured(1) == QLatin1String("-") ? -value : value;
@@ -88,9 +90,9 @@ int CatalogNumber(const QString& line, int lineNumber) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < 0)
-        Fail(lineNumber, QStringLiteral("columns 3-7 (catalogue number) hold \"%1\", neither a "
+        Fail(lineNumber, QStringLiteral("columns 3-7 (catalogue number) hold %1, neither a "
                                         "number nor an Alpha-5 number such as A0000")
-                             .arg(text));
+                             .arg(QuotedInput(text)));
     return value;
 }
 
@@ -162,8 +164,8 @@ TwoLineElements ParseTwoLines(const QString& line1, const QString& line2, int li
     const QString eccentricity = line2.mid(26, 7);
     if (eccentricity.trimmed().isEmpty() ||
         !QRegularExpression(QStringLiteral("^ *\\d+$")).match(eccentricity).hasMatch())
-        Fail(line2Number, QStringLiteral("columns 27-33 (eccentricity) hold \"%1\", not digits")
-                              .arg(eccentricity));
+        Fail(line2Number, QStringLiteral("columns 27-33 (eccentricity) hold %1, not digits")
+                              .arg(QuotedInput(eccentricity)));
     set.Eccentricity =
         (QStringLiteral("0.") + eccentricity.trimmed().rightJustified(7, '0')).toDouble();
     set.ArgumentOfPerigeeDeg = Field(line2, 35, 42, "argument of perigee", line2Number);

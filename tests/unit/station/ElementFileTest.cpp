@@ -281,6 +281,78 @@ TEST(ElementFile, NamedAndUnnamedSetsBlankLinesAndCrLf) {
     EXPECT_EQ(file.Find(QString(), 99999), nullptr);
 }
 
+// Line ends of every kind read as line ends: CR alone (an old Macintosh program), LF, CR LF,
+// mixed in one file.
+TEST(ElementFile, CrOnlyLineEndsAreLineEnds) {
+    QString crOnly = Iss;
+    crOnly.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    const QString csvHeader = QStringLiteral(
+        "OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,"
+        "ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT");
+    const QString csvRow = QStringLiteral(
+        "FO-29,1996-046B,2026-12-14T12:00:00.000000,13.5325183,.0349672,98.5326,212.4468,"
+        "118.2274,245.4451,0,U,24278,999,49861,.29511E-4,2.1E-7,0");
+    const struct {
+        const char* Why;
+        QString Text;
+        ElementFormat Format;
+        int Sets;
+        int Line; // of the first set
+    } cases[] = {
+        {"two-line, CR only", crOnly + crOnly.mid(crOnly.indexOf(QLatin1Char('\r')) + 1),
+         ElementFormat::TwoLine, 1, 2},
+        {"two-line, mixed ends",
+         QStringLiteral("\r\n") + Iss.left(Iss.indexOf(QLatin1Char('\r'))) + "\r" + IssLine1 +
+             "\n" + IssLine2 + "\r",
+         ElementFormat::TwoLine, 1, 3},
+        {"CSV, CR only", csvHeader + "\r" + csvRow + "\r", ElementFormat::OmmCsv, 1, 2},
+    };
+    for (const auto& c : cases) {
+        const ElementFile file = ElementFile::Parse(c.Text.toUtf8(), QStringLiteral("f"));
+        EXPECT_EQ(file.Format(), c.Format) << c.Why;
+        EXPECT_TRUE(file.Damaged().empty()) << c.Why;
+        ASSERT_EQ(int(file.Sets().size()), c.Sets) << c.Why;
+        EXPECT_EQ(file.Sets().front().LineNumber, c.Line) << c.Why;
+    }
+}
+
+// A message quotes one line of the file, about a hundred characters of it, whatever the file
+// holds: a page of text without line ends the program knows, a name of a megabyte, controls.
+TEST(ElementFile, MessagesQuoteOneShortLineOfTheFile) {
+    QString longName(100000, QLatin1Char('N'));
+    const QByteArray withLongName = (longName + "\n" + IssLine1 + "\n").toUtf8();
+    const struct {
+        const char* Why;
+        QByteArray Content;
+        QString Message; // the whole message, or its start where it ends with "…"
+    } cases[] = {
+        {"CR-only text", "Elements are updated daily.\rSee the web site.\rBye.\r",
+         "f holds no usable element set; the first fault: f, line 1: \"Elements are updated "
+         "daily.\" is neither an element line nor a name followed by one"},
+        {"a line without end", QByteArray(100000, 'x'),
+         "f holds no usable element set; the first fault: f, line 1: \"" +
+             QString(100, QLatin1Char('x')) + QChar(0x2026) + "\" is neither"},
+        {"controls", "\x1b]0;owned\x07 text\n",
+         "f holds no usable element set; the first fault: f, line 1: \"\\x1b]0;owned\\x07 text\" "
+         "is neither"},
+        {"a set with a long name", withLongName,
+         "f holds no usable element set; the first fault: f, line 2: line 1 of an element set is "
+         "not followed by its line 2"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ElementFile::Parse(c.Content, QStringLiteral("f"));
+            ADD_FAILURE() << c.Why << ": accepted";
+        } catch (const ElementError& e) {
+            EXPECT_TRUE(e.Message().startsWith(c.Message))
+                << c.Why << ": " << e.Message().toStdString();
+            EXPECT_LT(e.Message().size(), 300) << c.Why;
+            EXPECT_FALSE(e.Message().contains(QLatin1Char('\r'))) << c.Why;
+        }
+    }
+}
+
 TEST(ElementFile, MissingAndUnreadableFiles) {
     QTemporaryDir dir;
     EXPECT_THROW(ElementFile::Read(dir.filePath(QStringLiteral("none.tle"))), ElementError);

@@ -4,6 +4,7 @@
 
 #include "ElementUpdate.h"
 #include "ElementCheck.h"
+#include "ElementDownload.h"
 #include "ElementFile.h"
 #include "ElementFixtures.h"
 #include "ElementFolder.h"
@@ -110,6 +111,21 @@ TEST_F(ElementUpdate, RepliesThatAreNotWholeElementFilesNeverReplaceGoodOnes) {
     damagedEnd[damagedEnd.size() - 3] = damagedEnd.at(damagedEnd.size() - 3) == '0' ? '1' : '0';
     HttpTestServer::Answer truncated = HttpTestServer::File(good.left(good.size() - 100));
     truncated.MissingBytes = 100;
+    // A line 1, gzipped: sent compressed though asked for as it is, or a ".gz" file itself.
+    const QByteArray gzipped = QByteArray::fromHex(
+        "1f8b0800000000000203158ab911c0300cc3fa4cc105eca3ac27629921b2ff2a5150e170309ccc88176ad6fd"
+        "0038e5d17ba2ab2d814dd222ad00fe2cce93aa5a8e5149767dbb45daf546000000");
+    HttpTestServer::Answer encoded = HttpTestServer::File(gzipped);
+    encoded.Headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+    // Two paths that redirect to each other.
+    HttpTestServer::Answer toLoop = HttpTestServer::Reply(302, "Found", "text/plain", "");
+    toLoop.Headers << qMakePair(QByteArray("Location"), server.Url("/loop.txt").toLatin1());
+    HttpTestServer::Answer fromLoop = HttpTestServer::Reply(302, "Found", "text/plain", "");
+    fromLoop.Headers << qMakePair(QByteArray("Location"), server.Url("/nasabare.txt").toLatin1());
+    server.Serve("/loop.txt", fromLoop);
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 37 + 11) % 256);
     const struct {
         const char* What;
         HttpTestServer::Answer Answer;
@@ -137,6 +153,13 @@ TEST_F(ElementUpdate, RepliesThatAreNotWholeElementFilesNeverReplaceGoodOnes) {
         {"far fewer sets",
          HttpTestServer::File(ElementFileText(FiveSets.mid(0, 2))),
          {"it holds 2 sets, fewer than half the 5 of the file it would replace"}},
+        {"gzip-encoded", encoded, {"the file came compressed (Content-Encoding: gzip)"}},
+        {"a gzip file", HttpTestServer::File(gzipped), {"a gzip-compressed file came back"}},
+        {"binary", HttpTestServer::File(binary), {"not an element file"}},
+        {"a long reason phrase",
+         HttpTestServer::Reply(503, QByteArray(3000, 'x') + "\x01", "text/plain", "busy\n"),
+         {"HTTP 503 " + QString(100, QLatin1Char('x')) + QChar(0x2026)}},
+        {"a redirect loop", toLoop, {"the redirects go round in a loop (10 followed"}},
         {"error page",
          HttpTestServer::Reply(500, "Internal Server Error", "text/plain", "database down\n"),
          {"HTTP 500 Internal Server Error"}},
@@ -144,16 +167,44 @@ TEST_F(ElementUpdate, RepliesThatAreNotWholeElementFilesNeverReplaceGoodOnes) {
     for (const auto& c : cases) {
         folder.Write(QStringLiteral("elements/amsat.txt"), good);
         server.Serve("/nasabare.txt", c.Answer);
-        const SourceOutcome outcome = UpdateOne("/nasabare.txt", true);
+        // Not forced: forced, a file of far fewer sets is taken.
+        now += 3 * 3600;
+        const int asked = server.Requests().size();
+        const SourceOutcome outcome = UpdateOne("/nasabare.txt");
         EXPECT_EQ(outcome.Outcome, SourceOutcome::Result::Failed) << c.What;
         EXPECT_TRUE(outcome.Problem.startsWith(QLatin1String("127.0.0.1: "))) << c.What;
         bool told = false;
         for (const QString& reason : c.Reasons)
             told = told || outcome.Problem.contains(reason);
         EXPECT_TRUE(told) << c.What << ": " << outcome.Problem.toStdString();
+        // Words, never the reply's bytes: one short printable line.
+        EXPECT_LT(outcome.Problem.size(), 300) << c.What;
+        EXPECT_FALSE(std::any_of(outcome.Problem.cbegin(), outcome.Problem.cend(),
+                                 [](QChar ch) { return !ch.isPrint(); }))
+            << c.What << ": " << outcome.Problem.toStdString();
+        // A loop is given up within 10 redirects.
+        EXPECT_LE(server.Requests().size() - asked, 1 + MaxRedirects) << c.What;
         EXPECT_EQ(ElementFile(QStringLiteral("amsat.txt")), good) << c.What;
         EXPECT_EQ(FolderFiles(), QStringList{QStringLiteral("amsat.txt")}) << c.What;
     }
+}
+
+// The way back from a file that once came too large: forced, a file of far fewer sets is taken,
+// and the sets it no longer holds are told as gone.
+TEST_F(ElementUpdate, ForceTakesAFileOfFarFewerSets) {
+    folder.Write(QStringLiteral("elements/amsat.txt"), ElementFileText(FiveSets));
+    const QByteArray two = ElementFileText(FiveSets.mid(0, 2));
+    server.Serve("/nasabare.txt", HttpTestServer::File(two));
+    ASSERT_EQ(UpdateOne("/nasabare.txt").Outcome, SourceOutcome::Result::Failed);
+    const SourceOutcome forced = UpdateOne("/nasabare.txt", true);
+    ASSERT_EQ(forced.Outcome, SourceOutcome::Result::Replaced) << forced.Problem.toStdString();
+    EXPECT_EQ(forced.Sets, 2);
+    EXPECT_EQ(forced.Changes.Gone, 3);
+    EXPECT_EQ(ElementFile(QStringLiteral("amsat.txt")), two);
+    // Forced or not, a reply that is no element file still never replaces one.
+    server.Serve("/nasabare.txt", HttpTestServer::File("<html>login</html>"));
+    EXPECT_EQ(UpdateOne("/nasabare.txt", true).Outcome, SourceOutcome::Result::Failed);
+    EXPECT_EQ(ElementFile(QStringLiteral("amsat.txt")), two);
 }
 
 TEST_F(ElementUpdate, AServerThatNeverAnswersTimesOut) {
@@ -281,8 +332,8 @@ TEST(ElementCheck, TheEndOfEachFormatIsCheckedOnItsText) {
     } cases[] = {
         {"OMM JSON", json, ElementFormat::OmmJson, true},
         {"OMM JSON cut", json.left(json.size() - 30), ElementFormat::OmmJson, false},
-        {"OMM JSON, last set without its mean motion", jsonWithoutMeanMotion, ElementFormat::OmmJson,
-         false},
+        {"OMM JSON, last set without its mean motion", jsonWithoutMeanMotion,
+         ElementFormat::OmmJson, false},
         {"OMM XML", xml, ElementFormat::OmmXml, true},
         {"OMM XML cut", xml.left(xml.size() - 12), ElementFormat::OmmXml, false},
         {"OMM XML, last set without its elements",
@@ -314,7 +365,8 @@ TEST(ElementFolder, EverySatelliteFliesOnItsLatestSetUnderAnyOfItsNames) {
     EXPECT_EQ(content.Files.size(), 2u);
     ASSERT_EQ(content.Problems.size(), 1);
     EXPECT_TRUE(content.Problems.first().contains(QLatin1String("notes.txt")));
-    const ElementFile sets = ElementFile::FromSets(content.LatestSets(), QStringLiteral("elements"));
+    const ElementFile sets =
+        ElementFile::FromSets(content.LatestSets(), QStringLiteral("elements"));
     for (const char* name : {"AO-07", "AO-7"}) {
         const TwoLineElements* set = sets.Find(QString::fromLatin1(name));
         ASSERT_TRUE(set) << name;
