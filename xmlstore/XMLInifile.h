@@ -30,7 +30,8 @@ enum TXMLNodeType : int32_t {
 class TXMLIniFile {
 public:
     // Loads FileName, or creates it (declaration and an empty "root") when it does not exist.
-    // An empty FileName keeps the store in memory.
+    // An empty FileName keeps the store in memory, and so does a file larger than any settings
+    // file can be (MaxStoreFileBytes): it is neither read nor written, and said once.
     explicit TXMLIniFile(const QString& FileName);
     TXMLIniFile(const TXMLIniFile&) = delete;
     TXMLIniFile& operator=(const TXMLIniFile&) = delete;
@@ -46,6 +47,8 @@ public:
     }
     bool NodeExists(const QString& LocationPath) const { return FTree.NodeExists(LocationPath); }
     void CloseNode() {}
+    // Writes the changes. A file its owner made read-only is left as it is, said once; the
+    // changes stay pending.
     void UpdateFile() { FTree.UpdateFile(); }
 
     bool CreateNode(const QString& TagName, TXMLNode ParentNode = nullptr) {

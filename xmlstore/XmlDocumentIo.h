@@ -6,6 +6,11 @@
 #include <QByteArray>
 #include <QString>
 
+// The largest file the stores read. A settings file or a catalogue is kilobytes; one larger
+// than this is no such file (a log written in its place, a disk fault, a sparse file), and
+// read whole it would hold the program for seconds and gigabytes.
+constexpr qint64 MaxStoreFileBytes = 64 * 1024 * 1024;
+
 // Reads the file (never keeping it open) and parses it as ParseXmlDocument does. Throws
 // FileError when the file cannot be read.
 xmlDocPtr LoadXmlDocument(const QString& fileName);

@@ -10,8 +10,18 @@
 
 #include <libxml/parserInternals.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -118,12 +128,86 @@ void CheckStorableText(const QString& tagName, const QString& text) {
                            .arg(XML_MAX_TEXT_LENGTH));
 }
 
+// Files already told of in this run, with the size and time they had then: each fault is said
+// once, and again only when the file has changed.
+struct ToldFile {
+    qint64 Size = -1;
+    QDateTime Modified;
+};
+QHash<QString, ToldFile> toldOversized;
+QSet<QString> toldReadOnly;
+
+QString FileKey(const QString& fileName) {
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// True when the file is too large to be a settings file or a catalogue, said the first time.
+bool IsOversized(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() <= MaxStoreFileBytes)
+        return false;
+    const ToldFile now{info.size(), info.lastModified()};
+    ToldFile& told = toldOversized[FileKey(fileName)];
+    if (told.Size == now.Size && told.Modified == now.Modified)
+        return true;
+    told = now;
+    ShowMessage(QStringLiteral("\"%1\" is %2 MB, more than a settings or catalogue file can "
+                               "sensibly be (%3 MB). Velmora does not read it and leaves it as it "
+                               "is: it goes on with the defaults and saves nothing there. Move the "
+                               "file away or put a good copy in its place.")
+                    .arg(QDir::toNativeSeparators(fileName))
+                    .arg(info.size() / (1024 * 1024))
+                    .arg(MaxStoreFileBytes / (1024 * 1024)),
+                MsgIcon::Error, MsgButton::Ok);
+    return true;
+}
+
+// True when the file's owner has made it read-only (its permissions let no one write it, or not
+// this user), said the first time. A file on a read-only file system is not meant: its write
+// fails and says so.
+bool IsMadeReadOnly(const QString& fileName) {
+    const QString key = FileKey(fileName);
+    bool readOnly = false;
+#ifdef Q_OS_UNIX
+    struct stat status;
+    const QByteArray path = QFile::encodeName(fileName);
+    if (::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        readOnly = (status.st_mode & 0222) == 0 ||
+                   (::access(path.constData(), W_OK) != 0 && errno == EACCES);
+#else
+    const QFileInfo info(fileName);
+    readOnly = info.isFile() && !info.isWritable();
+#endif
+    if (!readOnly) {
+        toldReadOnly.remove(key);
+        return false;
+    }
+    if (!toldReadOnly.contains(key)) {
+        toldReadOnly.insert(key);
+        ShowMessage(QStringLiteral("Velmora cannot save to \"%1\": the file is read-only. It is "
+                                   "left as it is, and what changes from now on is not kept; make "
+                                   "the file writable to keep it.")
+                        .arg(QDir::toNativeSeparators(fileName)),
+                    MsgIcon::Warning, MsgButton::Ok);
+    }
+    return true;
+}
+
 } // namespace
 
 XmlTree::XmlTree(const QString& fileName) : FFileName(fileName) {
     XmlDocHandle doc;
     if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
-        doc.reset(LoadXmlDocument(fileName));
+        if (IsOversized(fileName)) {
+            // Neither read nor ever written: the store works on an empty document, as on
+            // defaults, and the file stays as it is for its owner to look at.
+            doc.reset(NewXmlDocument());
+            FFileName.clear();
+        } else {
+            doc.reset(LoadXmlDocument(fileName));
+        }
     } else {
         doc.reset(NewXmlDocument());
         // A missing file is created by merely opening the store.
@@ -196,6 +280,9 @@ bool XmlTree::NodeExists(const QString& locationPath) const {
 
 void XmlTree::UpdateFile() {
     if (!FModified || FFileName.isEmpty())
+        return;
+    // Renamed over, a file its owner made read-only would be replaced all the same.
+    if (IsMadeReadOnly(FFileName))
         return;
     // What is written must load again: a settings file that does not load is never
     // overwritten, so every later start would fail. Names and values are checked on their way

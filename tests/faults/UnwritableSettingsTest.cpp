@@ -9,6 +9,7 @@
 #include "XMLInifile.h"
 #include "uMain.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,62 @@ TEST(UnwritableSettings, SettingsFileThatIsAFolderIsNamedAndLeftAlone) {
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(folder.SettingsFile())))
             << text.toStdString();
     EXPECT_TRUE(QFileInfo(folder.SettingsFile()).isDir());
+}
+
+// A settings file its owner made read-only, in a folder Velmora may write: read at start, never
+// renamed over, and the operator told once that nothing is saved there.
+TEST(UnwritableSettings, ReadOnlySettingsFileIsReadNeverReplacedAndSaidOnce) {
+    TempFolder folder;
+    MessageRecorder messages;
+    WriteBytes(folder.SettingsFile(), Settings);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/Transceiver.xml"),
+                            folder.File(QStringLiteral("Transceiver.xml"))));
+    ASSERT_TRUE(QFile(folder.SettingsFile())
+                    .setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther));
+
+    auto window = std::make_unique<TMain>();
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    window->move(50, 60);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    // A second window in the same run says nothing more.
+    window = std::make_unique<TMain>();
+    EXPECT_TRUE(window->close());
+    window.reset();
+    const QStringList texts = Texts(messages);
+    ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Velmora cannot save to \"%1\": the file is "
+                                                   "read-only.")
+                                        .arg(QDir::toNativeSeparators(folder.SettingsFile()))))
+        << texts[0].toStdString();
+    EXPECT_EQ(FileBytes(folder.SettingsFile()), Settings);
+}
+
+// A settings file of 2 GB (sparse): not read, said once, the window on its defaults, the file
+// as it was.
+TEST(UnwritableSettings, SettingsFileTooLargeIsSaidOnceAndLeftAsItIs) {
+    TempFolder folder;
+    MessageRecorder messages;
+    WriteBytes(folder.SettingsFile(), Settings);
+    ASSERT_TRUE(QFile(folder.SettingsFile()).resize(qint64(2) << 30));
+    const QDateTime modified = QFileInfo(folder.SettingsFile()).lastModified();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_DATA_DIR "/Transceiver.xml"),
+                            folder.File(QStringLiteral("Transceiver.xml"))));
+
+    auto window = std::make_unique<TMain>();
+    window->move(50, 60);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    const QStringList texts = Texts(messages);
+    ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("\"%1\" is 2048 MB, more than a settings or "
+                                                   "catalogue file can sensibly be (64 MB).")
+                                        .arg(QDir::toNativeSeparators(folder.SettingsFile()))))
+        << texts[0].toStdString();
+    const QFileInfo after(folder.SettingsFile());
+    EXPECT_EQ(after.size(), qint64(2) << 30);
+    EXPECT_EQ(after.lastModified(), modified);
 }
 
 // The executable's folder and the user's settings folder both on a read-only file system: an

@@ -2,11 +2,13 @@
 // change tracking, and the failures that must never leave a broken file behind.
 
 #include "Errors.h"
+#include "MessageRecorder.h"
 #include "StoreFixture.h"
 #include "XMLInifile.h"
 #include "uXMLRoutine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -308,6 +310,70 @@ TEST_F(FileForm, AFailedWriteLeavesTheOldFileWholeAndTheChangesPending) {
     TXMLIniFile again(SettingsFile());
     ASSERT_TRUE(again.OpenNode(QStringLiteral("/Main"), false));
     EXPECT_EQ(again.ReadString(QStringLiteral("Long"), QString()).size(), 4000);
+}
+
+// A file its owner made read-only is never renamed over: said once, left as it is, the changes
+// pending; once writable again it is written, and a later read-only spell is said again.
+TEST_F(FileForm, AReadOnlyFileIsLeftAsItIsAndSaidOnce) {
+    const QByteArray before = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><Main/></root>\n";
+    WriteSettings(before);
+    QFile file(SettingsFile());
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(file.setPermissions(readOnly));
+    MessageRecorder messages;
+    auto save = [&](int left) {
+        TXMLIniFile ini(SettingsFile());
+        ini.OpenNode(QStringLiteral("/Main"), true);
+        ini.WriteInteger(QStringLiteral("Left"), left);
+        ini.UpdateFile();
+        return ini.ReadInteger(QStringLiteral("Left"), 0);
+    };
+    EXPECT_EQ(save(1), 1);
+    EXPECT_EQ(save(2), 2);
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join('\n').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].contains(QDir::toNativeSeparators(SettingsFile())));
+    EXPECT_TRUE(messages.Texts()[0].contains(QLatin1String("read-only")));
+    EXPECT_EQ(messages.Messages()[0].Icon, MsgIcon::Warning);
+    EXPECT_EQ(SettingsBytes(), before);
+    EXPECT_EQ(QFileInfo(SettingsFile()).permissions() & 0x7077, readOnly);
+
+    ASSERT_TRUE(file.setPermissions(readOnly | QFileDevice::WriteOwner));
+    save(3);
+    EXPECT_TRUE(SettingsBytes().contains("<Left Type=\"9\">3</Left>"));
+    ASSERT_TRUE(file.setPermissions(readOnly));
+    save(4);
+    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(SettingsBytes().contains("<Left Type=\"9\">3</Left>"));
+}
+
+// A file far larger than any settings file (a 2 GB sparse one) is neither read nor written:
+// said once, the store works on defaults in memory, the file stays as it is.
+TEST_F(FileForm, AFileTooLargeToBeSettingsIsNotReadAndSaidOnce) {
+    WriteSettings("<?xml version=\"1.0\"?><root><Main><Left>7</Left></Main></root>");
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.resize(qint64(2) << 30));
+    const QDateTime modified = QFileInfo(SettingsFile()).lastModified();
+    MessageRecorder messages;
+    for (int i = 0; i < 3; ++i) {
+        TXMLIniFile ini(SettingsFile());
+        EXPECT_FALSE(ini.OpenNode(QStringLiteral("/Main"), false));
+        ASSERT_TRUE(ini.OpenNode(QStringLiteral("/Main"), true));
+        ini.WriteInteger(QStringLiteral("Left"), 9);
+        ini.UpdateFile();
+    }
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join('\n').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].startsWith(
+        QStringLiteral("\"%1\" is 2048 MB, more than a settings or catalogue file can sensibly be "
+                       "(64 MB).")
+            .arg(QDir::toNativeSeparators(SettingsFile()))))
+        << messages.Texts()[0].toStdString();
+    const QFileInfo after(SettingsFile());
+    EXPECT_EQ(after.size(), qint64(2) << 30);
+    EXPECT_EQ(after.lastModified(), modified);
+    // The text store of the catalogue is kept to the same bound.
+    TXMLFile catalogue(SettingsFile());
+    EXPECT_EQ(catalogue.ChildNodesCount(), 0);
+    EXPECT_EQ(messages.Texts().size(), 1);
 }
 
 TEST_F(FileForm, AnInvalidNameIsRefusedBeforeAnythingIsAdded) {
