@@ -343,6 +343,8 @@ TEST(ElementCheck, TheEndOfEachFormatIsCheckedOnItsText) {
         {"CSV cut", csv.left(csv.size() - 9), ElementFormat::OmmCsv, false},
         {"CSV, last row without its epoch", csvWithEmptyEpoch, ElementFormat::OmmCsv, false},
         {"two-line CRLF", tle, ElementFormat::TwoLine, true},
+        {"two-line CR only", QByteArray(tle).replace("\r\n", "\r"), ElementFormat::TwoLine, true},
+        {"CSV CR only", QByteArray(csv).replace("\r\n", "\r"), ElementFormat::OmmCsv, true},
         {"two-line without its last line 2", tle.left(tle.lastIndexOf("2 44909")),
          ElementFormat::TwoLine, false},
         {"two-line cut in line 2", tle.left(tle.size() - 10), ElementFormat::TwoLine, false},

@@ -110,4 +110,52 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
         << run.Out.toStdString();
 }
 
+// Replies a server should not send, through the tool: each source's line says what came in
+// words, the file in place stays; then --force takes the smaller file.
+TEST_F(UpdateTool, BadRepliesAreToldInWordsAndForceTakesASmallerFile) {
+    const QByteArray three = ElementFileText(Sets);
+    HttpTestServer::Answer encoded = HttpTestServer::File(QByteArray::fromHex(
+        "1f8b0800000000000203158ab911c0300cc3fa4cc105eca3ac27629921b2ff2a5150e170309ccc88176ad6fd"
+        "0038e5d17ba2ab2d814dd222ad00fe2cce93aa5a8e5149767dbb45daf546000000"));
+    encoded.Headers << qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip"));
+    server.Serve("/packed.txt", encoded);
+    HttpTestServer::Answer there = HttpTestServer::Reply(302, "Found", "text/plain", "");
+    there.Headers << qMakePair(QByteArray("Location"), server.Url("/back.txt").toLatin1());
+    HttpTestServer::Answer back = there;
+    back.Headers = {qMakePair(QByteArray("Location"), server.Url("/there.txt").toLatin1())};
+    server.Serve("/there.txt", there);
+    server.Serve("/back.txt", back);
+    // The club's file once came back with every set of a large group in it.
+    QList<ShapedSet> many;
+    for (int i = 0; i < 12; ++i)
+        many << ShapedSet{"SAT", 40000 + i, 348.5};
+    folder.Write(QStringLiteral("elements/club.txt"), ElementFileText(many));
+    server.Serve("/club.txt", HttpTestServer::File(three));
+
+    PortableRun run = tracker.Run({"update", "--remove-source", "celestrak", "--remove-source",
+                                   "amsat", "--source", "packed=" + server.Url("/packed.txt"),
+                                   "--source", "loop=" + server.Url("/there.txt"), "--source",
+                                   "club=" + server.Url("/club.txt")});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
+    const QStringList told = run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(told,
+              (QStringList{
+                  "club: not updated, the old file stays: 127.0.0.1: it holds 3 sets, fewer than "
+                  "half the 12 of the file it would replace",
+                  "loop: not updated, no file of it yet: 127.0.0.1: the redirects go round in a "
+                  "loop (10 followed, no file came); the source's URL needs mending",
+                  "packed: not updated, no file of it yet: 127.0.0.1: the file came compressed "
+                  "(Content-Encoding: gzip) though it was asked for as it is; it is not taken"}))
+        << run.Err.toStdString();
+    EXPECT_LE(server.Requests().count("/there.txt") + server.Requests().count("/back.txt"), 11);
+    EXPECT_EQ(folder.Read(QStringLiteral("elements/club.txt")), ElementFileText(many));
+
+    run =
+        tracker.Run({"update", "--force", "--remove-source", "packed", "--remove-source", "loop"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("club: 3 sets, 3 new, 0 updated, 12 gone")))
+        << run.Out.toStdString();
+    EXPECT_EQ(folder.Read(QStringLiteral("elements/club.txt")), three);
+}
+
 } // namespace
