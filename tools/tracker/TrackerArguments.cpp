@@ -1,6 +1,7 @@
 #include "TrackerArguments.h"
 
 #include "Locator.h"
+#include "QuotedInput.h"
 #include "Station.h"
 #include "StationPosition.h"
 #include "UtcInstant.h"
@@ -96,8 +97,9 @@ double Number(const Given& given, const char* option) {
     if (!ok)
         ok = TryStrToFloat(text, value);
     if (!ok || !std::isfinite(value))
-        throw UsageError(QStringLiteral("%1 needs a number, not \"%2\"")
-                             .arg(QLatin1String(option), given.value(QLatin1String(option))));
+        throw UsageError(
+            QStringLiteral("%1 needs a number, not %2")
+                .arg(QLatin1String(option), QuotedInput(given.value(QLatin1String(option)))));
     return value;
 }
 
@@ -123,11 +125,11 @@ int WholeNumber(const Given& given, const char* option, int low, int high) {
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < low || value > high)
-        throw UsageError(QStringLiteral("%1 needs a whole number from %2 to %3, not \"%4\"")
+        throw UsageError(QStringLiteral("%1 needs a whole number from %2 to %3, not %4")
                              .arg(QLatin1String(option))
                              .arg(low)
                              .arg(high)
-                             .arg(given.value(QLatin1String(option))));
+                             .arg(QuotedInput(given.value(QLatin1String(option)))));
     return value;
 }
 
@@ -234,7 +236,8 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
         }
         const KnownOption* option = FindOption(name);
         if (!option)
-            throw UsageError(QStringLiteral("unknown argument \"%1\"").arg(arguments.at(i)));
+            throw UsageError(
+                QStringLiteral("unknown argument %1").arg(QuotedInput(arguments.at(i))));
         if (!(option->Commands & known->Bit))
             throw UsageError(
                 QStringLiteral("%1 does not belong to the \"%2\" command").arg(name, command));

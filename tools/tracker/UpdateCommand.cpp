@@ -1,6 +1,7 @@
 #include "UpdateCommand.h"
 
 #include "OrbitInput.h"
+#include "QuotedInput.h"
 #include "TerminalPrint.h"
 
 #include <QDateTime>
@@ -37,13 +38,13 @@ void ChangeSources(const TrackerArguments& args, TrackerSettings& settings, cons
         const QString url = given.mid(equals + 1).trimmed();
         if (equals <= 0 || !IsValidSourceName(name))
             throw UsageError(QStringLiteral("--source needs NAME=URL, NAME a letter followed by "
-                                            "letters, digits, \"-\" or \"_\", not \"%1\"")
-                                 .arg(given));
+                                            "letters, digits, \"-\" or \"_\", not %1")
+                                 .arg(QuotedInput(given)));
         const QUrl parsed(url, QUrl::StrictMode);
         if (!parsed.isValid() || parsed.host().isEmpty() ||
             (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http")))
-            throw UsageError(
-                QStringLiteral("--source %1: \"%2\" is not an http or https URL").arg(name, url));
+            throw UsageError(QStringLiteral("--source %1: %2 is not an http or https URL")
+                                 .arg(name, QuotedInput(url)));
         settings.AddSource(name, url);
         Print(stdout, QStringLiteral("Source %1 added: %2\n").arg(name, url));
     }

@@ -1,5 +1,6 @@
 #include "WineCommand.h"
 
+#include "QuotedInput.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
 #include "TerminalPrint.h"
@@ -161,9 +162,10 @@ private:
             return;
         }
         // What changes first, so that a narrow terminal cuts off only the satellite's name.
-        QString status = FHaveValues ? QStringLiteral("mirrored %1 s ago: RangeRate \"%2\"  "
-                                                      "Satellite \"%3\"")
-                                           .arg(Age(now - FSince), FRangeRate, FSatellite)
+        QString status = FHaveValues ? QStringLiteral("mirrored %1 s ago: RangeRate %2  "
+                                                      "Satellite %3")
+                                           .arg(Age(now - FSince), QuotedInput(FRangeRate),
+                                                QuotedInput(FSatellite))
                                      : QStringLiteral("nothing mirrored yet");
         if (!FProblemShort.isEmpty())
             status = FProblemShort + QStringLiteral("; ") + status;
@@ -184,9 +186,9 @@ private:
         FRangeRate = rangeRate;
         FSince = now;
         if (!FStatus.Terminal())
-            Print(stdout, QStringLiteral("%1  Satellite \"%2\"  RangeRate \"%3\"\n")
+            Print(stdout, QStringLiteral("%1  Satellite %2  RangeRate %3\n")
                               .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")),
-                                   satellite, rangeRate));
+                                   QuotedInput(satellite), QuotedInput(rangeRate)));
     }
 
     // Said once, until something else happens.
