@@ -39,8 +39,8 @@ uint32_t KilohertzToHertz(const QString& text, const Value& value, const QString
 
 // "145900-146000", "435795" (both edges the same). The first "-" separates the edges. An empty
 // side is bad data, as is an empty range: read as 0 it would tune the radio to the edge of the
-// range left standing ("-145900" became 0 to 145,900 kHz) or to 0 Hz. A sign or a blank next
-// to the "-" does not convert. The first edge is stored before the second is converted.
+// range left standing ("-145900" became 0 to 145,900 kHz) or to 0 Hz. The first edge is
+// stored before the second is converted.
 void ReadRange(const Value& value, uint32_t& edge1, uint32_t& edge2) {
     const QString why = QStringLiteral("not a range of whole kilohertz from 0 to %1 such as "
                                        "145900-146000 or 145900")
@@ -49,12 +49,14 @@ void ReadRange(const Value& value, uint32_t& edge1, uint32_t& edge2) {
     const int dash = range.indexOf(QLatin1Char('-'));
     const QString first = dash < 0 ? range : range.left(dash);
     const QString second = dash < 0 ? range : range.mid(dash + 1);
+    // Each side with a "0" in front: a sign, a blank or a "$" or "0x" of the integer syntax
+    // then no longer converts.
     if (first.isEmpty())
         Refuse(value, why);
-    edge1 = KilohertzToHertz(first, value, why);
+    edge1 = KilohertzToHertz(QLatin1Char('0') + first, value, why);
     if (second.isEmpty())
         Refuse(value, why);
-    edge2 = KilohertzToHertz(second, value, why);
+    edge2 = KilohertzToHertz(QLatin1Char('0') + second, value, why);
 }
 
 // Hertz with the user's decimal separator or with ".", in which the shipped catalogue is

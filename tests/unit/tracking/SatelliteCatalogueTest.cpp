@@ -162,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"blank_before_dash",
                  Sat("S", "<Uplink>145900 -146000</Uplink><Downlink>1</Downlink>"), "S", lsBadData,
                  Cw, Cleared},
+        PlanCase{"blank_after_dash", Sat("S", "<Uplink>145900- 146000</Uplink>"), "S", lsBadData,
+                 Cw, Plan(145900000, 0, 0, 0, "", thInvert)},
+        PlanCase{"sign_or_hex_side", Sat("S", "<Uplink>+145900</Uplink><Downlink>$FF</Downlink>"),
+                 "S", lsBadData, Cw, Cleared, '.', "<Uplink> of S holds \"+145900\""},
         PlanCase{"bad_second_downlink_edge",
                  Sat("S", "<Uplink>145900-146000</Uplink><Downlink>435900-4359x0</Downlink>"
                           "<Mode>USB</Mode>"),
