@@ -10,12 +10,14 @@
 
 #include <libxml/parserInternals.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -129,7 +131,7 @@ void CheckStorableText(const QString& tagName, const QString& text) {
 }
 
 // Files already told of in this run, with the size and time they had then: each fault is said
-// once, and again only when the file has changed.
+// once, and again only when the file has changed. Kept on the program's main thread only.
 struct ToldFile {
     qint64 Size = -1;
     QDateTime Modified;
@@ -143,24 +145,35 @@ QString FileKey(const QString& fileName) {
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+// Where a fault of the file is said once, through the message service, and the store goes on.
+// A store on another thread (a pass search, an update of the element files) throws it instead,
+// for its caller to report as it reports every failure there: no box may come from there.
+bool OnMainThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 // True when the file is too large to be a settings file or a catalogue, said the first time.
 bool IsOversized(const QString& fileName) {
     const QFileInfo info(fileName);
     if (!info.isFile() || info.size() <= MaxStoreFileBytes)
         return false;
+    const QString text =
+        QStringLiteral("\"%1\" is %2 MB, more than a settings or catalogue file can sensibly be "
+                       "(%3 MB). Velmora does not read it and leaves it as it is: it goes on with "
+                       "the defaults and saves nothing there. Move the file away or put a good "
+                       "copy in its place.")
+            .arg(QDir::toNativeSeparators(fileName))
+            .arg(info.size() / (1024 * 1024))
+            .arg(MaxStoreFileBytes / (1024 * 1024));
+    if (!OnMainThread())
+        throw FileError(text);
     const ToldFile now{info.size(), info.lastModified()};
     ToldFile& told = toldOversized[FileKey(fileName)];
     if (told.Size == now.Size && told.Modified == now.Modified)
         return true;
     told = now;
-    ShowMessage(QStringLiteral("\"%1\" is %2 MB, more than a settings or catalogue file can "
-                               "sensibly be (%3 MB). Velmora does not read it and leaves it as it "
-                               "is: it goes on with the defaults and saves nothing there. Move the "
-                               "file away or put a good copy in its place.")
-                    .arg(QDir::toNativeSeparators(fileName))
-                    .arg(info.size() / (1024 * 1024))
-                    .arg(MaxStoreFileBytes / (1024 * 1024)),
-                MsgIcon::Error, MsgButton::Ok);
+    ShowMessage(text, MsgIcon::Error, MsgButton::Ok);
     return true;
 }
 
@@ -168,7 +181,6 @@ bool IsOversized(const QString& fileName) {
 // this user), said the first time. A file on a read-only file system is not meant: its write
 // fails and says so.
 bool IsMadeReadOnly(const QString& fileName) {
-    const QString key = FileKey(fileName);
     bool readOnly = false;
 #ifdef Q_OS_UNIX
     struct stat status;
@@ -180,17 +192,22 @@ bool IsMadeReadOnly(const QString& fileName) {
     const QFileInfo info(fileName);
     readOnly = info.isFile() && !info.isWritable();
 #endif
+    const bool mainThread = OnMainThread();
     if (!readOnly) {
-        toldReadOnly.remove(key);
+        if (mainThread)
+            toldReadOnly.remove(FileKey(fileName));
         return false;
     }
+    const QString text = QStringLiteral("Velmora cannot save to \"%1\": the file is read-only. It "
+                                        "is left as it is, and what changes from now on is not "
+                                        "kept; make the file writable to keep it.")
+                             .arg(QDir::toNativeSeparators(fileName));
+    if (!mainThread)
+        throw FileError(text);
+    const QString key = FileKey(fileName);
     if (!toldReadOnly.contains(key)) {
         toldReadOnly.insert(key);
-        ShowMessage(QStringLiteral("Velmora cannot save to \"%1\": the file is read-only. It is "
-                                   "left as it is, and what changes from now on is not kept; make "
-                                   "the file writable to keep it.")
-                        .arg(QDir::toNativeSeparators(fileName)),
-                    MsgIcon::Warning, MsgButton::Ok);
+        ShowMessage(text, MsgIcon::Warning, MsgButton::Ok);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -337,6 +338,11 @@ TEST_F(FileForm, AReadOnlyFileIsLeftAsItIsAndSaidOnce) {
     EXPECT_EQ(SettingsBytes(), before);
     EXPECT_EQ(QFileInfo(SettingsFile()).permissions() & 0x7077, readOnly);
 
+    // Away from the main thread (an update of the element files writing its times) no box may
+    // come: the write fails with the same words for the caller to report.
+    std::thread([&] { EXPECT_THROW(save(5), FileError); }).join();
+    EXPECT_EQ(messages.Texts().size(), 1);
+
     ASSERT_TRUE(file.setPermissions(readOnly | QFileDevice::WriteOwner));
     save(3);
     EXPECT_TRUE(SettingsBytes().contains("<Left Type=\"9\">3</Left>"));
@@ -370,6 +376,15 @@ TEST_F(FileForm, AFileTooLargeToBeSettingsIsNotReadAndSaidOnce) {
     const QFileInfo after(SettingsFile());
     EXPECT_EQ(after.size(), qint64(2) << 30);
     EXPECT_EQ(after.lastModified(), modified);
+    // A pass search on its own thread reads no box either: the construction fails in words.
+    std::thread([&] {
+        try {
+            TXMLIniFile ini(SettingsFile());
+            ADD_FAILURE() << "read on another thread";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.Message(), messages.Texts()[0]);
+        }
+    }).join();
     // The text store of the catalogue is kept to the same bound.
     TXMLFile catalogue(SettingsFile());
     EXPECT_EQ(catalogue.ChildNodesCount(), 0);
