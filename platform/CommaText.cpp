@@ -2,9 +2,7 @@
 
 namespace {
 
-bool IsBlank(QChar c) {
-    return c.unicode() >= 1 && c.unicode() <= 32;
-}
+bool IsBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 
 } // namespace
 

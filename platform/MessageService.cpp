@@ -18,9 +18,7 @@ thread_local MessageCapture* innermostCapture = nullptr;
 
 } // namespace
 
-void SetMessageService(MessageService* service) {
-    installedService = service;
-}
+void SetMessageService(MessageService* service) { installedService = service; }
 
 MessageService* CurrentMessageService() {
     return installedService ? installedService : &fallbackService;

@@ -12,9 +12,7 @@ QChar FirstSeparatorIn(const QString& format, QChar fallback) {
     return fallback;
 }
 
-QChar FirstChar(const QString& s, QChar fallback) {
-    return s.isEmpty() ? fallback : s.at(0);
-}
+QChar FirstChar(const QString& s, QChar fallback) { return s.isEmpty() ? fallback : s.at(0); }
 
 std::unique_ptr<RegionalSettings>& CurrentSettings() {
     static std::unique_ptr<RegionalSettings> current;
@@ -46,6 +44,4 @@ void RegionalSettings::SetCurrent(const RegionalSettings& settings) {
     CurrentSettings() = std::make_unique<RegionalSettings>(settings);
 }
 
-void RegionalSettings::ResetToSystem() {
-    CurrentSettings().reset();
-}
+void RegionalSettings::ResetToSystem() { CurrentSettings().reset(); }
