@@ -28,6 +28,11 @@ public:
     // Sends nothing and records nothing.
     void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
 
+    // The radio's published coverage: it receives 0.03-60 MHz and transmits on the amateur
+    // bands from 160 m to 6 m.
+    TFreqRanges ReceiveRanges() const override;
+    TFreqRanges TransmitRanges() const override;
+
     // The reply to the information read `command` ("IF" or "OI"): Freq from its characters 6
     // to 13, left unchanged when the reply is not the command's or holds fewer than those eight
     // characters. Throws ConvertError when they are not all digits.

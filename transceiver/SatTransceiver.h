@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 // The connection settings of one transceiver, as read from the settings file.
@@ -70,11 +71,14 @@ private:
     // A Velmora serial driver whose port failed (a USB cable pulled) is closed, so that the
     // device comes back under its name, and reopened at later exchanges, at most every 3 s:
     // the loss is a RadioLost, said once, and the first exchange that goes through again says
-    // so as a notice. THamlib does the same for the radios Hamlib drives.
+    // so as a notice. THamlib does the same for the radios Hamlib drives. What the radio is
+    // owed goes out first after the link's own opening (CAT on): PTT off where the
+    // transmitter may have been left keyed, then satellite mode, then the exchange.
     struct TPortLoss {
         bool Lost = false;
         bool Reported = false;
         bool BackUnsaid = false;
+        bool Unkeyed = false; // PTT off went out at the reopen, not yet said
         int64_t NextReopenMs = 0;
         TSatelliteMode SatelliteMode = tsOff;
     };
@@ -82,6 +86,13 @@ private:
     // and not yet back).
     bool Exchange(TTransceiver* driver, const std::function<void(TTransceiver&)>& exchange);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
+    // Whether the side's radio can take the frequency (the uplink's transmit, the downlink's
+    // receive ranges). One it cannot is not sent and is said once (RadioNotice) until the side
+    // is asked for one it can take.
+    bool Tunable(TTransceiver* driver, uint32_t Freq, bool uplink);
+    // Closes one driver; a transmitter left keyed that cannot be unkeyed is said.
+    void Release(TTransceiver* driver, std::exception_ptr& failure);
+    bool Lost(TTransceiver* driver);
     TTransceiver* UplinkDriver(bool& onSub) const;
     TPortLoss& LossOf(TTransceiver* driver);
     QString Describe(TTransceiver* driver) const;
@@ -93,4 +104,6 @@ private:
     TSatTransceiverSub* FSubTransceiver = nullptr;
     TPortLoss FMainLoss;
     TPortLoss FSubLoss;
+    bool FUplinkRangeSaid = false;
+    bool FDownlinkRangeSaid = false;
 };
