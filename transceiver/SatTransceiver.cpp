@@ -12,6 +12,7 @@
 #include "XmlTrcv.h"
 
 #include <memory>
+#include <utility>
 
 TSatTransceiver::TSatTransceiver(QObject* AOwner)
     : QObject(AOwner), FMainTransceiver(new TSatTransceiverSub(this)),
@@ -177,6 +178,19 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
         }
         if (loss.SatelliteMode != tsOff)
             driver->SetSatelliteMode(loss.SatelliteMode);
+        for (std::function<void(TTransceiver&)>& owed : loss.Owed) {
+            if (!owed)
+                continue;
+            try {
+                owed(*driver);
+            } catch (const SerialPortError&) {
+                throw;
+            } catch (const Error&) {
+                if (!loss.OwedFailure)
+                    loss.OwedFailure = std::current_exception();
+            }
+            owed = nullptr;
+        }
     } catch (const std::exception&) {
         driver->TCustomTransceiver::Close();
         return false;
@@ -186,7 +200,7 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
 }
 
 bool TSatTransceiver::Exchange(TTransceiver* driver,
-                               const std::function<void(TTransceiver&)>& exchange) {
+                               const std::function<void(TTransceiver&)>& exchange, TOwed owed) {
     if (!driver)
         return false;
     if (qobject_cast<THamlib*>(driver)) {
@@ -194,11 +208,19 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
         return true;
     }
     TPortLoss& loss = LossOf(driver);
-    if (loss.Lost && !Reopen(driver, loss))
+    // This one supersedes what was owed of its kind.
+    if (owed != kNotOwed)
+        loss.Owed[owed] = nullptr;
+    if (loss.Lost && !Reopen(driver, loss)) {
+        if (owed != kNotOwed)
+            loss.Owed[owed] = exchange;
         return false;
+    }
     try {
         exchange(*driver);
     } catch (const SerialPortError& e) {
+        if (owed != kNotOwed)
+            loss.Owed[owed] = exchange;
         loss.Lost = true;
         loss.BackUnsaid = true;
         loss.SatelliteMode = driver->SatelliteMode();
@@ -231,6 +253,8 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
                     MsgIcon::Information, MsgButton::Ok);
         loss.Unkeyed = false;
     }
+    if (loss.OwedFailure)
+        std::rethrow_exception(std::exchange(loss.OwedFailure, nullptr));
     return true;
 }
 
@@ -264,7 +288,8 @@ void TSatTransceiver::SetDownlinkFreq(uint32_t Freq) {
 }
 
 void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
-    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainMode(Mode); });
+    Exchange(
+        FMainTrcv, [Mode](TTransceiver& t) { t.SetMainMode(Mode); }, kOwedMainMode);
 }
 
 void TSatTransceiver::GetDownLinkInfo(uint32_t& Freq, QString& Mode) {
@@ -288,16 +313,23 @@ void TSatTransceiver::SetUplinkFreq(uint32_t Freq) {
     Exchange(driver, [&](TTransceiver& t) { onSub ? t.SetSubFreq(Freq) : t.SetMainFreq(Freq); });
 }
 
+// The settings capture their values: one that cannot go out is kept until the radio is back.
 void TSatTransceiver::SetUplinkMode(const QString& Mode) {
     bool onSub = false;
-    Exchange(UplinkDriver(onSub),
-             [&](TTransceiver& t) { onSub ? t.SetSubMode(Mode) : t.SetMainMode(Mode); });
+    TTransceiver* driver = UplinkDriver(onSub);
+    Exchange(
+        driver,
+        [Mode, onSub](TTransceiver& t) { onSub ? t.SetSubMode(Mode) : t.SetMainMode(Mode); },
+        onSub ? kOwedSubMode : kOwedMainMode);
 }
 
 void TSatTransceiver::SetUplinkTone(double Tone) {
     bool onSub = false;
-    Exchange(UplinkDriver(onSub),
-             [&](TTransceiver& t) { onSub ? t.SetSubTone(Tone) : t.SetMainTone(Tone); });
+    TTransceiver* driver = UplinkDriver(onSub);
+    Exchange(
+        driver,
+        [Tone, onSub](TTransceiver& t) { onSub ? t.SetSubTone(Tone) : t.SetMainTone(Tone); },
+        onSub ? kOwedSubTone : kOwedMainTone);
 }
 
 void TSatTransceiver::GetUpLinkInfo(uint32_t& Freq, QString& Mode) {
