@@ -145,16 +145,18 @@ void TFt2000::SetSubMode(const QString& Mode) {
 
 void TFt2000::SendTone(const QString& selector, double Tone) {
     const QString state = QLatin1String(kToneState) + selector;
-    if (Tone == 0) {
-        Send(state + QStringLiteral("0;"));
-        return;
-    }
-    const QString number = ValueByName(FToneList, FormatTone(Tone));
-    // A tone the radio does not have: the encoder goes on at the radio's own tone rather than
-    // receiving a "CN" without a number.
+    const QString number = Tone == 0 ? QString() : ValueByName(FToneList, FormatTone(Tone));
+    FMissingTone = Tone != 0 && number.isEmpty() ? Tone : 0;
+    // A tone the radio does not have: rather no tone than whichever one the radio holds (the
+    // last satellite's).
     if (number.isEmpty()) {
-        Send(state + QStringLiteral("2;"));
-        return;
+        Send(state + QStringLiteral("0;"));
+        if (FMissingTone == 0 || FMissingTone == FReportedTone)
+            return;
+        FReportedTone = FMissingTone;
+        throw RadioNotice(
+            QStringLiteral("FT-2000 has no CTCSS tone of %1 Hz: it sends without a tone.")
+                .arg(FormatTone(FMissingTone)));
     }
     Send(state + QStringLiteral("2;") + QLatin1String(kToneNumber) + selector + number +
          QLatin1Char(';'));
@@ -169,6 +171,14 @@ void TFt2000::SetSubTone(double Tone) {
 }
 
 void TFt2000::SetPtt(TPtt Ptt) {
+    if (Ptt == ttPttOn && FMissingTone != 0) {
+        if (FMissingTone == FRefusedPttTone)
+            return;
+        FRefusedPttTone = FMissingTone;
+        throw RadioNotice(QStringLiteral("FT-2000 cannot send the activation tone of %1 Hz, so "
+                                         "the transmitter is not keyed.")
+                              .arg(FormatTone(FMissingTone)));
+    }
     // A command that fails on the way may still have reached the radio.
     if (Ptt == ttPttOn)
         FMayBeKeyed = true;
