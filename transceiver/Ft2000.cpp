@@ -4,6 +4,8 @@
 #include "CommaText.h"
 #include "Errors.h"
 
+#include <iterator>
+
 namespace {
 
 // Commands, each ended by ";".
@@ -39,6 +41,24 @@ const char kToneTable[] =
     "192.8=37,196.6=38,199.5=39,203.5=40,206.5=41,210.7=42,218.1=43,225.7=44,229.1=45,"
     "233.6=46,241.8=47,250.3=48,254.1=49";
 
+// The radio's coverage, from its published specifications (USA version, the widest).
+const TFreqRange kFt2000Receive[] = {
+    {MHz(0.03), MHz(60)}, // general coverage
+};
+const TFreqRange kFt2000Transmit[] = {
+    {MHz(1.8), MHz(2.0)},       // 160 m
+    {MHz(3.5), MHz(4.0)},       // 80 m
+    {MHz(5.3305), MHz(5.405)},  // 60 m channels
+    {MHz(7.0), MHz(7.3)},       // 40 m
+    {MHz(10.1), MHz(10.15)},    // 30 m
+    {MHz(14.0), MHz(14.35)},    // 20 m
+    {MHz(18.068), MHz(18.168)}, // 17 m
+    {MHz(21.0), MHz(21.45)},    // 15 m
+    {MHz(24.89), MHz(24.99)},   // 12 m
+    {MHz(28.0), MHz(29.7)},     // 10 m
+    {MHz(50), MHz(54)},         // 6 m
+};
+
 QString FrequencyCommand(const char* command, uint32_t Freq) {
     return QLatin1String(command) + QStringLiteral("%1;").arg(Freq, 8, 10, QLatin1Char('0'));
 }
@@ -48,6 +68,14 @@ QString FrequencyCommand(const char* command, uint32_t Freq) {
 TFt2000::TFt2000(QObject* AOwner) : TTransceiver(AOwner) {
     SetModeText(QLatin1String(kModeTable));
     SetToneText(QLatin1String(kToneTable));
+}
+
+TFreqRanges TFt2000::ReceiveRanges() const {
+    return TFreqRanges(std::begin(kFt2000Receive), std::end(kFt2000Receive));
+}
+
+TFreqRanges TFt2000::TransmitRanges() const {
+    return TFreqRanges(std::begin(kFt2000Transmit), std::end(kFt2000Transmit));
 }
 
 void TFt2000::Send(const QString& command) {
@@ -117,16 +145,18 @@ void TFt2000::SetSubMode(const QString& Mode) {
 
 void TFt2000::SendTone(const QString& selector, double Tone) {
     const QString state = QLatin1String(kToneState) + selector;
-    if (Tone == 0) {
-        Send(state + QStringLiteral("0;"));
-        return;
-    }
-    const QString number = ValueByName(FToneList, FormatTone(Tone));
-    // A tone the radio does not have: the encoder goes on at the radio's own tone rather than
-    // receiving a "CN" without a number.
+    const QString number = Tone == 0 ? QString() : ValueByName(FToneList, FormatTone(Tone));
+    FMissingTone = Tone != 0 && number.isEmpty() ? Tone : 0;
+    // A tone the radio does not have: rather no tone than whichever one the radio holds (the
+    // last satellite's).
     if (number.isEmpty()) {
-        Send(state + QStringLiteral("2;"));
-        return;
+        Send(state + QStringLiteral("0;"));
+        if (FMissingTone == 0 || FMissingTone == FReportedTone)
+            return;
+        FReportedTone = FMissingTone;
+        throw RadioNotice(
+            QStringLiteral("FT-2000 has no CTCSS tone of %1 Hz: it sends without a tone.")
+                .arg(FormatTone(FMissingTone)));
     }
     Send(state + QStringLiteral("2;") + QLatin1String(kToneNumber) + selector + number +
          QLatin1Char(';'));
@@ -141,7 +171,20 @@ void TFt2000::SetSubTone(double Tone) {
 }
 
 void TFt2000::SetPtt(TPtt Ptt) {
+    if (Ptt == ttPttOn && FMissingTone != 0) {
+        if (FMissingTone == FRefusedPttTone)
+            return;
+        FRefusedPttTone = FMissingTone;
+        throw RadioNotice(QStringLiteral("FT-2000 cannot send the activation tone of %1 Hz, so "
+                                         "the transmitter is not keyed.")
+                              .arg(FormatTone(FMissingTone)));
+    }
+    // A command that fails on the way may still have reached the radio.
+    if (Ptt == ttPttOn)
+        FMayBeKeyed = true;
     Send(QLatin1String(Ptt == ttPttOn ? kMoxOn : kMoxOff));
+    if (Ptt == ttPttOff)
+        FMayBeKeyed = false;
 }
 
 void TFt2000::SetSatelliteMode(TSatelliteMode) {}

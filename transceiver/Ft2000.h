@@ -2,7 +2,9 @@
 // Yaesu FT-2000 CAT driver. Commands are ASCII texts ended by ";"; only the status reads
 // ("IF;" for main, "OI;" for sub) are answered, with 27 characters. Main is VFO-A, sub is
 // VFO-B; commands that address one of them carry the selector "0" (main) or "1" (sub). The
-// radio is worked without a satellite mode.
+// radio is worked without a satellite mode. A CTCSS tone the radio does not have switches the
+// encoder off and is said once per tone (RadioNotice); keying while it is the tone asked for
+// last is refused, once per tone, as on the FT-847.
 
 #include "uTransceiver.h"
 
@@ -28,6 +30,11 @@ public:
     // Sends nothing and records nothing.
     void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
 
+    // The radio's published coverage: it receives 0.03-60 MHz and transmits on the amateur
+    // bands from 160 m to 6 m.
+    TFreqRanges ReceiveRanges() const override;
+    TFreqRanges TransmitRanges() const override;
+
     // The reply to the information read `command` ("IF" or "OI"): Freq from its characters 6
     // to 13, left unchanged when the reply is not the command's or holds fewer than those eight
     // characters. Throws ConvertError when they are not all digits.
@@ -38,4 +45,10 @@ private:
     void ReadInformation(const QString& command, uint32_t& Freq);
     void SendMode(const QString& selector, const QString& Mode);
     void SendTone(const QString& selector, double Tone);
+
+    // The tone asked for last where the radio has none such (0: none), the tone last said to
+    // be missing, and the tone for which keying was last refused.
+    double FMissingTone = 0;
+    double FReportedTone = 0;
+    double FRefusedPttTone = 0;
 };

@@ -2,8 +2,10 @@
 
 #include "CPortX.h"
 #include "CommaText.h"
+#include "Errors.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -93,6 +95,31 @@ const ToneCode kToneCodes[] = {
     {"250.3", 0x00}, // tone 39, highest tone
 };
 
+// The radio's coverage, from its published specifications (USA version).
+const TFreqRange kFt847Receive[] = {
+    {MHz(0.1), MHz(30)},  // HF, general coverage
+    {MHz(36), MHz(76)},   // 6 m and around it
+    {MHz(108), MHz(174)}, // 2 m and around it
+    {MHz(420), MHz(512)}, // 70 cm and around it
+};
+const TFreqRange kFt847Transmit[] = {
+    {MHz(1.8), MHz(2.0)},       // 160 m
+    {MHz(3.5), MHz(4.0)},       // 80 m
+    {MHz(7.0), MHz(7.3)},       // 40 m
+    {MHz(10.1), MHz(10.15)},    // 30 m
+    {MHz(14.0), MHz(14.35)},    // 20 m
+    {MHz(18.068), MHz(18.168)}, // 17 m
+    {MHz(21.0), MHz(21.45)},    // 15 m
+    {MHz(24.89), MHz(24.99)},   // 12 m
+    {MHz(28.0), MHz(29.7)},     // 10 m
+    {MHz(50), MHz(54)},         // 6 m
+    {MHz(144), MHz(148)},       // 2 m
+    {MHz(430), MHz(450)},       // 70 cm
+};
+
+// The frame's eight digits of 10 Hz units hold frequencies below 1 GHz.
+constexpr uint32_t kHighestFrameFreq = 999999999;
+
 // The tone table as the base class keeps it: "67.0=3F,69.3=39,...".
 QString ToneTableText() {
     QStringList items;
@@ -107,6 +134,14 @@ TFt847::TFt847(QObject* AOwner) : TTransceiver(AOwner) {
     SetModeText(QStringLiteral(
         "LSB=00,USB=01,CW=02,CW-R=03,AM=04,FM=08,CW(N)=82,CW(N)-R=83,AM(N)=84,FM(N)=88"));
     SetToneText(ToneTableText());
+}
+
+TFreqRanges TFt847::ReceiveRanges() const {
+    return TFreqRanges(std::begin(kFt847Receive), std::end(kFt847Receive));
+}
+
+TFreqRanges TFt847::TransmitRanges() const {
+    return TFreqRanges(std::begin(kFt847Transmit), std::end(kFt847Transmit));
 }
 
 void TFt847::Open() {
@@ -131,8 +166,12 @@ void TFt847::SendCommand(uint8_t opcode) {
 }
 
 void TFt847::SendFrequency(uint32_t Freq, uint8_t opcode) {
-    // The eight digits ending before the 1 Hz digit: the frequency truncated to 10 Hz, and at
-    // 1 GHz or more the leading digit lost. As hexadecimal text the digits are BCD bytes.
+    // Cut to eight digits, 1,267,350,000 Hz would tune 267.35 MHz.
+    if (Freq > kHighestFrameFreq)
+        throw RadioNotice(
+            QStringLiteral("The FT-847 cannot tune %1: nothing is sent.").arg(FreqText(Freq)));
+    // The eight digits ending before the 1 Hz digit: the frequency truncated to 10 Hz. As
+    // hexadecimal text the digits are BCD bytes.
     const QString digits = QStringLiteral("00000000") + QString::number(Freq);
     SendFrame(digits.mid(digits.size() - 9, 8) + ByteText(opcode));
 }
@@ -145,15 +184,21 @@ void TFt847::SendMode(const QString& Mode, uint8_t opcode) {
 }
 
 void TFt847::SendTone(double Tone, uint8_t switchOpcode, uint8_t toneOpcode) {
-    SendFrame(QLatin1String(Tone != 0 ? kToneEncoderOn : kToneOff) +
+    const QString code = Tone == 0 ? QString() : ValueByName(FToneList, FormatTone(Tone));
+    FMissingTone = Tone != 0 && code.isEmpty() ? Tone : 0;
+    // A tone the radio does not have: rather no tone than whichever one the radio holds (the
+    // last satellite's).
+    SendFrame(QLatin1String(code.isEmpty() ? kToneOff : kToneEncoderOn) +
               QLatin1String(kNoFurtherParameters) + ByteText(switchOpcode));
-    if (Tone == 0)
+    if (!code.isEmpty()) {
+        SendFrame(code + QLatin1String(kNoFurtherParameters) + ByteText(toneOpcode));
         return;
-    // A tone the radio does not have leaves the encoder on at the radio's own tone.
-    const QString code = ValueByName(FToneList, FormatTone(Tone));
-    if (code.isEmpty())
+    }
+    if (FMissingTone == 0 || FMissingTone == FReportedTone)
         return;
-    SendFrame(code + QLatin1String(kNoFurtherParameters) + ByteText(toneOpcode));
+    FReportedTone = FMissingTone;
+    throw RadioNotice(QStringLiteral("FT-847 has no CTCSS tone of %1 Hz: it sends without a tone.")
+                          .arg(FormatTone(FMissingTone)));
 }
 
 void TFt847::ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode) {
@@ -223,7 +268,20 @@ void TFt847::SetSubTone(double Tone) {
 }
 
 void TFt847::SetPtt(TPtt Ptt) {
+    if (Ptt == ttPttOn && FMissingTone != 0) {
+        if (FMissingTone == FRefusedPttTone)
+            return;
+        FRefusedPttTone = FMissingTone;
+        throw RadioNotice(QStringLiteral("FT-847 cannot send the activation tone of %1 Hz, so the "
+                                         "transmitter is not keyed.")
+                              .arg(FormatTone(FMissingTone)));
+    }
+    // A frame that fails on the way may still have reached the radio.
+    if (Ptt == ttPttOn)
+        FMayBeKeyed = true;
     SendCommand(Ptt == ttPttOn ? kPttOn : kPttOff);
+    if (Ptt == ttPttOff)
+        FMayBeKeyed = false;
 }
 
 void TFt847::SetSatelliteMode(TSatelliteMode SatelliteMode) {

@@ -2,6 +2,11 @@
 // Yaesu FT-847 CAT driver. Every command is a five-byte frame (P1 P2 P3 P4 opcode), sent
 // unacknowledged; the status reads are answered with five bytes (frequency, mode byte).
 //
+// A CTCSS tone the radio does not have switches the encoder off and is said once per tone
+// (RadioNotice); keying the transmitter while that tone is the one asked for last is refused,
+// once per tone: an activation burst without its tone would only disturb the satellite. A
+// frequency the frame's eight digits cannot hold (1 GHz or more) is refused, never cut short.
+//
 // Main is the normal VFO, or the satellite receive VFO once the driver has put the radio into
 // satellite mode; sub is the satellite transmit VFO and exists only in satellite mode (sub
 // operations send nothing outside it).
@@ -31,6 +36,11 @@ public:
     void SetPtt(TPtt Ptt) override;
     void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
 
+    // The radio's published coverage (the USA version, the widest): it receives 0.1-30,
+    // 36-76, 108-174 and 420-512 MHz and transmits on the amateur bands from 160 m to 70 cm.
+    TFreqRanges ReceiveRanges() const override;
+    TFreqRanges TransmitRanges() const override;
+
     // The five bytes of a status reply: Freq in Hz from the four BCD bytes of 10 Hz units,
     // Mode the name that `codeModeList` (""name=code" entries) gives the mode byte, empty when it
     // names none. Freq 0 and an empty Mode for a reply shorter than five bytes; a frequency
@@ -45,4 +55,10 @@ private:
     void SendMode(const QString& Mode, uint8_t opcode);
     void SendTone(double Tone, uint8_t switchOpcode, uint8_t toneOpcode);
     void ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode);
+
+    // The tone asked for last where the radio has none such (0: none), the tone last said to
+    // be missing, and the tone for which keying was last refused.
+    double FMissingTone = 0;
+    double FReportedTone = 0;
+    double FRefusedPttTone = 0;
 };

@@ -179,6 +179,7 @@ void THamlib::Open() {
     FLost = false;
     FLostReported = false;
     FBackUnsaid = false;
+    FUnkeyed = false;
     FMainMode.clear();
     FSubMode.clear();
     FMissingTone = 0;
@@ -283,6 +284,19 @@ bool THamlib::Reopen() {
     // forgotten satellite mode, and a restarted rigctld's radio all of it.
     ChooseVfos();
     try {
+        // A transmitter keyed when the radio was lost (an activation burst whose end could not
+        // go out) stays keyed: CAT PTT latches. Its PTT off comes before anything else.
+        if (FMayBeKeyed) {
+            // Said with the radio's return, which the PTT off's answer brings.
+            FUnkeyed = true;
+            try {
+                SendPtt(ttPttOff);
+            } catch (...) {
+                FUnkeyed = false;
+                throw;
+            }
+            FUnkeyed = false;
+        }
         if (FSatelliteMode != tsOff)
             SendSatelliteMode(FSatelliteMode);
         if (!FMainMode.isEmpty())
@@ -306,15 +320,27 @@ void THamlib::Answered() {
     if (!FBackUnsaid)
         return;
     FBackUnsaid = false;
-    ShowMessage(QStringLiteral("%1 on %2 answers again: tuning goes on.").arg(HamlibName(), Port()),
-                MsgIcon::Information, MsgButton::Ok);
+    ShowMessage(
+        FUnkeyed
+            ? QStringLiteral("%1 on %2 answers again and its transmitter is unkeyed: "
+                             "tuning goes on.")
+                  .arg(HamlibName(), Port())
+            : QStringLiteral("%1 on %2 answers again: tuning goes on.").arg(HamlibName(), Port()),
+        MsgIcon::Information, MsgButton::Ok);
+    FUnkeyed = false;
 }
 
 QString THamlib::LostMessage(int result, const char* what) const {
-    return QStringLiteral("%1 on %2 does not answer (%3 failed: %4). Velmora opens it again every "
-                          "%5 s and says when it answers.")
+    const QString keyed =
+        FMayBeKeyed
+            ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
+                             "it is; Velmora unkeys it first when it answers again.")
+            : QString();
+    return QStringLiteral("%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again "
+                          "every %5 s and says when it answers.")
         .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result))
-        .arg(kReopenIntervalMs / 1000);
+        .arg(kReopenIntervalMs / 1000)
+        .arg(keyed);
 }
 
 bool THamlib::ReadyToSend() {
@@ -490,8 +516,40 @@ void THamlib::SetPtt(TPtt Ptt) {
                               .arg(HamlibName(), FormatTone(FMissingTone)));
     }
     if (ReadyToSend())
-        Check(rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF),
-              "switching the transmitter");
+        SendPtt(Ptt);
+}
+
+void THamlib::SendPtt(TPtt Ptt) {
+    // A command that fails on the way may still have reached the radio.
+    if (Ptt == ttPttOn)
+        FMayBeKeyed = true;
+    const int result = rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF);
+    if (Ptt == ttPttOff && result == RIG_OK)
+        FMayBeKeyed = false;
+    Check(result, "switching the transmitter");
+}
+
+namespace {
+
+TFreqRanges RangesOf(const freq_range_t* list) {
+    TFreqRanges ranges;
+    for (int i = 0; i < HAMLIB_FRQRANGESIZ && !RIG_IS_FRNG_END(list[i]); ++i) {
+        const auto hz = [](freq_t f) {
+            return f <= 0 ? 0u : f >= 4294967295.0 ? 4294967295u : uint32_t(std::llround(f));
+        };
+        ranges.push_back({hz(list[i].startf), hz(list[i].endf)});
+    }
+    return ranges;
+}
+
+} // namespace
+
+TFreqRanges THamlib::ReceiveRanges() const {
+    return FRig ? RangesOf(FRig->state.rx_range_list) : TFreqRanges();
+}
+
+TFreqRanges THamlib::TransmitRanges() const {
+    return FRig ? RangesOf(FRig->state.tx_range_list) : TFreqRanges();
 }
 
 void THamlib::SetSatelliteMode(TSatelliteMode SatelliteMode) {

@@ -23,7 +23,8 @@
 // succeeds again says so, as a notice. Until then commands are dropped and status reads give
 // Freq 0 and an empty Mode, as a silent serial radio does. Keying the transmitter while the
 // tone asked for last could not be set is refused and said once per tone: an activation burst
-// without its tone would only disturb the satellite.
+// without its tone would only disturb the satellite. A radio lost while its transmitter may be
+// keyed is said so, and PTT off is the first command after Hamlib's open when it comes back.
 
 #include "uTransceiver.h"
 
@@ -45,6 +46,13 @@ public:
     int ExchangeBoundMs() const;
     // The Hamlib rig itself, for what the transceiver interface does not cover.
     RIG* HamlibRig() const { return FRig; }
+    // Lost and not yet reopened.
+    bool Lost() const { return FLost; }
+
+    // Hamlib's own receive and transmit range lists of the model (for NET rigctl, those
+    // rigctld reports for its radio once open); empty where Hamlib lists none.
+    TFreqRanges ReceiveRanges() const override;
+    TFreqRanges TransmitRanges() const override;
 
     void Open() override;
     // Closes the rig; a radio that no longer answers is closed all the same, without error.
@@ -73,8 +81,9 @@ private:
     // Reachable() for a command; a loss that only a status read has seen is thrown here.
     bool ReadyToSend();
     QString LostMessage(int result, const char* what) const;
-    // Reopens a lost radio and sends it again what it was last told (satellite mode, modes,
-    // tones); true when it answers.
+    // Reopens a lost radio and sends it what it is owed (PTT off where the transmitter may
+    // have been left keyed) and again what it was last told (satellite mode, modes, tones);
+    // true when it answers.
     bool Reopen();
     // A failure that means the radio no longer answers: closes the rig until a reopen.
     void MarkLost();
@@ -88,6 +97,7 @@ private:
     void SendMode(vfo_t vfo, const QString& Mode);
     void SendTone(vfo_t vfo, double Tone);
     bool SendSatelliteMode(TSatelliteMode SatelliteMode);
+    void SendPtt(TPtt Ptt);
     bool HasToneInList(tone_t tenths) const;
     // Whether rigctld takes a VFO with each command (a network rig only).
     bool ServerNamesVfos();
@@ -101,6 +111,8 @@ private:
     bool FLostReported = false;
     // A loss was seen and its end is not yet said.
     bool FBackUnsaid = false;
+    // PTT off went out at the reopen, not yet said.
+    bool FUnkeyed = false;
     QString FLostMessage;
     // Monotonic milliseconds before which a lost radio is not reopened.
     int64_t FNextReopenMs = 0;

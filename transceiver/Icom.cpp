@@ -13,6 +13,45 @@ using namespace Civ;
 
 namespace {
 
+// What each radio tunes, from its published specifications.
+const TFreqRanges kIc9700Bands = {
+    {MHz(144), MHz(148)},   // 2 m
+    {MHz(430), MHz(450)},   // 70 cm
+    {MHz(1240), MHz(1300)}, // 23 cm
+};
+const TFreqRanges kIc9100Receive = {
+    {MHz(0.03), MHz(60)},   // HF and 6 m, general coverage
+    {MHz(136), MHz(174)},   // around 2 m
+    {MHz(420), MHz(480)},   // around 70 cm
+    {MHz(1240), MHz(1320)}, // around 23 cm (UX-9100)
+};
+const TFreqRanges kIc9100Transmit = {
+    {MHz(1.8), MHz(2.0)},       // 160 m
+    {MHz(3.5), MHz(4.0)},       // 80 m
+    {MHz(5.3305), MHz(5.405)},  // 60 m channels
+    {MHz(7.0), MHz(7.3)},       // 40 m
+    {MHz(10.1), MHz(10.15)},    // 30 m
+    {MHz(14.0), MHz(14.35)},    // 20 m
+    {MHz(18.068), MHz(18.168)}, // 17 m
+    {MHz(21.0), MHz(21.45)},    // 15 m
+    {MHz(24.89), MHz(24.99)},   // 12 m
+    {MHz(28.0), MHz(29.7)},     // 10 m
+    {MHz(50), MHz(54)},         // 6 m
+    {MHz(144), MHz(148)},       // 2 m
+    {MHz(430), MHz(450)},       // 70 cm
+    {MHz(1240), MHz(1300)},     // 23 cm (UX-9100)
+};
+const TFreqRanges kIc910Receive = {
+    {MHz(136), MHz(174)},   // around 2 m
+    {MHz(420), MHz(480)},   // around 70 cm
+    {MHz(1240), MHz(1320)}, // around 23 cm (UX-910)
+};
+const TFreqRanges kIc910Transmit = {
+    {MHz(144), MHz(148)},   // 2 m
+    {MHz(430), MHz(450)},   // 70 cm
+    {MHz(1240), MHz(1300)}, // 23 cm (UX-910)
+};
+
 // Where the three radios differ.
 struct IcomRadio {
     TIcom::Radio Value;
@@ -20,12 +59,16 @@ struct IcomRadio {
     uint8_t Address;             // the factory default CI-V address
     const CivCommand* Satellite; // the satellite-mode command
     uint8_t NarrowFilter;        // the filter a "(N)" mode selects
+    const TFreqRanges* Receive;
+    const TFreqRanges* Transmit;
 };
 const IcomRadio kRadios[] = {
-    {TIcom::Radio::Ic9700, "IC-9700", 0xA2, &kSatelliteMode, 0x03},
-    {TIcom::Radio::Ic9100, "IC-9100", 0x7C, &kSatelliteMode, 0x03},
+    {TIcom::Radio::Ic9700, "IC-9700", 0xA2, &kSatelliteMode, 0x03, &kIc9700Bands, &kIc9700Bands},
+    {TIcom::Radio::Ic9100, "IC-9100", 0x7C, &kSatelliteMode, 0x03, &kIc9100Receive,
+     &kIc9100Transmit},
     // The IC-910 has two filters per mode: 1 normal, 2 narrow.
-    {TIcom::Radio::Ic910, "IC-910", 0x60, &kSatelliteMode910, 0x02},
+    {TIcom::Radio::Ic910, "IC-910", 0x60, &kSatelliteMode910, 0x02, &kIc910Receive,
+     &kIc910Transmit},
 };
 
 const IcomRadio& RadioOf(TIcom::Radio radio) {
@@ -86,6 +129,14 @@ TIcom::TIcom(Radio radio, QObject* AOwner) : TTransceiver(AOwner), FRadio(radio)
                          .arg(QLatin1String(mode.Name))
                          .arg(mode.Code, 2, 16, QLatin1Char('0'));
     SetModeText(modes.join(QLatin1Char(',')));
+}
+
+TFreqRanges TIcom::ReceiveRanges() const {
+    return *RadioOf(FRadio).Receive;
+}
+
+TFreqRanges TIcom::TransmitRanges() const {
+    return *RadioOf(FRadio).Transmit;
 }
 
 QString TIcom::RadioName() const {
@@ -281,7 +332,14 @@ void TIcom::SetSubTone(double Tone) {
 }
 
 void TIcom::SetPtt(TPtt Ptt) {
-    Exchange(kTransmit, QByteArray(1, Ptt == ttPttOn ? '\x01' : '\x00'));
+    // A command that fails or gets no answer may still have reached the radio; the radio is
+    // known to be unkeyed only when it has answered the PTT off.
+    if (Ptt == ttPttOn)
+        FMayBeKeyed = true;
+    const bool answered =
+        Exchange(kTransmit, QByteArray(1, Ptt == ttPttOn ? '\x01' : '\x00')).has_value();
+    if (Ptt == ttPttOff && answered)
+        FMayBeKeyed = false;
 }
 
 void TIcom::SetSatelliteMode(TSatelliteMode SatelliteMode) {

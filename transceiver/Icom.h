@@ -52,6 +52,11 @@ public:
     void SetPtt(TPtt Ptt) override;
     void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
 
+    // Each radio's published coverage (the USA versions, the widest; the IC-910's 23 cm with
+    // its UX-910 unit).
+    TFreqRanges ReceiveRanges() const override;
+    TFreqRanges TransmitRanges() const override;
+
 private:
     enum Band { Main = 0, Sub = 1 };
 

@@ -12,6 +12,7 @@
 #include "XmlTrcv.h"
 
 #include <memory>
+#include <utility>
 
 TSatTransceiver::TSatTransceiver(QObject* AOwner)
     : QObject(AOwner), FMainTransceiver(new TSatTransceiverSub(this)),
@@ -84,6 +85,7 @@ void TSatTransceiver::Open() {
         Close();
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
+    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     FMainTrcv = CreateTransceiver(FMainTransceiver, QStringLiteral("Transceiver 1"));
     FMainTransceiver->Enable = true;
     FMainTrcv->SetSatelliteMode(tsSatellite);
@@ -92,36 +94,55 @@ void TSatTransceiver::Open() {
         FSubTrcv = CreateTransceiver(FSubTransceiver, QStringLiteral("Transceiver 2"));
 }
 
-namespace {
-
-// Satellite mode off (where it was on), then the driver's own close.
-void Release(TTransceiver* driver) {
-    if (!driver || !driver->Active())
-        return;
-    if (driver->SatelliteMode() != tsOff)
-        driver->SetSatelliteMode(tsOff);
-    driver->Close();
+bool TSatTransceiver::Lost(TTransceiver* driver) {
+    if (auto* hamlib = qobject_cast<THamlib*>(driver))
+        return hamlib->Lost();
+    return LossOf(driver).Lost;
 }
 
-} // namespace
+void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure) {
+    if (!driver)
+        return;
+    // Read before the close forgets the loss.
+    const bool lost = Lost(driver);
+    const QString name = Describe(driver);
+    try {
+        if (driver->Active() && !lost) {
+            // Never leave a transmitter keyed behind a closed connection.
+            if (driver->MayBeKeyed())
+                driver->SetPtt(ttPttOff);
+            // Satellite mode off (where it was on), then the driver's own close.
+            if (driver->SatelliteMode() != tsOff)
+                driver->SetSatelliteMode(tsOff);
+            driver->Close();
+        } else if (driver->Active()) {
+            driver->Close();
+        }
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (driver->MayBeKeyed())
+        ShowMessage(QStringLiteral("CAT is off while %1 does not answer: its transmitter may still "
+                                   "be keyed, and Velmora can no longer unkey it. Unkey it at the "
+                                   "radio.")
+                        .arg(name),
+                    MsgIcon::Warning, MsgButton::Ok);
+}
 
 void TSatTransceiver::Close() {
     // Both drivers go and the pair is closed even when a radio cannot be told (a cable pulled
     // mid-pass); the first such failure is then reported to the caller.
     std::exception_ptr failure;
     for (TTransceiver** driver : {&FMainTrcv, &FSubTrcv}) {
-        try {
-            Release(*driver);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
+        Release(*driver, failure);
         delete *driver;
         *driver = nullptr;
     }
     FActive = false;
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
+    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -149,8 +170,27 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
         // The open error's box belongs to CAT On, not to each attempt.
         MessageCapture quiet;
         driver->Open();
+        // A transmitter keyed when the radio was lost (an activation burst whose end could not
+        // go out) stays keyed: CAT PTT latches. PTT off is the first thing the radio is owed.
+        if (driver->MayBeKeyed()) {
+            driver->SetPtt(ttPttOff);
+            loss.Unkeyed = !driver->MayBeKeyed();
+        }
         if (loss.SatelliteMode != tsOff)
             driver->SetSatelliteMode(loss.SatelliteMode);
+        for (std::function<void(TTransceiver&)>& owed : loss.Owed) {
+            if (!owed)
+                continue;
+            try {
+                owed(*driver);
+            } catch (const SerialPortError&) {
+                throw;
+            } catch (const Error&) {
+                if (!loss.OwedFailure)
+                    loss.OwedFailure = std::current_exception();
+            }
+            owed = nullptr;
+        }
     } catch (const std::exception&) {
         driver->TCustomTransceiver::Close();
         return false;
@@ -160,7 +200,7 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
 }
 
 bool TSatTransceiver::Exchange(TTransceiver* driver,
-                               const std::function<void(TTransceiver&)>& exchange) {
+                               const std::function<void(TTransceiver&)>& exchange, TOwed owed) {
     if (!driver)
         return false;
     if (qobject_cast<THamlib*>(driver)) {
@@ -168,11 +208,19 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
         return true;
     }
     TPortLoss& loss = LossOf(driver);
-    if (loss.Lost && !Reopen(driver, loss))
+    // This one supersedes what was owed of its kind.
+    if (owed != kNotOwed)
+        loss.Owed[owed] = nullptr;
+    if (loss.Lost && !Reopen(driver, loss)) {
+        if (owed != kNotOwed)
+            loss.Owed[owed] = exchange;
         return false;
+    }
     try {
         exchange(*driver);
     } catch (const SerialPortError& e) {
+        if (owed != kNotOwed)
+            loss.Owed[owed] = exchange;
         loss.Lost = true;
         loss.BackUnsaid = true;
         loss.SatelliteMode = driver->SatelliteMode();
@@ -183,17 +231,30 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
         if (loss.Reported)
             return false;
         loss.Reported = true;
-        throw RadioLost(QStringLiteral("%1 does not answer: %2. Velmora opens it again every "
+        const QString keyed =
+            driver->MayBeKeyed()
+                ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
+                                 "it is; Velmora unkeys it first when it answers again.")
+                : QString();
+        throw RadioLost(QStringLiteral("%1 does not answer: %2.%4 Velmora opens it again every "
                                        "%3 s and says when it answers.")
                             .arg(Describe(driver), e.Message())
-                            .arg(kReopenIntervalMs / 1000));
+                            .arg(kReopenIntervalMs / 1000)
+                            .arg(keyed));
     }
     if (loss.BackUnsaid) {
         loss.BackUnsaid = false;
         loss.Reported = false;
-        ShowMessage(QStringLiteral("%1 answers again: tuning goes on.").arg(Describe(driver)),
+        ShowMessage(loss.Unkeyed
+                        ? QStringLiteral("%1 answers again and its transmitter is "
+                                         "unkeyed: tuning goes on.")
+                              .arg(Describe(driver))
+                        : QStringLiteral("%1 answers again: tuning goes on.").arg(Describe(driver)),
                     MsgIcon::Information, MsgButton::Ok);
+        loss.Unkeyed = false;
     }
+    if (loss.OwedFailure)
+        std::rethrow_exception(std::exchange(loss.OwedFailure, nullptr));
     return true;
 }
 
@@ -202,12 +263,33 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
 // the out-arguments keep their values. A driver whose port is lost reads as a silent radio:
 // Freq 0 and no Mode.
 
+bool TSatTransceiver::Tunable(TTransceiver* driver, uint32_t Freq, bool uplink) {
+    bool& said = uplink ? FUplinkRangeSaid : FDownlinkRangeSaid;
+    if (!driver || (uplink ? driver->CanTransmit(Freq) : driver->CanReceive(Freq))) {
+        said = false;
+        return true;
+    }
+    if (said)
+        return false;
+    said = true;
+    throw RadioNotice(
+        uplink ? QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it that "
+                                "uplink; the downlink goes on being tuned.")
+                     .arg(Describe(driver), FreqText(Freq))
+               : QStringLiteral("%1 cannot receive %2, so Velmora does not send it that "
+                                "downlink; the uplink goes on being tuned.")
+                     .arg(Describe(driver), FreqText(Freq)));
+}
+
 void TSatTransceiver::SetDownlinkFreq(uint32_t Freq) {
+    if (!Tunable(FMainTrcv, Freq, false))
+        return;
     Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainFreq(Freq); });
 }
 
 void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
-    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainMode(Mode); });
+    Exchange(
+        FMainTrcv, [Mode](TTransceiver& t) { t.SetMainMode(Mode); }, kOwedMainMode);
 }
 
 void TSatTransceiver::GetDownLinkInfo(uint32_t& Freq, QString& Mode) {
@@ -225,20 +307,29 @@ TTransceiver* TSatTransceiver::UplinkDriver(bool& onSub) const {
 
 void TSatTransceiver::SetUplinkFreq(uint32_t Freq) {
     bool onSub = false;
-    Exchange(UplinkDriver(onSub),
-             [&](TTransceiver& t) { onSub ? t.SetSubFreq(Freq) : t.SetMainFreq(Freq); });
+    TTransceiver* driver = UplinkDriver(onSub);
+    if (!Tunable(driver, Freq, true))
+        return;
+    Exchange(driver, [&](TTransceiver& t) { onSub ? t.SetSubFreq(Freq) : t.SetMainFreq(Freq); });
 }
 
+// The settings capture their values: one that cannot go out is kept until the radio is back.
 void TSatTransceiver::SetUplinkMode(const QString& Mode) {
     bool onSub = false;
-    Exchange(UplinkDriver(onSub),
-             [&](TTransceiver& t) { onSub ? t.SetSubMode(Mode) : t.SetMainMode(Mode); });
+    TTransceiver* driver = UplinkDriver(onSub);
+    Exchange(
+        driver,
+        [Mode, onSub](TTransceiver& t) { onSub ? t.SetSubMode(Mode) : t.SetMainMode(Mode); },
+        onSub ? kOwedSubMode : kOwedMainMode);
 }
 
 void TSatTransceiver::SetUplinkTone(double Tone) {
     bool onSub = false;
-    Exchange(UplinkDriver(onSub),
-             [&](TTransceiver& t) { onSub ? t.SetSubTone(Tone) : t.SetMainTone(Tone); });
+    TTransceiver* driver = UplinkDriver(onSub);
+    Exchange(
+        driver,
+        [Tone, onSub](TTransceiver& t) { onSub ? t.SetSubTone(Tone) : t.SetMainTone(Tone); },
+        onSub ? kOwedSubTone : kOwedMainTone);
 }
 
 void TSatTransceiver::GetUpLinkInfo(uint32_t& Freq, QString& Mode) {

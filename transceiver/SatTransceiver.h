@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 // The connection settings of one transceiver, as read from the settings file.
@@ -70,18 +71,37 @@ private:
     // A Velmora serial driver whose port failed (a USB cable pulled) is closed, so that the
     // device comes back under its name, and reopened at later exchanges, at most every 3 s:
     // the loss is a RadioLost, said once, and the first exchange that goes through again says
-    // so as a notice. THamlib does the same for the radios Hamlib drives.
+    // so as a notice. THamlib does the same for the radios Hamlib drives. What the radio is
+    // owed goes out first after the link's own opening (CAT on): PTT off where the
+    // transmitter may have been left keyed, then satellite mode, then the modes and tones
+    // asked for while it was lost (the PL tone an activation burst's end restores), then the
+    // exchange.
     struct TPortLoss {
         bool Lost = false;
         bool Reported = false;
         bool BackUnsaid = false;
+        bool Unkeyed = false; // PTT off went out at the reopen, not yet said
+        // The settings asked for while the radio was lost, or lost with it, latest of each
+        // kind (indexed by TOwed): sent again at the reopen after satellite mode. What they
+        // raised other than a loss is raised after the exchange that brought the radio back.
+        std::function<void(TTransceiver&)> Owed[4];
+        std::exception_ptr OwedFailure;
         int64_t NextReopenMs = 0;
         TSatelliteMode SatelliteMode = tsOff;
     };
+    enum TOwed { kNotOwed = -1, kOwedMainMode, kOwedSubMode, kOwedMainTone, kOwedSubTone };
     // Runs one exchange on the driver; false when it was not run (no driver, or its port lost
-    // and not yet back).
-    bool Exchange(TTransceiver* driver, const std::function<void(TTransceiver&)>& exchange);
+    // and not yet back). A setting of kind `owed` that cannot go out is owed to the radio.
+    bool Exchange(TTransceiver* driver, const std::function<void(TTransceiver&)>& exchange,
+                  TOwed owed = kNotOwed);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
+    // Whether the side's radio can take the frequency (the uplink's transmit, the downlink's
+    // receive ranges). One it cannot is not sent and is said once (RadioNotice) until the side
+    // is asked for one it can take.
+    bool Tunable(TTransceiver* driver, uint32_t Freq, bool uplink);
+    // Closes one driver; a transmitter left keyed that cannot be unkeyed is said.
+    void Release(TTransceiver* driver, std::exception_ptr& failure);
+    bool Lost(TTransceiver* driver);
     TTransceiver* UplinkDriver(bool& onSub) const;
     TPortLoss& LossOf(TTransceiver* driver);
     QString Describe(TTransceiver* driver) const;
@@ -93,4 +113,6 @@ private:
     TSatTransceiverSub* FSubTransceiver = nullptr;
     TPortLoss FMainLoss;
     TPortLoss FSubLoss;
+    bool FUplinkRangeSaid = false;
+    bool FDownlinkRangeSaid = false;
 };

@@ -55,6 +55,27 @@ void TCustomTransceiver::Close() {
         FComPort->Close();
 }
 
+namespace {
+
+bool InRanges(const TFreqRanges& ranges, uint32_t Freq) {
+    if (ranges.empty())
+        return true;
+    for (const TFreqRange& range : ranges)
+        if (Freq >= range.Low && Freq <= range.High)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TCustomTransceiver::CanReceive(uint32_t Freq) const {
+    return InRanges(ReceiveRanges(), Freq);
+}
+
+bool TCustomTransceiver::CanTransmit(uint32_t Freq) const {
+    return InRanges(TransmitRanges(), Freq);
+}
+
 void TCustomTransceiver::ClearBuffer() {
     FComPort->Clear();
 }
@@ -177,4 +198,11 @@ QString FormatTone(double Tone) {
     const QString text =
         QStringLiteral("%1.%2").arg(tenths / 10, 2, 10, QLatin1Char('0')).arg(tenths % 10);
     return Tone < 0 && tenths != 0 ? QLatin1Char('-') + text : text;
+}
+
+QString FreqText(uint32_t Freq) {
+    QString text = QString::number(Freq / 1e6, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 4)
+        text.chop(1);
+    return text + QStringLiteral(" MHz");
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class TCPortX;
 
@@ -15,6 +16,18 @@ constexpr int kReopenIntervalMs = 3000;
 
 enum TPtt { ttPttOn, ttPttOff };
 enum TSatelliteMode { tsOff, tsSatellite, tsSprit };
+
+// A stretch of frequencies a radio tunes, in Hz, both ends included.
+struct TFreqRange {
+    uint32_t Low;
+    uint32_t High;
+};
+using TFreqRanges = std::vector<TFreqRange>;
+
+// Megahertz in hertz, for the drivers' coverage tables.
+constexpr uint32_t MHz(double value) {
+    return uint32_t(value * 1000000.0 + 0.5);
+}
 
 struct TInformation {
     bool isValid = false;
@@ -47,6 +60,18 @@ public:
     virtual void SetSubTone(double Tone) = 0;
     virtual void SetPtt(TPtt Ptt) = 0;
     virtual void SetSatelliteMode(TSatelliteMode SatelliteMode) = 0;
+
+    // What the radio can receive and transmit on; empty when the driver knows no bounds (the
+    // radio itself is then the judge).
+    virtual TFreqRanges ReceiveRanges() const { return {}; }
+    virtual TFreqRanges TransmitRanges() const { return {}; }
+    bool CanReceive(uint32_t Freq) const;
+    bool CanTransmit(uint32_t Freq) const;
+
+    // The transmitter may be keyed: a PTT on may have reached the radio and no PTT off has
+    // reached it since. Kept across a reopen, so that a radio lost while keyed is unkeyed
+    // when it answers again.
+    bool MayBeKeyed() const { return FMayBeKeyed; }
 
     bool Active() const { return FActive; }
     QString Model() const { return FModel; }
@@ -99,6 +124,7 @@ protected:
     double FMainTone = 0;
     double FSubTone = 0;
     QString FModel;
+    bool FMayBeKeyed = false;
 };
 
 // The type by which the transceiver pair holds its drivers.
@@ -107,6 +133,9 @@ class TTransceiver : public TCustomTransceiver {
 public:
     using TCustomTransceiver::TCustomTransceiver;
 };
+
+// "145.800 MHz", "1267.35 MHz": at least three decimals, more only where they are not 0.
+QString FreqText(uint32_t Freq);
 
 // Hexadecimal and BCD conversions of byte frames; malformed input throws ConvertError.
 uint8_t HexPairToByte(const QString& text);

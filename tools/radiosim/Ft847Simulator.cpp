@@ -141,8 +141,10 @@ QByteArray Ft847Simulator::Execute(const QByteArray& frame) {
         FState.CatOn = true;
         return {};
     }
-    if (!FState.CatOn)
+    if (!FState.CatOn) {
+        NoteIgnored(QStringLiteral("CAT is off"));
         return {};
+    }
     switch (opcode) {
     case kCatOff:
         FState.CatOn = false;

@@ -148,6 +148,11 @@ RadioState RadioSimulator::State() const {
     return FState;
 }
 
+void RadioSimulator::SetState(const RadioState& state) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FState = state;
+}
+
 void RadioSimulator::SetDial(Vfo vfo, uint32_t freq) {
     QByteArray unsolicited;
     {

@@ -114,6 +114,8 @@ public:
     bool WaitUntilIdle(int timeoutMs) const;
 
     RadioState State() const;
+    // Puts the radio in a state, as one that kept it while its cable was out.
+    void SetState(const RadioState& state);
     // Turns the dial of one VFO, as the operator would (Hz).
     void SetDial(Vfo vfo, uint32_t freq);
     // Selects a mode on the radio's panel by name ("USB"); false for a name the radio lacks.

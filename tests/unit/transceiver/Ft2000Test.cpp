@@ -53,8 +53,23 @@ TEST_F(Ft2000Test, EachOperationSendsItsText) {
         {"tone rounded to its table entry",
          [](TFt2000& t) { t.SetMainTone(88.54); },
          {"CT02;", "CN008;"}},
-        {"tone the radio lacks, main", [](TFt2000& t) { t.SetMainTone(70.0); }, {"CT02;"}},
-        {"tone the radio lacks, sub", [](TFt2000& t) { t.SetSubTone(300.0); }, {"CT12;"}},
+        // Rather no tone than the last satellite's; said once per tone.
+        {"tone the radio lacks, main",
+         [](TFt2000& t) { EXPECT_THROW(t.SetMainTone(70.0), RadioNotice); },
+         {"CT00;"}},
+        {"the same tone again",
+         [](TFt2000& t) { EXPECT_NO_THROW(t.SetMainTone(70.0)); },
+         {"CT00;"}},
+        {"keying without it",
+         [](TFt2000& t) {
+             EXPECT_THROW(t.SetPtt(ttPttOn), RadioNotice);
+             EXPECT_NO_THROW(t.SetPtt(ttPttOn));
+         },
+         {}},
+        {"tone the radio lacks, sub",
+         [](TFt2000& t) { EXPECT_THROW(t.SetSubTone(300.0), RadioNotice); },
+         {"CT10;"}},
+        {"a tone it has again", [](TFt2000& t) { t.SetSubTone(67.0); }, {"CT12;", "CN100;"}},
         {"PTT on", [](TFt2000& t) { t.SetPtt(ttPttOn); }, {"MX1;"}},
         {"PTT off", [](TFt2000& t) { t.SetPtt(ttPttOff); }, {"MX0;"}},
         {"satellite mode", [](TFt2000& t) { t.SetSatelliteMode(tsSatellite); }, {}},

@@ -77,10 +77,10 @@ TEST_F(Ft847Test, EachOperationSendsItsFrames) {
          [](TFt847& t) { t.SetMainFreq(7074000); },
          {"00 70 74 00 01"}},
         {"zero", false, [](TFt847& t) { t.SetMainFreq(0); }, {"00 00 00 00 01"}},
-        {"1 GHz and more loses its leading digit",
+        {"1 GHz and more is refused, not cut to 296.12345 MHz",
          false,
-         [](TFt847& t) { t.SetMainFreq(1296123450); },
-         {"29 61 23 45 01"}},
+         [](TFt847& t) { EXPECT_THROW(t.SetMainFreq(1296123450), RadioNotice); },
+         {}},
         {"sub freq outside satellite mode", false, [](TFt847& t) { t.SetSubFreq(435795000); }, {}},
         {"main mode, normal", false, [](TFt847& t) { t.SetMainMode("USB"); }, {"01 00 00 00 07"}},
         {"main mode, satellite", true, [](TFt847& t) { t.SetMainMode("FM"); }, {"08 00 00 00 17"}},
@@ -108,10 +108,10 @@ TEST_F(Ft847Test, EachOperationSendsItsFrames) {
          [](TFt847& t) { t.SetMainTone(67.04); },
          {"4A 00 00 00 0A", "3F 00 00 00 0B"}},
         {"tone off", false, [](TFt847& t) { t.SetMainTone(0); }, {"8A 00 00 00 0A"}},
-        {"tone the radio does not have",
+        {"tone the radio does not have: the encoder off",
          false,
-         [](TFt847& t) { t.SetMainTone(206.5); },
-         {"4A 00 00 00 0A"}},
+         [](TFt847& t) { EXPECT_THROW(t.SetMainTone(206.5), RadioNotice); },
+         {"8A 00 00 00 0A"}},
         {"sub tone of three digits, satellite",
          true,
          [](TFt847& t) { t.SetSubTone(141.3); },
@@ -139,7 +139,7 @@ TEST_F(Ft847Test, EachOperationSendsItsFrames) {
 
 struct ToneCase {
     double Tone;
-    const char* Frame; // the set-tone frame, or nullptr for the encoder switch alone
+    const char* Frame; // the set-tone frame
     const char* RadioTone;
 };
 
@@ -154,20 +154,58 @@ TEST_F(Ft847Test, EveryToneOfTheRadioReachesIt) {
         {192.8, "13 00 00 00 0B", "192.8"},
         {203.5, "03 00 00 00 0B", "203.5"}, // after the gap where 199.5 is not a tone
         {250.3, "00 00 00 00 0B", "250.3"}, // highest, code 00
-        {206.5, nullptr, "250.3"},          // not the radio's: the last tone stays
-        {254.1, nullptr, "250.3"},
-        {1000.0, nullptr, "250.3"},
     };
     for (const ToneCase& c : cases) {
         SCOPED_TRACE(c.Tone);
         trx.SetMainTone(c.Tone);
-        QStringList frames{"4A 00 00 00 0A"};
-        if (c.Frame)
-            frames << QString::fromLatin1(c.Frame);
-        EXPECT_EQ(radio.TakeCommands(frames.size()), frames);
+        EXPECT_EQ(radio.TakeCommands(2), (QStringList{"4A 00 00 00 0A", c.Frame}));
         EXPECT_TRUE(radio->State().Main.ToneOn);
         EXPECT_EQ(radio->State().Main.Tone, QString::fromLatin1(c.RadioTone));
     }
+}
+
+// A satellite whose tone the radio lacks (67.5 Hz is no FT-847 tone): the encoder goes off
+// rather than sending the last satellite's tone, said once per tone; Activate does not key
+// the transmitter without it, said once.
+TEST_F(Ft847Test, AToneTheRadioLacksSwitchesTheEncoderOffAndIsSaidOncePerTone) {
+    SetSatellite(true);
+    trx.SetSubTone(88.5);
+    radio.TakeCommands(2);
+    ASSERT_TRUE(radio->State().SatTx.ToneOn);
+    struct Case {
+        double Tone;
+        bool Said;
+    };
+    const Case cases[] = {{67.5, true},  {67.5, false},  {206.5, true},
+                          {-67.0, true}, {1000.0, true}, {67.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Tone);
+        QString said;
+        try {
+            trx.SetSubTone(c.Tone);
+        } catch (const RadioNotice& e) {
+            said = e.Message();
+        }
+        EXPECT_EQ(said, c.Said ? QStringLiteral("FT-847 has no CTCSS tone of %1 Hz: it sends "
+                                                "without a tone.")
+                                     .arg(FormatTone(c.Tone))
+                               : QString());
+        EXPECT_EQ(radio.TakeCommands(1), QStringList{"8A 00 00 00 2A"});
+        EXPECT_FALSE(radio->State().SatTx.ToneOn);
+    }
+    EXPECT_EQ(radio->State().SatTx.Tone, QStringLiteral("88.5"));
+
+    // Activate with the missing tone: not keyed, and said once.
+    EXPECT_THROW(trx.SetPtt(ttPttOn), RadioNotice);
+    EXPECT_NO_THROW(trx.SetPtt(ttPttOn));
+    EXPECT_EQ(radio.TakeCommands(), QStringList());
+    EXPECT_FALSE(radio->State().Ptt);
+    // Once a tone the radio has is asked for, keying goes out again.
+    trx.SetSubTone(67.0);
+    trx.SetPtt(ttPttOn);
+    EXPECT_EQ(radio.TakeCommands(3),
+              (QStringList{"4A 00 00 00 2A", "3F 00 00 00 2B", "00 00 00 00 08"}));
+    EXPECT_TRUE(radio->State().Ptt);
 }
 
 TEST_F(Ft847Test, EachOfTheThirtyNineTonesSelectsItselfOnTheRadio) {

@@ -88,6 +88,29 @@ TEST(Ft847SimulatorTest, SatelliteVfoCommandsAreIgnoredOutsideSatelliteMode) {
     }
 }
 
+// Until CAT on the radio ignores every frame: a PTT off sent before it leaves a latched
+// transmitter keyed.
+TEST(Ft847SimulatorTest, FramesBeforeCatOnAreIgnored) {
+    SimulatedRadio radio(radiosim::Model::Ft847);
+    radiosim::RadioState keyed = radio->State();
+    keyed.Ptt = true;
+    radio->SetState(keyed);
+    TCPortX port;
+    port.SetPort(radio.Path());
+    port.Open();
+    const QByteArray pttOff("\x00\x00\x00\x00\x88", 5);
+    port.Write(pttOff.constData(), 5);
+    ASSERT_TRUE(radio->WaitForCommands(1, 5000));
+    EXPECT_TRUE(radio->State().Ptt);
+    EXPECT_EQ(radio->Commands().last().Ignored, QStringLiteral("CAT is off"));
+    const QByteArray catOn(5, '\0');
+    port.Write(catOn.constData(), 5);
+    port.Write(pttOff.constData(), 5);
+    ASSERT_TRUE(radio->WaitForCommands(3, 5000));
+    EXPECT_FALSE(radio->State().Ptt);
+    EXPECT_EQ(radio->Commands().last().Ignored, QString());
+}
+
 TEST(Ft847SimulatorTest, SatelliteStatusReadsGoUnansweredOutsideSatelliteMode) {
     SimulatedRadio radio(radiosim::Model::Ft847);
     TCPortX port;

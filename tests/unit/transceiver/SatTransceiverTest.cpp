@@ -163,9 +163,10 @@ TEST_F(SatTransceiverTest, TwoFt847sTakeTheUplinkToTheSecondInNormalMode) {
     EXPECT_EQ(freq, 435800000u);
     EXPECT_EQ(second.TakeCommands(1), QStringList{"00 00 00 00 03"});
 
+    // The second was left keyed: unkeyed before its CAT off.
     pair.Close();
     EXPECT_EQ(first.TakeCommands(2), (QStringList{"00 00 00 00 8E", "00 00 00 00 80"}));
-    EXPECT_EQ(second.TakeCommands(1), QStringList{"00 00 00 00 80"});
+    EXPECT_EQ(second.TakeCommands(2), (QStringList{"00 00 00 00 88", "00 00 00 00 80"}));
 }
 
 TEST_F(SatTransceiverTest, AnFt2000AsTheSecondTakesTheUplink) {
