@@ -15,6 +15,7 @@
 #include <memory>
 
 class QLabel;
+class TMessageArea;
 class QPushButton;
 class QThread;
 struct UpdateProgress;
@@ -49,7 +50,7 @@ private:
     TrackingClock FClock;
     int FTimeoutMs = 30000;
     QPushButton* btnUpdateElements = nullptr;
-    QLabel* lblUpdate = nullptr;
+    TMessageArea* lblUpdate = nullptr;
     QPointer<QThread> FThread;
     std::shared_ptr<std::atomic_bool> FCancel;
 };

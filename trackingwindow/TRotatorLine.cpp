@@ -1,5 +1,6 @@
 #include "TRotatorLine.h"
 
+#include "TMessageArea.h"
 #include "TrackerSettings.h"
 
 #include <QGridLayout>
@@ -72,9 +73,10 @@ void TRotatorLine::BuildControls() {
     label(lblRotatorPosition, "lblRotatorPosition");
     label(lblRotatorTarget, "lblRotatorTarget");
     label(lblRotatorPlan, "lblRotatorPlan");
-    label(lblRotatorNotice, "lblRotatorNotice");
     lblRotatorPlan->setWordWrap(true);
-    lblRotatorNotice->setWordWrap(true);
+    // Hamlib's words and the settings file's: never more than the area.
+    lblRotatorNotice = new TMessageArea(this, 2);
+    lblRotatorNotice->setObjectName(QStringLiteral("lblRotatorNotice"));
     btnRotatorPark = new QPushButton(QStringLiteral("Park"), this);
     btnRotatorPark->setObjectName(QStringLiteral("btnRotatorPark"));
     btnRotatorStop = new QPushButton(QStringLiteral("Stop"), this);
@@ -206,7 +208,7 @@ void TRotatorLine::Show(const RotatorReport& report) {
 
 void TRotatorLine::Note(const QString& text) {
     FNotices << text;
-    lblRotatorNotice->setText(text);
+    lblRotatorNotice->SetText(text);
     lblRotatorNotice->show();
     emit Said(text);
 }

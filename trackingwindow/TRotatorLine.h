@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class TMessageArea;
 class QPushButton;
 class QThread;
 class QTimer;
@@ -62,7 +63,7 @@ private:
     QLabel* lblRotatorPosition = nullptr;
     QLabel* lblRotatorTarget = nullptr;
     QLabel* lblRotatorPlan = nullptr;
-    QLabel* lblRotatorNotice = nullptr;
+    TMessageArea* lblRotatorNotice = nullptr;
     QPushButton* btnRotatorPark = nullptr;
     QPushButton* btnRotatorStop = nullptr;
     RotatorReport FReport;

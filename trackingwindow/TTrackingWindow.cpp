@@ -6,6 +6,7 @@
 #include "PassRowText.h"
 #include "Sgp4.h"
 #include "TElementUpdateBar.h"
+#include "TMessageArea.h"
 #include "TRotatorLine.h"
 #include "TSkyPlot.h"
 #include "TStationDialog.h"
@@ -106,10 +107,9 @@ void TTrackingWindow::BuildControls() {
     lblElements->setObjectName(QStringLiteral("lblElements"));
     lblStation = new QLabel(this);
     lblStation->setObjectName(QStringLiteral("lblStation"));
-    lblProblems = new QLabel(this);
+    // What is missing or damaged may quote a file or a server: it never grows the window.
+    lblProblems = new TMessageArea(this);
     lblProblems->setObjectName(QStringLiteral("lblProblems"));
-    lblProblems->setWordWrap(true);
-    lblProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnFollow = new QPushButton(QStringLiteral("&Follow"), this);
     btnFollow->setObjectName(QStringLiteral("btnFollow"));
     btnStop = new QPushButton(QStringLiteral("&Stop"), this);
@@ -117,9 +117,8 @@ void TTrackingWindow::BuildControls() {
     chkAutomatic = new QCheckBox(QStringLiteral("&Automatic"), this);
     chkAutomatic->setObjectName(QStringLiteral("chkAutomatic"));
     chkAutomatic->setToolTip(QStringLiteral("Follows the ticked satellites pass after pass"));
-    lblFollow = new QLabel(this);
+    lblFollow = new TMessageArea(this, 2);
     lblFollow->setObjectName(QStringLiteral("lblFollow"));
-    lblFollow->setWordWrap(true);
     lblAutomatic = new QLabel(this);
     lblAutomatic->setObjectName(QStringLiteral("lblAutomatic"));
     auto* follow = new QHBoxLayout;
@@ -288,8 +287,9 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading, quint64 ge
         tblPasses->selectRow(0);
     ShowSelectedTrack();
     UpdateFollowButtons();
-    lblProblems->setText(FReading.Problems.join(QLatin1Char('\n')));
-    lblProblems->setVisible(!FReading.Problems.isEmpty());
+    // Its line stays in place when empty, so that a problem said later takes no room from the
+    // window's buttons.
+    lblProblems->SetText(FReading.Problems.join(QLatin1Char('\n')));
     Tick();
     tblPasses->resizeColumnsToContents();
     emit PassesShown();
@@ -475,7 +475,7 @@ void TTrackingWindow::EndFollowing(const QString& note) {
     FPublisher.reset();
     if (RotatorLine)
         RotatorLine->Unfollow();
-    lblFollow->setText(note);
+    lblFollow->SetText(note);
     UpdateFollowButtons();
 }
 
@@ -500,7 +500,7 @@ void TTrackingWindow::PublishDue() {
             return;
         }
         FSchedule->Written();
-        lblFollow->setText(QStringLiteral("Following %1: RangeRate %2 m/s written at %3")
+        lblFollow->SetText(QStringLiteral("Following %1: RangeRate %2 m/s written at %3")
                                .arg(FFollowed, FPublisher->LastRangeRate(),
                                     QDateTime::fromMSecsSinceEpoch(qint64(due * 1000))
                                         .toString(QStringLiteral("HH:mm:ss"))));

@@ -27,6 +27,7 @@ class QTimer;
 class ElementFolderCache;
 class Sgp4;
 class TElementUpdateBar;
+class TMessageArea;
 class TSkyPlot;
 class TRotatorLine;
 
@@ -103,7 +104,7 @@ private:
     QTableWidget* tblPasses = nullptr;
     QLabel* lblElements = nullptr;
     QLabel* lblStation = nullptr;
-    QLabel* lblProblems = nullptr;
+    TMessageArea* lblProblems = nullptr;
     TSkyPlot* SkyPlot = nullptr;
     QLabel* lblSelected = nullptr;
     QLabel* lblAzimuth = nullptr;
@@ -118,7 +119,7 @@ private:
     QCheckBox* chkAutomatic = nullptr;
     QLabel* lblAutomatic = nullptr; // Automatic's switches, each with its time
     QSet<QString> FTicked;
-    QLabel* lblFollow = nullptr;
+    TMessageArea* lblFollow = nullptr;
     QTimer* tmrPublish = nullptr;
     TElementUpdateBar* UpdateBar = nullptr;
     QPushButton* btnStation = nullptr;

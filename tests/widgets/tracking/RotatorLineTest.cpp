@@ -7,6 +7,7 @@
 #include "Locator.h"
 #include "Rotctld.h"
 #include "Sgp4.h"
+#include "TMessageArea.h"
 #include "TRotatorLine.h"
 #include "TTrackingWindow.h"
 #include "TcpProxy.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -36,6 +38,8 @@ Station Home() {
 }
 
 QString Text(const QWidget& window, const char* name) {
+    if (const auto* area = window.findChild<TMessageArea*>(QString::fromLatin1(name)))
+        return area->Text();
     return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 

@@ -7,6 +7,7 @@
 #include "Locator.h"
 #include "RegistryKey.h"
 #include "Sgp4.h"
+#include "TMessageArea.h"
 #include "TTrackingWindow.h"
 #include "TempFolder.h"
 #include "TrackerSettings.h"
@@ -21,6 +22,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -92,7 +95,10 @@ protected:
             .replace(QLatin1Char(','), QLatin1Char('.'))
             .toDouble();
     }
+    // The text of a label or of a message area.
     static QString Label(const TTrackingWindow& window, const char* name) {
+        if (const auto* area = window.findChild<TMessageArea*>(QString::fromLatin1(name)))
+            return area->Text();
         return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
 
@@ -126,8 +132,7 @@ TEST_F(TrackingWindowTest, ListsTheCatalogueSatellitesByAosWithTheStationAndElem
     EXPECT_TRUE(Label(*window, "lblStation").contains(QStringLiteral("(JO02ab)")));
     EXPECT_EQ(Label(*window, "lblElements"),
               QStringLiteral("Elements: 3 sets, the oldest used 0.0 h old"));
-    EXPECT_FALSE(
-        window->findChild<QLabel*>(QStringLiteral("lblProblems"))->isVisibleTo(window.get()));
+    EXPECT_TRUE(Label(*window, "lblProblems").isEmpty());
 }
 
 TEST_F(TrackingWindowTest, ASatelliteUpIsHighlightedWithItsLookAnglesAndCountdownsRunUnderAnHour) {
@@ -201,11 +206,11 @@ TEST_F(TrackingWindowTest, ItsPlaceIsKeptInTheSettingsFile) {
     {
         auto window = MakeWindow();
         window->show();
-        window->setGeometry(120, 140, 700, 480);
+        window->setGeometry(120, 140, 700, 540);
         window->close();
     }
     auto window = MakeWindow();
-    EXPECT_EQ(window->size(), QSize(700, 480));
+    EXPECT_EQ(window->size(), QSize(700, 540));
     window->show();
     EXPECT_EQ(window->geometry().topLeft(), QPoint(120, 140));
 }
@@ -315,4 +320,60 @@ TEST_F(TrackingWindowTest, AutomaticFollowsTheTickedSatellitesPassAfterPass) {
     window->SetTicked(QStringLiteral("FO-29"), false);
     EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
     EXPECT_EQ(switches.size(), 3);
+}
+
+TEST_F(TrackingWindowTest, NoMessageGrowsTheWindowOrPushesItsButtonsAway) {
+    // An element file with CR-only line ends, such as a message may quote whole.
+    QByteArray crOnly;
+    for (int i = 0; i < 300; ++i)
+        crOnly += ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, i).replace("\r\n", "\r");
+    const QString spaceless = QStringLiteral("x").repeated(50000);
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("line %1 of a long message").arg(i);
+    const struct {
+        const char* Label;
+        const char* Area;
+        QString Text; // empty: the window's own words about the file below
+        QByteArray ElementFile;
+    } cases[] = {
+        {"the problems line, a file quoted whole", "lblProblems", {}, crOnly},
+        {"the problems line, one word of 50,000 letters", "lblProblems", spaceless, {}},
+        {"the problems line, 2,000 lines", "lblProblems", lines.join('\n'), {}},
+        {"the follow line, one long word", "lblFollow", spaceless, {}},
+        {"the update line, 2,000 lines", "lblUpdate", lines.join('\n'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        if (!c.ElementFile.isEmpty())
+            Folder.Write(QStringLiteral("elements/amsat.txt"), c.ElementFile);
+        auto window = MakeWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const QSize before = window->size();
+        auto* area = window->findChild<TMessageArea*>(QString::fromLatin1(c.Area));
+        ASSERT_NE(area, nullptr);
+        if (!c.Text.isEmpty()) {
+            area->show();
+            area->SetText(c.Text);
+        }
+        ASSERT_TRUE(area->isVisible());
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(window->size(), before);
+        EXPECT_LT(window->minimumSizeHint().height(), 500);
+        EXPECT_LT(window->minimumSizeHint().width(), 900);
+        EXPECT_LE(area->height(), 5 * area->fontMetrics().lineSpacing() + 20);
+        // The text is all there, to be scrolled and copied.
+        EXPECT_TRUE(c.Text.isEmpty() || area->Text() == c.Text);
+        for (const char* name : {"btnFollow", "btnStop", "btnStation", "btnUpdateElements"}) {
+            const auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+            const QRect where(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window->rect().contains(where)) << name;
+            EXPECT_GT(button->height(), 10) << name;
+        }
+        Folder.Write(QStringLiteral("elements/amsat.txt"),
+                     ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, 0));
+    }
 }
