@@ -90,7 +90,7 @@ void TElementUpdateBar::StartUpdate() {
     ShowLine(QStringLiteral("Updating elements…"));
     FCancel = std::make_shared<std::atomic_bool>(false);
     const TrackingSources sources = FSources;
-    // The window's clock is read here only: the thread runs on the start time and the real
+    // The bar's clock is read here only: the thread runs on the start time and the real
     // seconds since.
     const double startedAt = FClock();
     QElapsedTimer sinceStart;

@@ -23,8 +23,9 @@ struct UpdateProgress;
 class TElementUpdateBar : public QWidget {
     Q_OBJECT
 public:
-    // `clock`: seconds since 1970 UTC, the real clock when empty; it dates the fetches that
-    // hold a source back for two hours. Read on this widget's thread only.
+    // `clock`: seconds since 1970 UTC, the system clock when empty; it dates the fetches that
+    // hold a source back for two hours, so it is never a replayed pass's clock. Read on this
+    // widget's thread only.
     TElementUpdateBar(TrackingSources sources, QWidget* parent = nullptr, TrackingClock clock = {});
     // Gives up the fetches under way and waits for the thread (a tenth of a second).
     ~TElementUpdateBar() override;

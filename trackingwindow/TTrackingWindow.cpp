@@ -138,7 +138,9 @@ void TTrackingWindow::BuildControls() {
     btnStation = new QPushButton(QStringLiteral("S&tation…"), this);
     btnStation->setObjectName(QStringLiteral("btnStation"));
     status->addWidget(btnStation);
-    UpdateBar = new TElementUpdateBar(FSources, this, FClock);
+    // Fetches are dated on the system clock, whatever the window's clock replays: the two hours
+    // between fetches are the servers' real hours.
+    UpdateBar = new TElementUpdateBar(FSources, this);
 
     SkyPlot = new TSkyPlot(this);
     auto* readout = new QFormLayout;
@@ -518,10 +520,12 @@ void TTrackingWindow::EditStation() {
 }
 
 void TTrackingWindow::ShowStatusLine() {
+    // The age of the elements on the system clock, as the update reckons it: a replayed pass
+    // does not make the elements look fresh or not yet published.
     if (FReading.OldestEpochUnix > 0)
         lblElements->setText(QStringLiteral("Elements: %1 sets, the oldest used %2 old")
                                  .arg(FReading.SetCount)
-                                 .arg(AgeText(Now() - FReading.OldestEpochUnix)));
+                                 .arg(AgeText(SystemTrackingNow() - FReading.OldestEpochUnix)));
     else
         lblElements->setText(QStringLiteral("Elements: %1 sets").arg(FReading.SetCount));
     lblStation->setText(FReading.Position

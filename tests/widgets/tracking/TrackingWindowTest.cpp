@@ -4,6 +4,7 @@
 
 #include "Calsat32.h"
 #include "ElementFixtures.h"
+#include "ElementFolder.h"
 #include "Locator.h"
 #include "RegistryKey.h"
 #include "Sgp4.h"
@@ -130,8 +131,12 @@ TEST_F(TrackingWindowTest, ListsTheCatalogueSatellitesByAosWithTheStationAndElem
               QStringLiteral("Station: ") +
                   ParseStationPosition(QStringLiteral("JO02ab,30")).Text());
     EXPECT_TRUE(Label(*window, "lblStation").contains(QStringLiteral("(JO02ab)")));
-    EXPECT_EQ(Label(*window, "lblElements"),
-              QStringLiteral("Elements: 3 sets, the oldest used 0.0 h old"));
+    // The age on the system clock, not on the window's (as "velmora --start" replays a pass).
+    const QString shown = Label(*window, "lblElements");
+    const QString aged = QStringLiteral("Elements: 3 sets, the oldest used %1 old");
+    EXPECT_TRUE(shown == aged.arg(AgeText(SystemTrackingNow() - Epoch)) ||
+                shown == aged.arg(AgeText(SystemTrackingNow() - 60 - Epoch)))
+        << shown.toStdString();
     EXPECT_TRUE(Label(*window, "lblProblems").isEmpty());
 }
 
