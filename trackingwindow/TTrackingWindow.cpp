@@ -38,10 +38,11 @@ enum Column { ColSatellite, ColAos, ColHighest, ColDuration, ColAzimuth, ColElev
 } // namespace
 
 TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent,
-                                 TrackingClock clock)
+                                 TrackingClock clock, PassesSearch search)
     : QWidget(parent, Qt::Window), FSources(std::move(sources)),
       FSettingsFile(std::move(settingsFile)), FClock(clock ? std::move(clock) : SystemTrackingNow),
-      FElementCache(std::make_shared<ElementFolderCache>()) {
+      FElementCache(std::make_shared<ElementFolderCache>()),
+      FSearch(search ? std::move(search) : PassesSearch(ReadComingPasses)) {
     setObjectName(QStringLiteral("TrackingWindow"));
     setWindowTitle(QStringLiteral("Tracking"));
     BuildControls();
@@ -59,10 +60,9 @@ TTrackingWindow::~TTrackingWindow() {
     // still whole, not with the other children after this destructor.
     delete RotatorLine;
     RotatorLine = nullptr;
-    // A search under way ends within a second; its result is dropped with the window.
-    for (const QPointer<QThread>& thread : FThreads)
-        if (thread)
-            thread->wait();
+    // The search under way is waited for; its result is dropped with the window.
+    if (FSearchThread)
+        FSearchThread->wait();
 }
 
 void TTrackingWindow::BuildControls() {
@@ -233,28 +233,51 @@ ComingPassesQuery TTrackingWindow::Query() const {
 }
 
 void TTrackingWindow::Refresh() {
-    const quint64 generation = ++FGeneration;
+    // A search that takes longer than the refreshes come (a huge element file, a slow machine)
+    // must not start one thread after another, each holding a whole reading.
+    if (FSearchThread) {
+        FRefreshPending = true;
+        return;
+    }
+    StartSearch();
+}
+
+void TTrackingWindow::StartSearch() {
+    FRefreshPending = false;
     const TrackingSources sources = FSources;
     const ComingPassesQuery query = Query();
     const std::shared_ptr<ElementFolderCache> cache = FElementCache;
-    QThread* thread = QThread::create([this, sources, query, generation, cache] {
-        ComingPassesReading reading = ReadComingPasses(sources, query, cache.get());
+    const PassesSearch search = FSearch;
+    // The thread never outlives the window (the destructor waits for it), so its queued call
+    // finds the window or is dropped with it.
+    FSearchThread = QThread::create([this, sources, query, cache, search] {
+        ComingPassesReading reading;
+        try {
+            reading = search(sources, query, cache.get());
+        } catch (const std::exception& e) {
+            reading.Problems
+                << QStringLiteral("Passes not searched: %1").arg(QString::fromUtf8(e.what()));
+        }
         QMetaObject::invokeMethod(
-            this,
-            [this, reading = std::move(reading), generation] { ShowReading(reading, generation); },
+            this, [this, reading = std::move(reading)] { SearchEnded(reading); },
             Qt::QueuedConnection);
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    FThreads.erase(std::remove_if(FThreads.begin(), FThreads.end(),
-                                  [](const QPointer<QThread>& t) { return t.isNull(); }),
-                   FThreads.end());
-    FThreads.emplace_back(thread);
-    thread->start(QThread::LowPriority);
+    connect(FSearchThread, &QThread::finished, FSearchThread, &QObject::deleteLater);
+    FSearchThread->start(QThread::LowPriority);
 }
 
-void TTrackingWindow::ShowReading(const ComingPassesReading& reading, quint64 generation) {
-    if (generation != FGeneration)
-        return; // a newer search is under way
+void TTrackingWindow::SearchEnded(const ComingPassesReading& reading) {
+    if (FSearchThread)
+        FSearchThread->wait(); // its last act was to post this
+    FSearchThread = nullptr;
+    if (FRefreshPending) {
+        StartSearch(); // this result answers inputs that have changed since
+        return;
+    }
+    ShowReading(reading);
+}
+
+void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
     FReading = reading;
     FModels.clear();
     const QString selected =
@@ -327,7 +350,8 @@ void TTrackingWindow::Tick() {
     ShowStatusLine();
     ShowSelectedNow();
     RunAutomatic();
-    if (passEnded)
+    // A search under way is shown first; if it still lists the pass, the next tick asks again.
+    if (passEnded && !FSearchThread)
         Refresh();
 }
 

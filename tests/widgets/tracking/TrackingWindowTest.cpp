@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -325,6 +327,109 @@ TEST_F(TrackingWindowTest, AutomaticFollowsTheTickedSatellitesPassAfterPass) {
     window->SetTicked(QStringLiteral("FO-29"), false);
     EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
     EXPECT_EQ(switches.size(), 3);
+}
+
+namespace {
+
+// A pass search that the test holds up until it lets it go, counting the searches that run at
+// once and keeping what each was asked.
+class HeldSearch {
+public:
+    TTrackingWindow::PassesSearch Function() {
+        return [this](const TrackingSources& sources, const ComingPassesQuery& query,
+                      ElementFolderCache* cache) {
+            {
+                std::unique_lock<std::mutex> lock(FMutex);
+                const int index = int(FQueries.size());
+                FQueries.push_back(query);
+                FMaxRunning = std::max(FMaxRunning, ++FRunning);
+                FReleasedChanged.wait(lock, [&] { return FReleased > index; });
+            }
+            ComingPassesReading reading = ReadComingPasses(sources, query, cache);
+            reading.Problems << QStringLiteral("searched above %1°").arg(query.MinElevationDeg);
+            std::lock_guard<std::mutex> lock(FMutex);
+            --FRunning;
+            return reading;
+        };
+    }
+    void Release(int searches) {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FReleased += searches;
+        FReleasedChanged.notify_all();
+    }
+    int Started() {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return int(FQueries.size());
+    }
+    // Waits, with the events going on, until `count` searches have started.
+    bool WaitStarted(int count) {
+        for (int i = 0; i < 400 && Started() < count; ++i)
+            QTest::qWait(50);
+        return Started() >= count;
+    }
+    ComingPassesQuery Query(int index) {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FQueries.at(size_t(index));
+    }
+    int MaxRunning() {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FMaxRunning;
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FReleasedChanged;
+    std::vector<ComingPassesQuery> FQueries;
+    int FReleased = 0;
+    int FRunning = 0;
+    int FMaxRunning = 0;
+};
+
+} // namespace
+
+TEST_F(TrackingWindowTest, OneSearchAtATimeAndTheRefreshAskedMeanwhileRunsOnceWithTheNewestInputs) {
+    HeldSearch held;
+    auto window = std::make_unique<TTrackingWindow>(
+        Sources(), Folder.SettingsFile(), nullptr, [this] { return Clock; }, held.Function());
+    // Let go before the window waits for its search, however the test ends.
+    struct ReleaseAll {
+        HeldSearch& Held;
+        ~ReleaseAll() { Held.Release(1 << 20); }
+    } releaseAll{held};
+    ASSERT_TRUE(held.WaitStarted(1));
+    QSignalSpy shown(window.get(), &TTrackingWindow::PassesShown);
+
+    // While the first search is held: refreshes by hand, by each filter, and the clock's ticks.
+    auto* elevation = window->findChild<QSpinBox*>(QStringLiteral("spnMinElevation"));
+    auto* hours = window->findChild<QSpinBox*>(QStringLiteral("spnHours"));
+    for (int i = 1; i <= 10; ++i) {
+        window->Refresh();
+        elevation->setValue(i);
+        Clock += 1;
+        QTest::qWait(20);
+    }
+    hours->setValue(12);
+    QTest::qWait(1500);
+    EXPECT_EQ(held.Started(), 1);
+
+    // The first ends: its answer is to inputs changed since, so it is not shown, and one search
+    // runs after it with what the window holds now.
+    held.Release(1);
+    ASSERT_TRUE(held.WaitStarted(2));
+    EXPECT_EQ(shown.size(), 0);
+    const ComingPassesQuery second = held.Query(1);
+    EXPECT_EQ(second.MinElevationDeg, 10);
+    EXPECT_EQ(second.Hours, 12);
+    EXPECT_EQ(second.FromUnix, Clock);
+
+    held.Release(1);
+    ASSERT_TRUE(shown.wait(20000));
+    EXPECT_TRUE(Label(*window, "lblProblems").contains(QStringLiteral("searched above 10°")))
+        << Label(*window, "lblProblems").toStdString();
+    QTest::qWait(1500);
+    EXPECT_EQ(held.Started(), 2);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(held.MaxRunning(), 1);
 }
 
 TEST_F(TrackingWindowTest, NoMessageGrowsTheWindowOrPushesItsButtonsAway) {
