@@ -167,6 +167,11 @@ void TRotatorLine::ShowPicked(const QString& satellite, const TwoLineElements& e
     Tick();
 }
 
+void TRotatorLine::SetMinElevation(double degrees) {
+    Queue([degrees](RotatorDriver& d) { d.SetMinElevation(degrees); });
+    Tick();
+}
+
 void TRotatorLine::Park() {
     FFollowing = false;
     const double now = FClock();

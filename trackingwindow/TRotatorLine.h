@@ -33,6 +33,8 @@ public:
     void Unfollow();
     void ShowPicked(const QString& satellite, const TwoLineElements& elements,
                     const Station& station);
+    // The window's Minimum elevation: the passes planned are those the table lists.
+    void SetMinElevation(double degrees);
     void Park();
     void Stop();
     // Sends the clock's time to the driver; the line's timer does so once a second.

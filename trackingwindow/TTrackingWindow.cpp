@@ -183,14 +183,21 @@ void TTrackingWindow::BuildControls() {
     layout->addLayout(follow);
     RotatorLine = TRotatorLine::ForSettings(
         FSources.SettingsFile, [this] { return Now(); }, this);
-    if (RotatorLine)
+    if (RotatorLine) {
+        // The rotator plans the passes the table lists, above the same elevation.
+        RotatorLine->SetMinElevation(spnMinElevation->value());
         layout->addWidget(RotatorLine);
+    }
     layout->addWidget(lblAutomatic);
     layout->addWidget(lblProblems);
     layout->addLayout(status);
     layout->addWidget(UpdateBar);
 
-    connect(spnMinElevation, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Refresh(); });
+    connect(spnMinElevation, qOverload<int>(&QSpinBox::valueChanged), this, [this](int degrees) {
+        if (RotatorLine)
+            RotatorLine->SetMinElevation(degrees);
+        Refresh();
+    });
     connect(spnHours, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Refresh(); });
     connect(chkOnlyCatalogue, &QCheckBox::toggled, this, [this] { Refresh(); });
     connect(tblPasses, &QTableWidget::currentCellChanged, this, [this] {
@@ -279,6 +286,14 @@ void TTrackingWindow::SearchEnded(const ComingPassesReading& reading) {
 
 void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
     FReading = reading;
+    // The pass followed is taken from the new search unless it is under way: a filter changed
+    // in the middle of a pass does not end it.
+    if (!FFollowed.isEmpty() && !(FFollowedPass && FFollowedPass->Underway(Now()))) {
+        FFollowedPass.reset();
+        for (const ComingPass& pass : FReading.List.Passes)
+            if (pass.Satellite == FFollowed)
+                FFollowedPass = pass;
+    }
     FModels.clear();
     const QString selected =
         tblPasses->currentRow() >= 0 && tblPasses->item(tblPasses->currentRow(), ColSatellite)
@@ -445,7 +460,8 @@ void TTrackingWindow::RunAutomatic() {
     for (const ComingPass& pass : FReading.List.Passes)
         if (pass.InCatalogue && FTicked.contains(pass.Satellite))
             ticked.push_back(pass);
-    const QString choice = AutomaticChoice(ticked, FFollowed, Now());
+    const QString choice = AutomaticChoice(
+        ticked, FFollowed, Now(), FTicked.contains(FFollowed) ? FFollowedPass : std::nullopt);
     if (choice.isEmpty() || choice == FFollowed)
         return;
     for (size_t row = 0; row < FReading.List.Passes.size(); ++row) {
@@ -477,6 +493,7 @@ void TTrackingWindow::FollowRow(int row) {
         return;
     }
     FFollowed = pass.Satellite;
+    FFollowedPass = pass;
     FFollowModel = std::make_unique<Sgp4>(pass.Elements);
     FFollowStation = FReading.Position->Observer();
     if (RotatorLine)
@@ -496,6 +513,7 @@ void TTrackingWindow::StopFollowing() {
 void TTrackingWindow::EndFollowing(const QString& note) {
     tmrPublish->stop();
     FFollowed.clear();
+    FFollowedPass.reset();
     FFollowModel.reset();
     FSchedule.reset();
     FPublisher.reset();

@@ -144,6 +144,8 @@ private:
     // Following: the satellite, its own model (the table may be searched again meanwhile),
     // the station it was picked from, and the samples' grid.
     QString FFollowed;
+    // The pass it was followed for; kept while under way, taken from each new search before.
+    std::optional<ComingPass> FFollowedPass;
     std::unique_ptr<Sgp4> FFollowModel;
     std::optional<Station> FFollowStation;
     std::optional<SampleSchedule> FSchedule;

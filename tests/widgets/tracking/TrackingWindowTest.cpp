@@ -329,6 +329,66 @@ TEST_F(TrackingWindowTest, AutomaticFollowsTheTickedSatellitesPassAfterPass) {
     EXPECT_EQ(switches.size(), 3);
 }
 
+TEST_F(TrackingWindowTest, AFilterChangedInTheMiddleOfAPassNeverSwitchesAutomatic) {
+    // An FO-29 pass that a higher Minimum elevation drops from the table, with RS-44 rising
+    // above that elevation before FO-29 does again.
+    const ElementFile file = ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")));
+    const Sgp4 fo29(*file.Find(QString(), 24278));
+    const Sgp4 rs44(*file.Find(QString(), 44909));
+    std::optional<SatellitePass> low;
+    int raised = 0;
+    for (const SatellitePass& pass : FindPasses(fo29, Home(), Epoch, Epoch + 86400)) {
+        const int above = int(std::floor(pass.HighestElevationDeg)) + 1;
+        const auto next = [&](const Sgp4& model) {
+            const auto passes =
+                FindPasses(model, Home(), pass.HighestUnix, pass.HighestUnix + 86400, above);
+            return passes.empty() ? 1e300 : passes.front().AosUnix;
+        };
+        if (above <= 80 && pass.AosUnix > Epoch + 600 && next(rs44) < next(fo29)) {
+            low = pass;
+            raised = above;
+            break;
+        }
+    }
+    ASSERT_TRUE(low) << "no such pass in the fixture's day";
+
+    const struct {
+        const char* Label;
+        double Now;             // when Minimum elevation is raised
+        const char* AfterRaise; // followed at once
+    } cases[] = {
+        {"in the middle of FO-29's pass: kept to its LOS", low->HighestUnix, "FO-29"},
+        {"before FO-29's AOS: the new filters choose", low->AosUnix - 120, "RS-44"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Clock = c.Now;
+        auto window = MakeWindow();
+        window->SetTicked(QStringLiteral("RS-44"), true);
+        window->SetTicked(QStringLiteral("FO-29"), true);
+        window->SetAutomatic(true);
+        ASSERT_EQ(window->Followed(), QStringLiteral("FO-29"));
+        QSignalSpy switches(window.get(), &TTrackingWindow::AutomaticSwitched);
+
+        window->findChild<QSpinBox*>(QStringLiteral("spnMinElevation"))->setValue(raised);
+        WaitForTable(*window);
+        // The table is the new filters' (FO-29's pass under way is not in it) ...
+        ASSERT_FALSE(Column(*window, 0).isEmpty());
+        EXPECT_EQ(Column(*window, 0).front(), QStringLiteral("RS-44"));
+        // ... and a few seconds on, Automatic has followed what the row says.
+        Clock += 3;
+        QTest::qWait(1500);
+        EXPECT_EQ(window->Followed(), QString::fromLatin1(c.AfterRaise));
+        EXPECT_EQ(switches.size(), c.AfterRaise == std::string("FO-29") ? 0 : 1);
+
+        // At FO-29's LOS, the passes still to come are those of the new filters.
+        Clock = low->LosUnix + 5;
+        for (int i = 0; i < 100 && window->Followed() != QStringLiteral("RS-44"); ++i)
+            QTest::qWait(50);
+        EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
+    }
+}
+
 namespace {
 
 // A pass search that the test holds up until it lets it go, counting the searches that run at
