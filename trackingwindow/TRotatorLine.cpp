@@ -98,8 +98,8 @@ void TRotatorLine::BuildControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addWidget(lblRotatorPlan);
+    // In place from the start, so that the first notice takes no room from the buttons.
     layout->addWidget(lblRotatorNotice);
-    lblRotatorNotice->hide();
 
     connect(btnRotatorPark, &QPushButton::clicked, this, [this] { Park(); });
     connect(btnRotatorStop, &QPushButton::clicked, this, [this] { Stop(); });
@@ -214,6 +214,5 @@ void TRotatorLine::Show(const RotatorReport& report) {
 void TRotatorLine::Note(const QString& text) {
     FNotices << text;
     lblRotatorNotice->SetText(text);
-    lblRotatorNotice->show();
     emit Said(text);
 }

@@ -496,7 +496,9 @@ TEST_F(TrackingWindowTest, NoMessageGrowsTheWindowOrPushesItsButtonsAway) {
     // An element file with CR-only line ends, such as a message may quote whole.
     QByteArray crOnly;
     for (int i = 0; i < 300; ++i)
-        crOnly += ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, i).replace("\r\n", "\r");
+        crOnly += ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, i)
+                      .replace("\r\n", "\n")
+                      .replace('\n', '\r');
     const QString spaceless = QStringLiteral("x").repeated(50000);
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
@@ -507,7 +509,7 @@ TEST_F(TrackingWindowTest, NoMessageGrowsTheWindowOrPushesItsButtonsAway) {
         QString Text; // empty: the window's own words about the file below
         QByteArray ElementFile;
     } cases[] = {
-        {"the problems line, a file quoted whole", "lblProblems", {}, crOnly},
+        {"the problems line, an element file with CR-only line ends", "lblProblems", {}, crOnly},
         {"the problems line, one word of 50,000 letters", "lblProblems", spaceless, {}},
         {"the problems line, 2,000 lines", "lblProblems", lines.join('\n'), {}},
         {"the follow line, one long word", "lblFollow", spaceless, {}},
