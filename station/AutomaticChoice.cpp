@@ -1,7 +1,10 @@
 #include "AutomaticChoice.h"
 
 QString AutomaticChoice(const std::vector<ComingPass>& ticked, const QString& followed,
-                        double nowUnix) {
+                        double nowUnix, const std::optional<ComingPass>& followedPass) {
+    if (!followed.isEmpty() && followedPass && followedPass->Satellite == followed &&
+        followedPass->Underway(nowUnix))
+        return followed;
     const ComingPass* up = nullptr;
     const ComingPass* next = nullptr;
     for (const ComingPass& pass : ticked) {

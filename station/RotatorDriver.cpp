@@ -68,6 +68,10 @@ void RotatorDriver::Preview(const QString& satellite, const TwoLineElements& ele
         Say(problem);
 }
 
+void RotatorDriver::SetMinElevation(double degrees) {
+    FMinElevationDeg = degrees;
+}
+
 void RotatorDriver::Release() {
     FFollowed = Satellite{};
     if (FSession)
@@ -89,10 +93,15 @@ void RotatorDriver::Stop(double unix) {
     Tick(unix);
 }
 
-void RotatorDriver::UpdatePass(Satellite& s, double unix) {
-    if ((s.Pass && unix > s.Pass->LosUnix) || (!s.Pass && std::fabs(unix - s.SearchedUnix) > 600)) {
-        s.Pass = CurrentOrNextPass(*s.Model, *s.Where, unix);
+void RotatorDriver::UpdatePass(Satellite& s, double unix, double minElevationDeg) {
+    const bool begun = s.Pass && s.Pass->AosUnix <= unix;
+    if ((s.MinElevationDeg != minElevationDeg && !begun) || (s.Pass && unix > s.Pass->LosUnix) ||
+        (!s.Pass && std::fabs(unix - s.SearchedUnix) > 600)) {
+        const std::vector<SatellitePass> passes =
+            FindPasses(*s.Model, *s.Where, unix, unix + 24 * 3600.0, minElevationDeg);
+        s.Pass = passes.empty() ? std::nullopt : std::optional<SatellitePass>(passes.front());
         s.SearchedUnix = unix;
+        s.MinElevationDeg = minElevationDeg;
     }
 }
 
@@ -102,12 +111,12 @@ void RotatorDriver::Tick(double unix) {
     if (FSession) {
         try {
             if (FFollowed.Model) {
-                UpdatePass(FFollowed, unix);
+                UpdatePass(FFollowed, unix, FMinElevationDeg);
                 FSession->Tick(unix, FFollowed.Pass, *FFollowed.Model, *FFollowed.Where);
             } else {
                 FSession->Tick(unix);
                 if (FShown.Model && FSession->Driving()) {
-                    UpdatePass(FShown, unix);
+                    UpdatePass(FShown, unix, FMinElevationDeg);
                     if (FShown.Pass && FShown.Pass->AosUnix != FShownAos) {
                         FShownAos = FShown.Pass->AosUnix;
                         FShownPlan = RotatorSession::PlanLine(

@@ -50,6 +50,9 @@ public:
     // The plan of `satellite`'s next pass is reported but nothing is pointed: used while no
     // satellite is followed.
     void Preview(const QString& satellite, const TwoLineElements& elements, const Station& station);
+    // The passes pointed at or shown are those above `degrees`, as the window lists them. A pass
+    // under way keeps its plan to its LOS; one that has not begun is searched and planned again.
+    void SetMinElevation(double degrees);
     // Lets go of the satellite followed: the antennas go to the park position, if any.
     void Release();
     void Park(double unix);
@@ -73,15 +76,17 @@ private:
         std::optional<Station> Where;
         std::optional<SatellitePass> Pass;
         double SearchedUnix = -1e300;
+        double MinElevationDeg = 0; // what Pass was searched above
     };
-    // The pass under way or next of `s`, searched again once it is over, or every ten minutes
-    // while none is in reach.
-    static void UpdatePass(Satellite& s, double unix);
+    // The pass under way or next of `s` above `minElevationDeg`, searched again once it is over,
+    // every ten minutes while none is in reach, and when the elevation has changed before AOS.
+    static void UpdatePass(Satellite& s, double unix, double minElevationDeg);
     static bool Set(Satellite& s, const QString& name, const TwoLineElements& elements,
                     const Station& station, QString& problem);
     void Say(const QString& text);
 
     RotatorSettings FSettings;
+    double FMinElevationDeg = 0;
     std::unique_ptr<RotatorSession> FSession;
     Satellite FFollowed;
     Satellite FShown;

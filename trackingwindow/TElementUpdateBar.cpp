@@ -2,6 +2,7 @@
 
 #include "ElementUpdate.h"
 #include "Errors.h"
+#include "TMessageArea.h"
 #include "TrackerSettings.h"
 
 #include <QDateTime>
@@ -47,10 +48,9 @@ TElementUpdateBar::TElementUpdateBar(TrackingSources sources, QWidget* parent,
     btnUpdateElements->setObjectName(QStringLiteral("btnUpdateElements"));
     btnUpdateElements->setToolTip(
         QStringLiteral("Downloads the element files as \"velmora-tracker update\" does"));
-    lblUpdate = new QLabel(this);
+    // One line per source, each of which may quote a server: never more than the area.
+    lblUpdate = new TMessageArea(this);
     lblUpdate->setObjectName(QStringLiteral("lblUpdate"));
-    lblUpdate->setWordWrap(true);
-    lblUpdate->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(btnUpdateElements, 0, Qt::AlignTop);
@@ -70,11 +70,11 @@ bool TElementUpdateBar::Updating() const {
 }
 
 QString TElementUpdateBar::Line() const {
-    return lblUpdate->text();
+    return lblUpdate->Text();
 }
 
 void TElementUpdateBar::ShowLine(const QString& line) {
-    lblUpdate->setText(line);
+    lblUpdate->SetText(line);
     emit ProgressShown(line);
 }
 
@@ -90,7 +90,7 @@ void TElementUpdateBar::StartUpdate() {
     ShowLine(QStringLiteral("Updating elements…"));
     FCancel = std::make_shared<std::atomic_bool>(false);
     const TrackingSources sources = FSources;
-    // The window's clock is read here only: the thread runs on the start time and the real
+    // The bar's clock is read here only: the thread runs on the start time and the real
     // seconds since.
     const double startedAt = FClock();
     QElapsedTimer sinceStart;

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QLabel;
+class TMessageArea;
 class QPushButton;
 class QThread;
 struct UpdateProgress;
@@ -22,8 +23,9 @@ struct UpdateProgress;
 class TElementUpdateBar : public QWidget {
     Q_OBJECT
 public:
-    // `clock`: seconds since 1970 UTC, the real clock when empty; it dates the fetches that
-    // hold a source back for two hours. Read on this widget's thread only.
+    // `clock`: seconds since 1970 UTC, the system clock when empty; it dates the fetches that
+    // hold a source back for two hours, so it is never a replayed pass's clock. Read on this
+    // widget's thread only.
     TElementUpdateBar(TrackingSources sources, QWidget* parent = nullptr, TrackingClock clock = {});
     // Gives up the fetches under way and waits for the thread (a tenth of a second).
     ~TElementUpdateBar() override;
@@ -49,7 +51,7 @@ private:
     TrackingClock FClock;
     int FTimeoutMs = 30000;
     QPushButton* btnUpdateElements = nullptr;
-    QLabel* lblUpdate = nullptr;
+    TMessageArea* lblUpdate = nullptr;
     QPointer<QThread> FThread;
     std::shared_ptr<std::atomic_bool> FCancel;
 };

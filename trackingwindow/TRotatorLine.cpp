@@ -1,5 +1,6 @@
 #include "TRotatorLine.h"
 
+#include "TMessageArea.h"
 #include "TrackerSettings.h"
 
 #include <QGridLayout>
@@ -72,9 +73,10 @@ void TRotatorLine::BuildControls() {
     label(lblRotatorPosition, "lblRotatorPosition");
     label(lblRotatorTarget, "lblRotatorTarget");
     label(lblRotatorPlan, "lblRotatorPlan");
-    label(lblRotatorNotice, "lblRotatorNotice");
     lblRotatorPlan->setWordWrap(true);
-    lblRotatorNotice->setWordWrap(true);
+    // Hamlib's words and the settings file's: never more than the area.
+    lblRotatorNotice = new TMessageArea(this, 2);
+    lblRotatorNotice->setObjectName(QStringLiteral("lblRotatorNotice"));
     btnRotatorPark = new QPushButton(QStringLiteral("Park"), this);
     btnRotatorPark->setObjectName(QStringLiteral("btnRotatorPark"));
     btnRotatorStop = new QPushButton(QStringLiteral("Stop"), this);
@@ -96,8 +98,8 @@ void TRotatorLine::BuildControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addWidget(lblRotatorPlan);
+    // In place from the start, so that the first notice takes no room from the buttons.
     layout->addWidget(lblRotatorNotice);
-    lblRotatorNotice->hide();
 
     connect(btnRotatorPark, &QPushButton::clicked, this, [this] { Park(); });
     connect(btnRotatorStop, &QPushButton::clicked, this, [this] { Stop(); });
@@ -165,6 +167,11 @@ void TRotatorLine::ShowPicked(const QString& satellite, const TwoLineElements& e
     Tick();
 }
 
+void TRotatorLine::SetMinElevation(double degrees) {
+    Queue([degrees](RotatorDriver& d) { d.SetMinElevation(degrees); });
+    Tick();
+}
+
 void TRotatorLine::Park() {
     FFollowing = false;
     const double now = FClock();
@@ -206,7 +213,6 @@ void TRotatorLine::Show(const RotatorReport& report) {
 
 void TRotatorLine::Note(const QString& text) {
     FNotices << text;
-    lblRotatorNotice->setText(text);
-    lblRotatorNotice->show();
+    lblRotatorNotice->SetText(text);
     emit Said(text);
 }

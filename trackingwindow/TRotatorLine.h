@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class TMessageArea;
 class QPushButton;
 class QThread;
 class QTimer;
@@ -32,6 +33,8 @@ public:
     void Unfollow();
     void ShowPicked(const QString& satellite, const TwoLineElements& elements,
                     const Station& station);
+    // The window's Minimum elevation: the passes planned are those the table lists.
+    void SetMinElevation(double degrees);
     void Park();
     void Stop();
     // Sends the clock's time to the driver; the line's timer does so once a second.
@@ -62,7 +65,7 @@ private:
     QLabel* lblRotatorPosition = nullptr;
     QLabel* lblRotatorTarget = nullptr;
     QLabel* lblRotatorPlan = nullptr;
-    QLabel* lblRotatorNotice = nullptr;
+    TMessageArea* lblRotatorNotice = nullptr;
     QPushButton* btnRotatorPark = nullptr;
     QPushButton* btnRotatorStop = nullptr;
     RotatorReport FReport;

@@ -6,6 +6,7 @@
 #include "PassRowText.h"
 #include "Sgp4.h"
 #include "TElementUpdateBar.h"
+#include "TMessageArea.h"
 #include "TRotatorLine.h"
 #include "TSkyPlot.h"
 #include "TStationDialog.h"
@@ -37,10 +38,11 @@ enum Column { ColSatellite, ColAos, ColHighest, ColDuration, ColAzimuth, ColElev
 } // namespace
 
 TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent,
-                                 TrackingClock clock)
+                                 TrackingClock clock, PassesSearch search)
     : QWidget(parent, Qt::Window), FSources(std::move(sources)),
       FSettingsFile(std::move(settingsFile)), FClock(clock ? std::move(clock) : SystemTrackingNow),
-      FElementCache(std::make_shared<ElementFolderCache>()) {
+      FElementCache(std::make_shared<ElementFolderCache>()),
+      FSearch(search ? std::move(search) : PassesSearch(ReadComingPasses)) {
     setObjectName(QStringLiteral("TrackingWindow"));
     setWindowTitle(QStringLiteral("Tracking"));
     BuildControls();
@@ -58,10 +60,9 @@ TTrackingWindow::~TTrackingWindow() {
     // still whole, not with the other children after this destructor.
     delete RotatorLine;
     RotatorLine = nullptr;
-    // A search under way ends within a second; its result is dropped with the window.
-    for (const QPointer<QThread>& thread : FThreads)
-        if (thread)
-            thread->wait();
+    // The search under way is waited for; its result is dropped with the window.
+    if (FSearchThread)
+        FSearchThread->wait();
 }
 
 void TTrackingWindow::BuildControls() {
@@ -106,10 +107,9 @@ void TTrackingWindow::BuildControls() {
     lblElements->setObjectName(QStringLiteral("lblElements"));
     lblStation = new QLabel(this);
     lblStation->setObjectName(QStringLiteral("lblStation"));
-    lblProblems = new QLabel(this);
+    // What is missing or damaged may quote a file or a server: it never grows the window.
+    lblProblems = new TMessageArea(this);
     lblProblems->setObjectName(QStringLiteral("lblProblems"));
-    lblProblems->setWordWrap(true);
-    lblProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnFollow = new QPushButton(QStringLiteral("&Follow"), this);
     btnFollow->setObjectName(QStringLiteral("btnFollow"));
     btnStop = new QPushButton(QStringLiteral("&Stop"), this);
@@ -117,9 +117,8 @@ void TTrackingWindow::BuildControls() {
     chkAutomatic = new QCheckBox(QStringLiteral("&Automatic"), this);
     chkAutomatic->setObjectName(QStringLiteral("chkAutomatic"));
     chkAutomatic->setToolTip(QStringLiteral("Follows the ticked satellites pass after pass"));
-    lblFollow = new QLabel(this);
+    lblFollow = new TMessageArea(this, 2);
     lblFollow->setObjectName(QStringLiteral("lblFollow"));
-    lblFollow->setWordWrap(true);
     lblAutomatic = new QLabel(this);
     lblAutomatic->setObjectName(QStringLiteral("lblAutomatic"));
     auto* follow = new QHBoxLayout;
@@ -139,7 +138,9 @@ void TTrackingWindow::BuildControls() {
     btnStation = new QPushButton(QStringLiteral("S&tation…"), this);
     btnStation->setObjectName(QStringLiteral("btnStation"));
     status->addWidget(btnStation);
-    UpdateBar = new TElementUpdateBar(FSources, this, FClock);
+    // Fetches are dated on the system clock, whatever the window's clock replays: the two hours
+    // between fetches are the servers' real hours.
+    UpdateBar = new TElementUpdateBar(FSources, this);
 
     SkyPlot = new TSkyPlot(this);
     auto* readout = new QFormLayout;
@@ -182,14 +183,21 @@ void TTrackingWindow::BuildControls() {
     layout->addLayout(follow);
     RotatorLine = TRotatorLine::ForSettings(
         FSources.SettingsFile, [this] { return Now(); }, this);
-    if (RotatorLine)
+    if (RotatorLine) {
+        // The rotator plans the passes the table lists, above the same elevation.
+        RotatorLine->SetMinElevation(spnMinElevation->value());
         layout->addWidget(RotatorLine);
+    }
     layout->addWidget(lblAutomatic);
     layout->addWidget(lblProblems);
     layout->addLayout(status);
     layout->addWidget(UpdateBar);
 
-    connect(spnMinElevation, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Refresh(); });
+    connect(spnMinElevation, qOverload<int>(&QSpinBox::valueChanged), this, [this](int degrees) {
+        if (RotatorLine)
+            RotatorLine->SetMinElevation(degrees);
+        Refresh();
+    });
     connect(spnHours, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Refresh(); });
     connect(chkOnlyCatalogue, &QCheckBox::toggled, this, [this] { Refresh(); });
     connect(tblPasses, &QTableWidget::currentCellChanged, this, [this] {
@@ -232,29 +240,60 @@ ComingPassesQuery TTrackingWindow::Query() const {
 }
 
 void TTrackingWindow::Refresh() {
-    const quint64 generation = ++FGeneration;
+    // A search that takes longer than the refreshes come (a huge element file, a slow machine)
+    // must not start one thread after another, each holding a whole reading.
+    if (FSearchThread) {
+        FRefreshPending = true;
+        return;
+    }
+    StartSearch();
+}
+
+void TTrackingWindow::StartSearch() {
+    FRefreshPending = false;
     const TrackingSources sources = FSources;
     const ComingPassesQuery query = Query();
     const std::shared_ptr<ElementFolderCache> cache = FElementCache;
-    QThread* thread = QThread::create([this, sources, query, generation, cache] {
-        ComingPassesReading reading = ReadComingPasses(sources, query, cache.get());
+    const PassesSearch search = FSearch;
+    // The thread never outlives the window (the destructor waits for it), so its queued call
+    // finds the window or is dropped with it.
+    FSearchThread = QThread::create([this, sources, query, cache, search] {
+        ComingPassesReading reading;
+        try {
+            reading = search(sources, query, cache.get());
+        } catch (const std::exception& e) {
+            reading.Problems
+                << QStringLiteral("Passes not searched: %1").arg(QString::fromUtf8(e.what()));
+        }
         QMetaObject::invokeMethod(
-            this,
-            [this, reading = std::move(reading), generation] { ShowReading(reading, generation); },
+            this, [this, reading = std::move(reading)] { SearchEnded(reading); },
             Qt::QueuedConnection);
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    FThreads.erase(std::remove_if(FThreads.begin(), FThreads.end(),
-                                  [](const QPointer<QThread>& t) { return t.isNull(); }),
-                   FThreads.end());
-    FThreads.emplace_back(thread);
-    thread->start(QThread::LowPriority);
+    connect(FSearchThread, &QThread::finished, FSearchThread, &QObject::deleteLater);
+    FSearchThread->start(QThread::LowPriority);
 }
 
-void TTrackingWindow::ShowReading(const ComingPassesReading& reading, quint64 generation) {
-    if (generation != FGeneration)
-        return; // a newer search is under way
+void TTrackingWindow::SearchEnded(const ComingPassesReading& reading) {
+    if (FSearchThread)
+        FSearchThread->wait(); // its last act was to post this
+    FSearchThread = nullptr;
+    if (FRefreshPending) {
+        StartSearch(); // this result answers inputs that have changed since
+        return;
+    }
+    ShowReading(reading);
+}
+
+void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
     FReading = reading;
+    // The pass followed is taken from the new search unless it is under way: a filter changed
+    // in the middle of a pass does not end it.
+    if (!FFollowed.isEmpty() && !(FFollowedPass && FFollowedPass->Underway(Now()))) {
+        FFollowedPass.reset();
+        for (const ComingPass& pass : FReading.List.Passes)
+            if (pass.Satellite == FFollowed)
+                FFollowedPass = pass;
+    }
     FModels.clear();
     const QString selected =
         tblPasses->currentRow() >= 0 && tblPasses->item(tblPasses->currentRow(), ColSatellite)
@@ -288,8 +327,9 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading, quint64 ge
         tblPasses->selectRow(0);
     ShowSelectedTrack();
     UpdateFollowButtons();
-    lblProblems->setText(FReading.Problems.join(QLatin1Char('\n')));
-    lblProblems->setVisible(!FReading.Problems.isEmpty());
+    // Its line stays in place when empty, so that a problem said later takes no room from the
+    // window's buttons.
+    lblProblems->SetText(FReading.Problems.join(QLatin1Char('\n')));
     Tick();
     tblPasses->resizeColumnsToContents();
     emit PassesShown();
@@ -325,7 +365,8 @@ void TTrackingWindow::Tick() {
     ShowStatusLine();
     ShowSelectedNow();
     RunAutomatic();
-    if (passEnded)
+    // A search under way is shown first; if it still lists the pass, the next tick asks again.
+    if (passEnded && !FSearchThread)
         Refresh();
 }
 
@@ -419,7 +460,8 @@ void TTrackingWindow::RunAutomatic() {
     for (const ComingPass& pass : FReading.List.Passes)
         if (pass.InCatalogue && FTicked.contains(pass.Satellite))
             ticked.push_back(pass);
-    const QString choice = AutomaticChoice(ticked, FFollowed, Now());
+    const QString choice = AutomaticChoice(
+        ticked, FFollowed, Now(), FTicked.contains(FFollowed) ? FFollowedPass : std::nullopt);
     if (choice.isEmpty() || choice == FFollowed)
         return;
     for (size_t row = 0; row < FReading.List.Passes.size(); ++row) {
@@ -451,6 +493,7 @@ void TTrackingWindow::FollowRow(int row) {
         return;
     }
     FFollowed = pass.Satellite;
+    FFollowedPass = pass;
     FFollowModel = std::make_unique<Sgp4>(pass.Elements);
     FFollowStation = FReading.Position->Observer();
     if (RotatorLine)
@@ -470,12 +513,13 @@ void TTrackingWindow::StopFollowing() {
 void TTrackingWindow::EndFollowing(const QString& note) {
     tmrPublish->stop();
     FFollowed.clear();
+    FFollowedPass.reset();
     FFollowModel.reset();
     FSchedule.reset();
     FPublisher.reset();
     if (RotatorLine)
         RotatorLine->Unfollow();
-    lblFollow->setText(note);
+    lblFollow->SetText(note);
     UpdateFollowButtons();
 }
 
@@ -500,7 +544,7 @@ void TTrackingWindow::PublishDue() {
             return;
         }
         FSchedule->Written();
-        lblFollow->setText(QStringLiteral("Following %1: RangeRate %2 m/s written at %3")
+        lblFollow->SetText(QStringLiteral("Following %1: RangeRate %2 m/s written at %3")
                                .arg(FFollowed, FPublisher->LastRangeRate(),
                                     QDateTime::fromMSecsSinceEpoch(qint64(due * 1000))
                                         .toString(QStringLiteral("HH:mm:ss"))));
@@ -518,10 +562,12 @@ void TTrackingWindow::EditStation() {
 }
 
 void TTrackingWindow::ShowStatusLine() {
+    // The age of the elements on the system clock, as the update reckons it: a replayed pass
+    // does not make the elements look fresh or not yet published.
     if (FReading.OldestEpochUnix > 0)
         lblElements->setText(QStringLiteral("Elements: %1 sets, the oldest used %2 old")
                                  .arg(FReading.SetCount)
-                                 .arg(AgeText(Now() - FReading.OldestEpochUnix)));
+                                 .arg(AgeText(SystemTrackingNow() - FReading.OldestEpochUnix)));
     else
         lblElements->setText(QStringLiteral("Elements: %1 sets").arg(FReading.SetCount));
     lblStation->setText(FReading.Position

@@ -27,19 +27,26 @@ class QTimer;
 class ElementFolderCache;
 class Sgp4;
 class TElementUpdateBar;
+class TMessageArea;
 class TSkyPlot;
 class TRotatorLine;
 
 class TTrackingWindow : public QWidget {
     Q_OBJECT
 public:
+    // The reading of the files and the pass search, run off the window's thread.
+    using PassesSearch = std::function<ComingPassesReading(
+        const TrackingSources&, const ComingPassesQuery&, ElementFolderCache*)>;
+
     // `settingsFile` is Velmora's settings file, where the window's place is kept ("/Tracking").
+    // `search` is ReadComingPasses unless given (a test gives one it can hold up).
     TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent = nullptr,
-                    TrackingClock clock = {});
+                    TrackingClock clock = {}, PassesSearch search = {});
     ~TTrackingWindow() override;
 
-    // Reads the files and searches the passes again, off this thread; the table shows the
-    // newest result asked for.
+    // Reads the files and searches the passes again, off this thread. One search at a time:
+    // asked while one runs, the search runs once after it, with the inputs of that moment, and
+    // the table shows only its result.
     void Refresh();
     const ComingPassesReading& Reading() const { return FReading; }
     TSkyPlot* Plot() const { return SkyPlot; }
@@ -72,7 +79,9 @@ private:
     void BuildControls();
     void RestorePlace();
     ComingPassesQuery Query() const;
-    void ShowReading(const ComingPassesReading& reading, quint64 generation);
+    void StartSearch();
+    void SearchEnded(const ComingPassesReading& reading);
+    void ShowReading(const ComingPassesReading& reading);
     void ShowStatusLine();
     // Once a second: countdowns, look angles of the satellites up, and a new search once a
     // pass listed has ended.
@@ -103,7 +112,7 @@ private:
     QTableWidget* tblPasses = nullptr;
     QLabel* lblElements = nullptr;
     QLabel* lblStation = nullptr;
-    QLabel* lblProblems = nullptr;
+    TMessageArea* lblProblems = nullptr;
     TSkyPlot* SkyPlot = nullptr;
     QLabel* lblSelected = nullptr;
     QLabel* lblAzimuth = nullptr;
@@ -118,7 +127,7 @@ private:
     QCheckBox* chkAutomatic = nullptr;
     QLabel* lblAutomatic = nullptr; // Automatic's switches, each with its time
     QSet<QString> FTicked;
-    QLabel* lblFollow = nullptr;
+    TMessageArea* lblFollow = nullptr;
     QTimer* tmrPublish = nullptr;
     TElementUpdateBar* UpdateBar = nullptr;
     QPushButton* btnStation = nullptr;
@@ -128,12 +137,15 @@ private:
 
     ComingPassesReading FReading;
     std::vector<std::unique_ptr<Sgp4>> FModels; // one per table row
-    quint64 FGeneration = 0;
-    std::vector<QPointer<QThread>> FThreads;
+    PassesSearch FSearch;
+    QPointer<QThread> FSearchThread; // the search under way, if any
+    bool FRefreshPending = false;    // asked while it runs
 
     // Following: the satellite, its own model (the table may be searched again meanwhile),
     // the station it was picked from, and the samples' grid.
     QString FFollowed;
+    // The pass it was followed for; kept while under way, taken from each new search before.
+    std::optional<ComingPass> FFollowedPass;
     std::unique_ptr<Sgp4> FFollowModel;
     std::optional<Station> FFollowStation;
     std::optional<SampleSchedule> FSchedule;

@@ -54,3 +54,26 @@ TEST(AutomaticChoiceTest, ASatelliteAlwaysInSightCountsAsUpAtItsElevationNow) {
     EXPECT_EQ(AutomaticChoice({geo, Pass("B", 100, 700, 10)}, QString(), 200),
               QStringLiteral("QO-100"));
 }
+
+TEST(AutomaticChoiceTest, ThePassFollowedIsKeptToItsLosWhateverTheListNowSays) {
+    // Searched again above a higher elevation while A's pass (100-700) was under way: the list
+    // holds only A's next pass and B, up now.
+    const std::vector<ComingPass> ticked{Pass("B", 400, 1000, 70), Pass("A", 6000, 6600, 40)};
+    const ComingPass taken = Pass("A", 100, 700, 8);
+    const struct {
+        const char* Label;
+        double Now;
+        std::optional<ComingPass> FollowedPass;
+        const char* Expected;
+    } cases[] = {
+        {"under way: kept", 500, taken, "A"},
+        {"at its LOS: the new list", 701, taken, "B"},
+        {"no pass kept: the new list", 500, std::nullopt, "B"},
+        {"the pass of another satellite keeps nothing", 500, Pass("C", 100, 700, 8), "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(AutomaticChoice(ticked, QStringLiteral("A"), c.Now, c.FollowedPass),
+                  QString::fromLatin1(c.Expected));
+    }
+}

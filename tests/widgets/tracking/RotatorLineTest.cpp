@@ -7,6 +7,7 @@
 #include "Locator.h"
 #include "Rotctld.h"
 #include "Sgp4.h"
+#include "TMessageArea.h"
 #include "TRotatorLine.h"
 #include "TTrackingWindow.h"
 #include "TcpProxy.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -36,6 +38,8 @@ Station Home() {
 }
 
 QString Text(const QWidget& window, const char* name) {
+    if (const auto* area = window.findChild<TMessageArea*>(QString::fromLatin1(name)))
+        return area->Text();
     return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 
@@ -319,4 +323,61 @@ TEST_F(RotatorLineTest, LinkThatDropsMidPassIsSaidOnceAndTrackingGoesOn) {
         return at && std::abs(std::remainder(at->first - sky.AzimuthDeg, 360.0)) < 2.1 &&
                std::abs(at->second - sky.ElevationDeg) < 2.1;
     }));
+}
+
+TEST_F(RotatorLineTest, MinimumElevationPlansThePassesNotBegunAndLeavesThePassUnderWay) {
+    SaveRotator(1, QString(), QStringLiteral("stay"));
+    const SatellitePass pass = Rs44Pass();
+    constexpr int Raised = 5;
+    ASSERT_GT(pass.HighestElevationDeg, Raised + 1);
+    const ElementFile file = ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")));
+    const Sgp4 model(*file.Find(QString(), 44909));
+    // The AOS the plan quotes: of the pass the driver finds from the clock, above `elevation`.
+    const auto aosText = [&](double from, double elevation) {
+        const SatellitePass found =
+            FindPasses(model, Home(), from, from + 86400, elevation).front();
+        return QDateTime::fromMSecsSinceEpoch(std::llround(found.AosUnix * 1000), Qt::UTC)
+            .toString(QStringLiteral("HH:mm:ss"));
+    };
+    const struct {
+        const char* Label;
+        bool Followed;
+        double Now;
+        bool Replanned;
+    } cases[] = {
+        {"followed, before AOS: planned above the new elevation", true, pass.AosUnix - 300, true},
+        {"followed, under way: its plan stays to LOS", true, pass.AosUnix + 60, false},
+        {"only shown, before AOS: shown above the new elevation", false, pass.AosUnix - 300, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Clock = c.Now; // it stands still
+        auto window = MakeWindow();
+        auto* line = window->findChild<TRotatorLine*>();
+        ASSERT_NE(line, nullptr);
+        PickFirst(*window);
+        if (c.Followed)
+            window->Follow();
+        const QString before =
+            QStringLiteral("Rotator plan for the pass at %1 UTC: ").arg(aosText(Clock, 0));
+        ASSERT_TRUE(TickUntil(*line, [&](const RotatorReport& r) {
+            return r.Driving && r.PlanText.startsWith(before);
+        })) << Text(*line, "lblRotatorPlan").toStdString();
+
+        window->findChild<QSpinBox*>(QStringLiteral("spnMinElevation"))->setValue(Raised);
+        const QString expected = c.Replanned
+                                     ? QStringLiteral("Rotator plan for the pass at %1 UTC: ")
+                                           .arg(aosText(Clock, Raised))
+                                     : before;
+        ASSERT_NE(aosText(Clock, Raised), aosText(Clock, 0));
+        EXPECT_TRUE(TickUntil(*line, [&](const RotatorReport& r) {
+            return r.PlanText.startsWith(expected);
+        })) << Text(*line, "lblRotatorPlan").toStdString();
+        // A few ticks on, it has not changed again.
+        for (int i = 0; i < 2; ++i)
+            TickUntil(*line, [](const RotatorReport&) { return true; });
+        EXPECT_TRUE(line->LastReport().PlanText.startsWith(expected))
+            << line->LastReport().PlanText.toStdString();
+        EXPECT_EQ(line->LastReport().Pointing, c.Followed ? QStringLiteral("RS-44") : QString());
+    }
 }

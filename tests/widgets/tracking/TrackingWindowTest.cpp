@@ -4,9 +4,11 @@
 
 #include "Calsat32.h"
 #include "ElementFixtures.h"
+#include "ElementFolder.h"
 #include "Locator.h"
 #include "RegistryKey.h"
 #include "Sgp4.h"
+#include "TMessageArea.h"
 #include "TTrackingWindow.h"
 #include "TempFolder.h"
 #include "TrackerSettings.h"
@@ -21,6 +23,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -92,7 +98,10 @@ protected:
             .replace(QLatin1Char(','), QLatin1Char('.'))
             .toDouble();
     }
+    // The text of a label or of a message area.
     static QString Label(const TTrackingWindow& window, const char* name) {
+        if (const auto* area = window.findChild<TMessageArea*>(QString::fromLatin1(name)))
+            return area->Text();
         return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
 
@@ -124,10 +133,13 @@ TEST_F(TrackingWindowTest, ListsTheCatalogueSatellitesByAosWithTheStationAndElem
               QStringLiteral("Station: ") +
                   ParseStationPosition(QStringLiteral("JO02ab,30")).Text());
     EXPECT_TRUE(Label(*window, "lblStation").contains(QStringLiteral("(JO02ab)")));
-    EXPECT_EQ(Label(*window, "lblElements"),
-              QStringLiteral("Elements: 3 sets, the oldest used 0.0 h old"));
-    EXPECT_FALSE(
-        window->findChild<QLabel*>(QStringLiteral("lblProblems"))->isVisibleTo(window.get()));
+    // The age on the system clock, not on the window's (as "velmora --start" replays a pass).
+    const QString shown = Label(*window, "lblElements");
+    const QString aged = QStringLiteral("Elements: 3 sets, the oldest used %1 old");
+    EXPECT_TRUE(shown == aged.arg(AgeText(SystemTrackingNow() - Epoch)) ||
+                shown == aged.arg(AgeText(SystemTrackingNow() - 60 - Epoch)))
+        << shown.toStdString();
+    EXPECT_TRUE(Label(*window, "lblProblems").isEmpty());
 }
 
 TEST_F(TrackingWindowTest, ASatelliteUpIsHighlightedWithItsLookAnglesAndCountdownsRunUnderAnHour) {
@@ -201,11 +213,11 @@ TEST_F(TrackingWindowTest, ItsPlaceIsKeptInTheSettingsFile) {
     {
         auto window = MakeWindow();
         window->show();
-        window->setGeometry(120, 140, 700, 480);
+        window->setGeometry(120, 140, 700, 540);
         window->close();
     }
     auto window = MakeWindow();
-    EXPECT_EQ(window->size(), QSize(700, 480));
+    EXPECT_EQ(window->size(), QSize(700, 540));
     window->show();
     EXPECT_EQ(window->geometry().topLeft(), QPoint(120, 140));
 }
@@ -315,4 +327,225 @@ TEST_F(TrackingWindowTest, AutomaticFollowsTheTickedSatellitesPassAfterPass) {
     window->SetTicked(QStringLiteral("FO-29"), false);
     EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
     EXPECT_EQ(switches.size(), 3);
+}
+
+TEST_F(TrackingWindowTest, AFilterChangedInTheMiddleOfAPassNeverSwitchesAutomatic) {
+    // An FO-29 pass that a higher Minimum elevation drops from the table, with RS-44 rising
+    // above that elevation before FO-29 does again.
+    const ElementFile file = ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")));
+    const Sgp4 fo29(*file.Find(QString(), 24278));
+    const Sgp4 rs44(*file.Find(QString(), 44909));
+    std::optional<SatellitePass> low;
+    int raised = 0;
+    for (const SatellitePass& pass : FindPasses(fo29, Home(), Epoch, Epoch + 86400)) {
+        const int above = int(std::floor(pass.HighestElevationDeg)) + 1;
+        const auto next = [&](const Sgp4& model) {
+            const auto passes =
+                FindPasses(model, Home(), pass.HighestUnix, pass.HighestUnix + 86400, above);
+            return passes.empty() ? 1e300 : passes.front().AosUnix;
+        };
+        if (above <= 80 && pass.AosUnix > Epoch + 600 && next(rs44) < next(fo29)) {
+            low = pass;
+            raised = above;
+            break;
+        }
+    }
+    ASSERT_TRUE(low) << "no such pass in the fixture's day";
+
+    const struct {
+        const char* Label;
+        double Now;             // when Minimum elevation is raised
+        const char* AfterRaise; // followed at once
+    } cases[] = {
+        {"in the middle of FO-29's pass: kept to its LOS", low->HighestUnix, "FO-29"},
+        {"before FO-29's AOS: the new filters choose", low->AosUnix - 120, "RS-44"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Clock = c.Now;
+        auto window = MakeWindow();
+        window->SetTicked(QStringLiteral("RS-44"), true);
+        window->SetTicked(QStringLiteral("FO-29"), true);
+        window->SetAutomatic(true);
+        ASSERT_EQ(window->Followed(), QStringLiteral("FO-29"));
+        QSignalSpy switches(window.get(), &TTrackingWindow::AutomaticSwitched);
+
+        window->findChild<QSpinBox*>(QStringLiteral("spnMinElevation"))->setValue(raised);
+        WaitForTable(*window);
+        // The table is the new filters' (FO-29's pass under way is not in it) ...
+        ASSERT_FALSE(Column(*window, 0).isEmpty());
+        EXPECT_EQ(Column(*window, 0).front(), QStringLiteral("RS-44"));
+        // ... and a few seconds on, Automatic has followed what the row says.
+        Clock += 3;
+        QTest::qWait(1500);
+        EXPECT_EQ(window->Followed(), QString::fromLatin1(c.AfterRaise));
+        EXPECT_EQ(switches.size(), c.AfterRaise == std::string("FO-29") ? 0 : 1);
+
+        // At FO-29's LOS, the passes still to come are those of the new filters.
+        Clock = low->LosUnix + 5;
+        for (int i = 0; i < 100 && window->Followed() != QStringLiteral("RS-44"); ++i)
+            QTest::qWait(50);
+        EXPECT_EQ(window->Followed(), QStringLiteral("RS-44"));
+    }
+}
+
+namespace {
+
+// A pass search that the test holds up until it lets it go, counting the searches that run at
+// once and keeping what each was asked.
+class HeldSearch {
+public:
+    TTrackingWindow::PassesSearch Function() {
+        return [this](const TrackingSources& sources, const ComingPassesQuery& query,
+                      ElementFolderCache* cache) {
+            {
+                std::unique_lock<std::mutex> lock(FMutex);
+                const int index = int(FQueries.size());
+                FQueries.push_back(query);
+                FMaxRunning = std::max(FMaxRunning, ++FRunning);
+                FReleasedChanged.wait(lock, [&] { return FReleased > index; });
+            }
+            ComingPassesReading reading = ReadComingPasses(sources, query, cache);
+            reading.Problems << QStringLiteral("searched above %1°").arg(query.MinElevationDeg);
+            std::lock_guard<std::mutex> lock(FMutex);
+            --FRunning;
+            return reading;
+        };
+    }
+    void Release(int searches) {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FReleased += searches;
+        FReleasedChanged.notify_all();
+    }
+    int Started() {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return int(FQueries.size());
+    }
+    // Waits, with the events going on, until `count` searches have started.
+    bool WaitStarted(int count) {
+        for (int i = 0; i < 400 && Started() < count; ++i)
+            QTest::qWait(50);
+        return Started() >= count;
+    }
+    ComingPassesQuery Query(int index) {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FQueries.at(size_t(index));
+    }
+    int MaxRunning() {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FMaxRunning;
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FReleasedChanged;
+    std::vector<ComingPassesQuery> FQueries;
+    int FReleased = 0;
+    int FRunning = 0;
+    int FMaxRunning = 0;
+};
+
+} // namespace
+
+TEST_F(TrackingWindowTest, OneSearchAtATimeAndTheRefreshAskedMeanwhileRunsOnceWithTheNewestInputs) {
+    HeldSearch held;
+    auto window = std::make_unique<TTrackingWindow>(
+        Sources(), Folder.SettingsFile(), nullptr, [this] { return Clock; }, held.Function());
+    // Let go before the window waits for its search, however the test ends.
+    struct ReleaseAll {
+        HeldSearch& Held;
+        ~ReleaseAll() { Held.Release(1 << 20); }
+    } releaseAll{held};
+    ASSERT_TRUE(held.WaitStarted(1));
+    QSignalSpy shown(window.get(), &TTrackingWindow::PassesShown);
+
+    // While the first search is held: refreshes by hand, by each filter, and the clock's ticks.
+    auto* elevation = window->findChild<QSpinBox*>(QStringLiteral("spnMinElevation"));
+    auto* hours = window->findChild<QSpinBox*>(QStringLiteral("spnHours"));
+    for (int i = 1; i <= 10; ++i) {
+        window->Refresh();
+        elevation->setValue(i);
+        Clock += 1;
+        QTest::qWait(20);
+    }
+    hours->setValue(12);
+    QTest::qWait(1500);
+    EXPECT_EQ(held.Started(), 1);
+
+    // The first ends: its answer is to inputs changed since, so it is not shown, and one search
+    // runs after it with what the window holds now.
+    held.Release(1);
+    ASSERT_TRUE(held.WaitStarted(2));
+    EXPECT_EQ(shown.size(), 0);
+    const ComingPassesQuery second = held.Query(1);
+    EXPECT_EQ(second.MinElevationDeg, 10);
+    EXPECT_EQ(second.Hours, 12);
+    EXPECT_EQ(second.FromUnix, Clock);
+
+    held.Release(1);
+    ASSERT_TRUE(shown.wait(20000));
+    EXPECT_TRUE(Label(*window, "lblProblems").contains(QStringLiteral("searched above 10°")))
+        << Label(*window, "lblProblems").toStdString();
+    QTest::qWait(1500);
+    EXPECT_EQ(held.Started(), 2);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(held.MaxRunning(), 1);
+}
+
+TEST_F(TrackingWindowTest, NoMessageGrowsTheWindowOrPushesItsButtonsAway) {
+    // An element file with CR-only line ends, such as a message may quote whole.
+    QByteArray crOnly;
+    for (int i = 0; i < 300; ++i)
+        crOnly += ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, i)
+                      .replace("\r\n", "\n")
+                      .replace('\n', '\r');
+    const QString spaceless = QStringLiteral("x").repeated(50000);
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("line %1 of a long message").arg(i);
+    const struct {
+        const char* Label;
+        const char* Area;
+        QString Text; // empty: the window's own words about the file below
+        QByteArray ElementFile;
+    } cases[] = {
+        {"the problems line, an element file with CR-only line ends", "lblProblems", {}, crOnly},
+        {"the problems line, one word of 50,000 letters", "lblProblems", spaceless, {}},
+        {"the problems line, 2,000 lines", "lblProblems", lines.join('\n'), {}},
+        {"the follow line, one long word", "lblFollow", spaceless, {}},
+        {"the update line, 2,000 lines", "lblUpdate", lines.join('\n'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        if (!c.ElementFile.isEmpty())
+            Folder.Write(QStringLiteral("elements/amsat.txt"), c.ElementFile);
+        auto window = MakeWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const QSize before = window->size();
+        auto* area = window->findChild<TMessageArea*>(QString::fromLatin1(c.Area));
+        ASSERT_NE(area, nullptr);
+        if (!c.Text.isEmpty()) {
+            area->show();
+            area->SetText(c.Text);
+        }
+        ASSERT_TRUE(area->isVisible());
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(window->size(), before);
+        EXPECT_LT(window->minimumSizeHint().height(), 500);
+        EXPECT_LT(window->minimumSizeHint().width(), 900);
+        EXPECT_LE(area->height(), 5 * area->fontMetrics().lineSpacing() + 20);
+        // The text is all there, to be scrolled and copied.
+        EXPECT_TRUE(c.Text.isEmpty() || area->Text() == c.Text);
+        for (const char* name : {"btnFollow", "btnStop", "btnStation", "btnUpdateElements"}) {
+            const auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+            const QRect where(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window->rect().contains(where)) << name;
+            EXPECT_GT(button->height(), 10) << name;
+        }
+        Folder.Write(QStringLiteral("elements/amsat.txt"),
+                     ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, 0));
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "ElementFixtures.h"
 #include "HttpTestServer.h"
+#include "OrbitInput.h"
 #include "StationPosition.h"
 #include "TElementUpdateBar.h"
 #include "TTrackingWindow.h"
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -47,7 +50,7 @@ protected:
         auto window = std::make_unique<TTrackingWindow>(
             TrackingSources{Folder.File(QStringLiteral("elements")),
                             Folder.File(QStringLiteral("Satellite.xml")), Settings.FileName()},
-            Folder.SettingsFile(), nullptr, [] { return Epoch; });
+            Folder.SettingsFile(), nullptr, [this] { return Clock; });
         EXPECT_TRUE(QSignalSpy(window.get(), &TTrackingWindow::PassesShown).wait(20000));
         return window;
     }
@@ -75,6 +78,7 @@ protected:
     }
 
     TempFolder Folder;
+    double Clock = Epoch; // the window's, as "velmora --start" replays a pass
     TrackerSettings Settings{Folder.File(QStringLiteral("tracker.xml"))};
     HttpTestServer Server;
 };
@@ -100,11 +104,44 @@ TEST_F(UpdateElementsTest, ANewFileIsFetchedWithItsProgressAndTheTableSearchedAg
     EXPECT_EQ(Folder.Read(QStringLiteral("elements/amsat.txt")), Fo29 + Rs44);
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("btnUpdateElements"))->isEnabled());
 
+    // The fetch is dated on the system clock, not on the window's replayed one.
+    const std::optional<double> fetched = Settings.FetchedUnix(QStringLiteral("amsat"));
+    ASSERT_TRUE(fetched);
+    EXPECT_NEAR(*fetched, SystemTrackingNow(), 60);
+
     // Pressed again at once: the source is spared, as the terminal's update spares it.
     EXPECT_EQ(RunUpdate(*window),
-              QStringLiteral("amsat: fetched 0.0 h ago, not fetched again before 14:00 UTC "
-                             "(CelesTrak asks for 2 hours between fetches of a file)"));
+              QStringLiteral("amsat: fetched 0.0 h ago, not fetched again before %1 UTC "
+                             "(CelesTrak asks for 2 hours between fetches of a file)")
+                  .arg(UtcTimeText(*fetched + 2 * 3600).left(5)));
     EXPECT_EQ(Server.Requests().size(), 1);
+}
+
+TEST_F(UpdateElementsTest, AFetchOnTheSystemClockHoldsTheSourceBackWhateverPassIsReplayed) {
+    Server.Serve("/nasabare.txt", HttpTestServer::File(Fo29 + Rs44));
+    Settings.AddSource(QStringLiteral("amsat"), Server.Url("/nasabare.txt"));
+    // "velmora-tracker update" fetched ten minutes ago.
+    const double fetched = std::floor(SystemTrackingNow() - 600);
+    const struct {
+        const char* Label;
+        double Replayed;
+    } cases[] = {{"a pass two years back", fetched - 2 * 365 * 86400.0},
+                 {"a pass two years ahead", fetched + 2 * 365 * 86400.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Settings.SetFetchedUnix(QStringLiteral("amsat"), fetched);
+        Clock = c.Replayed;
+        auto window = MakeWindow();
+        for (int press = 0; press < 2; ++press) {
+            const QString line = RunUpdate(*window);
+            EXPECT_TRUE(line.startsWith(QLatin1String("amsat: fetched 0.")) &&
+                        line.contains(QStringLiteral("not fetched again before %1 UTC")
+                                          .arg(UtcTimeText(fetched + 2 * 3600).left(5))))
+                << line.toStdString();
+        }
+        EXPECT_EQ(Server.Requests().size(), 0);
+        EXPECT_EQ(Settings.FetchedUnix(QStringLiteral("amsat")), std::optional<double>(fetched));
+    }
 }
 
 TEST_F(UpdateElementsTest, FailuresAreSaidPlainlyAndTheOldElementsStay) {
