@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -462,6 +464,53 @@ TEST_F(OptionsTest, TrackingKeyIsShownAndStoredWhenChanged) {
 TEST_F(OptionsTest, WithoutCatalogueThereIsNoDialog) {
     QFile::remove(Folder.File("Transceiver.xml"));
     EXPECT_THROW(TOptions(), FileError);
+}
+
+} // namespace
+
+namespace {
+
+// The page "Share": the rigctld-protocol server, stored on OK and 保存 once changed; 取消し
+// keeps what was stored.
+TEST_F(OptionsTest, SharePageStoresTheServerWhenChanged) {
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        QTabWidget* pages = dialog.findChild<QTabWidget*>("PageControlOptions");
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->tabText(pages->count() - 1), QStringLiteral("Share"));
+        auto* share = dialog.findChild<QCheckBox*>("cbxShare");
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(share->text(), QStringLiteral("Share the radios with other programs"));
+        EXPECT_FALSE(share->isChecked());
+        EXPECT_EQ(dialog.findChild<QSpinBox*>("spnSharePort")->value(), 4532);
+        Click(dialog, "btnOk");
+        // Nothing changed: nothing stored, the defaults hold.
+        EXPECT_EQ(Read("/Share", "Enable"), "<no section>");
+    }
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        dialog.findChild<QCheckBox*>("cbxShare")->setChecked(true);
+        dialog.findChild<QSpinBox*>("spnSharePort")->setValue(4534);
+        Click(dialog, "btnCancel");
+        EXPECT_EQ(Read("/Share", "Enable"), "<no section>");
+    }
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        dialog.findChild<QCheckBox*>("cbxShare")->setChecked(true);
+        dialog.findChild<QSpinBox*>("spnSharePort")->setValue(4534);
+        Click(dialog, "btnSave");
+        Click(dialog, "btnCancel");
+    }
+    TXMLIniFile store(SettingsFileName());
+    ASSERT_TRUE(store.OpenNode("/Share", false));
+    EXPECT_TRUE(store.ReadBool("Enable", false));
+    EXPECT_EQ(store.ReadInteger("Port", 0), 4534);
+    TOptions dialog;
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>("cbxShare")->isChecked());
+    EXPECT_EQ(dialog.findChild<QSpinBox*>("spnSharePort")->value(), 4534);
 }
 
 } // namespace
