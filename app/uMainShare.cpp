@@ -1,6 +1,6 @@
 // The station's hub in TMain: other programs read what the window tunes (a logger through the
-// rigctld-protocol server). The window hands over the state it has just shown; the hub's own
-// thread does the rest, so nothing here waits.
+// rigctld-protocol server, a Wavelog or Cloudlog site through its radio API). The window hands
+// over the state it has just shown; the hub's own thread does the rest, so nothing here waits.
 
 #include "uMain.h"
 
@@ -33,7 +33,7 @@ void TMain::ConfigureHub() {
         radios.append({ini.ReadString(QStringLiteral("Model"), QString()),
                        ini.ReadString(QStringLiteral("Port"), QString())});
     }
-    Hub->Configure(ReadShareSettings(XmlIniFile), radios);
+    Hub->Configure(ReadShareSettings(XmlIniFile), ReadWavelogSettings(XmlIniFile), radios);
 }
 
 void TMain::ShareState() {

@@ -1,7 +1,8 @@
 #pragma once
 // The Options dialog's page "Share": the rigctld-protocol server through which other programs
-// read the radios ("/Share"). Self-contained: the dialog adds it, loads it when it opens and saves
-// it on 保存 and OK; a setting is written only once the operator has changed it.
+// read the radios ("/Share"), and the Wavelog or Cloudlog site told the station's radio
+// ("/Wavelog"). Self-contained: the dialog adds it, loads it when it opens and saves it on
+// 保存 and OK; a setting is written only once the operator has changed it.
 
 #include "HubSettings.h"
 
@@ -22,12 +23,20 @@ public:
     QCheckBox* cbxShare() const { return FShare; }
     QLineEdit* edtShareAddress() const { return FAddress; }
     QSpinBox* spnSharePort() const { return FPort; }
+    QLineEdit* edtWavelogUrl() const { return FUrl; }
+    QLineEdit* edtWavelogKey() const { return FKey; }
+    QLineEdit* edtWavelogRadio() const { return FRadio; }
 
 private:
     ShareSettings Shown() const;
+    WavelogSettings ShownWavelog() const;
 
     QCheckBox* FShare = nullptr;
     QLineEdit* FAddress = nullptr;
     QSpinBox* FPort = nullptr;
+    QLineEdit* FUrl = nullptr;
+    QLineEdit* FKey = nullptr;
+    QLineEdit* FRadio = nullptr;
     ShareSettings FShareStored;
+    WavelogSettings FWavelogStored;
 };

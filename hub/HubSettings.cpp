@@ -6,6 +6,7 @@
 namespace {
 
 const QString kShareSection = QStringLiteral("/Share");
+const QString kWavelogSection = QStringLiteral("/Wavelog");
 
 } // namespace
 
@@ -27,6 +28,29 @@ void WriteShareSettings(const QString& settingsFile, const ShareSettings& settin
     store.WriteBool(QStringLiteral("Enable"), settings.Enable);
     store.WriteString(QStringLiteral("Address"), settings.Address);
     store.WriteInteger(QStringLiteral("Port"), settings.Port);
+    store.CloseNode();
+    store.UpdateFile();
+}
+
+WavelogSettings ReadWavelogSettings(const QString& settingsFile) {
+    WavelogSettings settings;
+    TXMLIniFile store(settingsFile);
+    if (!store.OpenNode(kWavelogSection, false))
+        return settings;
+    settings.Url = store.ReadString(QStringLiteral("Url"), QString()).trimmed();
+    settings.Key = store.ReadString(QStringLiteral("Key"), QString()).trimmed();
+    settings.Radio = store.ReadString(QStringLiteral("Radio"), QString()).trimmed();
+    return settings;
+}
+
+void WriteWavelogSettings(const QString& settingsFile, const WavelogSettings& settings) {
+    // The settings file is written readable by its owner only (the XML store makes every
+    // temporary file so before it writes a byte), so the key never lies open to others.
+    TXMLIniFile store(settingsFile);
+    store.OpenNode(kWavelogSection, true);
+    store.WriteString(QStringLiteral("Url"), settings.Url);
+    store.WriteString(QStringLiteral("Key"), settings.Key);
+    store.WriteString(QStringLiteral("Radio"), settings.Radio);
     store.CloseNode();
     store.UpdateFile();
 }

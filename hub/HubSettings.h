@@ -1,5 +1,6 @@
 #pragma once
-// The hub's settings in the settings file: "/Share" (the rigctld-protocol server).
+// The hub's settings in the settings file: "/Share" (the rigctld-protocol server) and
+// "/Wavelog" (the logbook site told the station's radio).
 
 #include <QHostAddress>
 #include <QList>
@@ -16,6 +17,17 @@ struct ShareSettings {
     bool operator!=(const ShareSettings& o) const { return !(*this == o); }
 };
 
+struct WavelogSettings {
+    QString Url;   // the site's base address; empty: nothing is posted
+    QString Key;   // the site's API key: a secret, never shown, traced or logged
+    QString Radio; // the radio's name on the site; "Velmora" when empty
+
+    bool operator==(const WavelogSettings& o) const {
+        return Url == o.Url && Key == o.Key && Radio == o.Radio;
+    }
+    bool operator!=(const WavelogSettings& o) const { return !(*this == o); }
+};
+
 // One of the station's own radios, as the transceiver settings name it.
 struct OwnRadio {
     QString Model; // "NET rigctl" for a radio shared by a rigctld
@@ -24,6 +36,8 @@ struct OwnRadio {
 
 ShareSettings ReadShareSettings(const QString& settingsFile);
 void WriteShareSettings(const QString& settingsFile, const ShareSettings& settings);
+WavelogSettings ReadWavelogSettings(const QString& settingsFile);
+void WriteWavelogSettings(const QString& settingsFile, const WavelogSettings& settings);
 
 // The address the server binds: 127.0.0.1 for an empty text, "localhost" as this machine;
 // null for a text that is no address.

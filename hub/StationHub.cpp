@@ -1,6 +1,7 @@
 #include "StationHub.h"
 
 #include "RigctlServer.h"
+#include "WavelogPoster.h"
 
 #include <QThread>
 
@@ -18,12 +19,18 @@ bool SameRadios(const QList<OwnRadio>& a, const QList<OwnRadio>& b) {
 } // namespace
 
 StationHub::StationHub(QObject* parent) : QObject(parent) {
+    // One thread for both: neither does more than a little text and a socket's worth of work
+    // at a time, and neither waits on anything.
     FThread = new QThread(this);
     FThread->setObjectName(QStringLiteral("station hub"));
     FServer = new RigctlServer;
+    FPoster = new WavelogPoster;
     FServer->moveToThread(FThread);
+    FPoster->moveToThread(FThread);
     connect(FThread, &QThread::finished, FServer, &QObject::deleteLater);
+    connect(FThread, &QThread::finished, FPoster, &QObject::deleteLater);
     connect(FServer, &RigctlServer::Notice, this, &StationHub::Notice, Qt::QueuedConnection);
+    connect(FPoster, &WavelogPoster::Notice, this, &StationHub::Notice, Qt::QueuedConnection);
     FThread->start();
 }
 
@@ -32,7 +39,8 @@ StationHub::~StationHub() {
     FThread->wait();
 }
 
-void StationHub::Configure(const ShareSettings& share, const QList<OwnRadio>& ownRadios) {
+void StationHub::Configure(const ShareSettings& share, const WavelogSettings& wavelog,
+                           const QList<OwnRadio>& ownRadios) {
     RigctlServer* server = FServer;
     // The server listens again only when what it depends on changed: a port once refused is
     // said once, not at every Options OK.
@@ -61,10 +69,13 @@ void StationHub::Configure(const ShareSettings& share, const QList<OwnRadio>& ow
         }
     }
     bConfigured = true;
+    WavelogPoster* poster = FPoster;
+    QMetaObject::invokeMethod(poster, [poster, wavelog] { poster->Configure(wavelog); });
 }
 
 void StationHub::Update(const StationState& state) {
     FServer->PostState(state);
+    FPoster->PostState(state);
 }
 
 void StationHub::WaitForThreads() {

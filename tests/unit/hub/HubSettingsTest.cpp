@@ -1,7 +1,11 @@
 #include "HubSettings.h"
 #include "TempFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +22,36 @@ TEST(HubSettings, DefaultsAndWhatIsStored) {
     WriteShareSettings(folder.SettingsFile(), {true, QStringLiteral("0.0.0.0"), 4534});
     EXPECT_EQ(ReadShareSettings(folder.SettingsFile()),
               (ShareSettings{true, QStringLiteral("0.0.0.0"), 4534}));
+    WriteWavelogSettings(folder.SettingsFile(),
+                         {QStringLiteral("https://log.example.org"), QStringLiteral("k3y"), {}});
+    EXPECT_EQ(ReadWavelogSettings(folder.SettingsFile()),
+              (WavelogSettings{QStringLiteral("https://log.example.org"), QStringLiteral("k3y"),
+                               QString()}));
+}
+
+// The settings file holds the API key: readable by its owner alone, a file written before
+// included.
+TEST(HubSettings, TheFileWithTheKeyIsTheOwnersAlone) {
+    const struct {
+        int Before; // -1: no file yet
+        unsigned After;
+    } cases[] = {{-1, 0600}, {0644, 0600}, {0666, 0600}, {0640, 0600}, {0600, 0600}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QByteArray path = QFile::encodeName(folder.SettingsFile());
+        if (c.Before >= 0) {
+            folder.Write(QStringLiteral("velmora.xml"),
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root/>\n");
+            ASSERT_EQ(::chmod(path.constData(), mode_t(c.Before)), 0);
+        }
+        WriteWavelogSettings(
+            folder.SettingsFile(),
+            {QStringLiteral("https://log.example.org"), QStringLiteral("k3y"), {}});
+        struct stat written;
+        ASSERT_EQ(::stat(path.constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 0777, c.After) << std::oct << c.Before;
+        EXPECT_TRUE(folder.Read(QStringLiteral("velmora.xml")).contains("k3y"));
+    }
 }
 
 TEST(HubSettings, OneOfTheStationsRadiosAtTheSameAddress) {

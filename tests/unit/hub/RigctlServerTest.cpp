@@ -38,7 +38,7 @@ protected:
         ShareSettings share;
         share.Enable = true;
         share.Port = FPort;
-        FHub.Configure(share, {});
+        FHub.Configure(share, WavelogSettings(), {});
         FHub.Update(Ao7());
         FHub.WaitForThreads();
     }
@@ -209,14 +209,14 @@ TEST(SharedRadiosStart, APortTakenOrOneOfOurRadiosIsSaidOnceWithAnother) {
     ShareSettings share;
     share.Enable = true;
     share.Port = taken;
-    hub.Configure(share, {});
+    hub.Configure(share, WavelogSettings(), {});
     hub.WaitForThreads();
     ASSERT_TRUE(notices.wait(3000) || notices.size() > 0);
     QString text = notices.at(0).at(0).toString();
     EXPECT_TRUE(text.contains(QString::number(taken))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("4534"))) << text.toStdString();
     // The same settings again (Options OK): not said again.
-    hub.Configure(share, {});
+    hub.Configure(share, WavelogSettings(), {});
     hub.WaitForThreads();
     QCoreApplication::processEvents();
     EXPECT_EQ(notices.size(), 1);
@@ -224,7 +224,7 @@ TEST(SharedRadiosStart, APortTakenOrOneOfOurRadiosIsSaidOnceWithAnother) {
 
     // One of the station's radios is NET rigctl there: Velmora would talk to itself.
     share.Port = 4532;
-    hub.Configure(share, {{QStringLiteral("NET rigctl"), QString()}});
+    hub.Configure(share, WavelogSettings(), {{QStringLiteral("NET rigctl"), QString()}});
     ASSERT_EQ(notices.size(), 2);
     text = notices.at(1).at(0).toString();
     EXPECT_TRUE(text.contains(QLatin1String("4532"))) << text.toStdString();

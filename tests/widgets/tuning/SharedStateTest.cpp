@@ -1,11 +1,15 @@
-// Other programs read what the window tunes: a logger through the rigctld-protocol server, as
-// the operator sets it up in Options.
+// Other programs read what the window tunes: a logger through the rigctld-protocol server, a
+// Wavelog site through its radio API, as the operator sets them up in Options.
 
 #include "TuningFixture.h"
 
 #include "LocalSockets.h"
+#include "PostTestServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
+#include <QTest>
 
 namespace {
 
@@ -58,6 +62,40 @@ TEST_F(SharedStateTest, ALoggerReadsTheDownlinkAndTheUplinkTheWindowTunes) {
     EXPECT_EQ(Ask(port, "F 145000000\n", 1), "RPRT -11\n");
     main->WaitForRadios();
     EXPECT_EQ(radio.TakeCommands(), QStringList());
+    EXPECT_TRUE(Messages.Texts().isEmpty()) << Messages.Texts().join('\n').toStdString();
+}
+
+TEST_F(SharedStateTest, AWavelogSiteIsToldTheRadioWhileCatIsOn) {
+    SimulatedRadio radio(Model::Ft847);
+    UseRadio(QStringLiteral("1"), radio);
+    PostTestServer site;
+    WriteSettings(QStringLiteral("/Wavelog"),
+                  {{QStringLiteral("Url"), site.Base()},
+                   {QStringLiteral("Key"), QStringLiteral("s3cr3t")},
+                   {QStringLiteral("Radio"), QStringLiteral("IC-9700")}});
+    auto main = MakeMain();
+    Track(*main, QStringLiteral("FO-29"), QStringLiteral("-4500"));
+    QTest::qWait(200);
+    EXPECT_TRUE(site.Requests().isEmpty());
+    ClickCat(*main);
+    main->ClockTick();
+    // The first post tells the radios as CAT went on (the passband's centres); the tick's
+    // Doppler correction has moved the downlink by 4 kHz since, which follows within a second.
+    auto last = [&] {
+        return site.Requests().isEmpty()
+                   ? QJsonObject()
+                   : QJsonDocument::fromJson(site.Requests().last().Body).object();
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] { return qint64(last().value("frequency_rx").toDouble()) == main->DownlinkFreq(); }));
+    EXPECT_EQ(site.Requests().size(), 2);
+    const QJsonObject body = last();
+    EXPECT_EQ(body.value("radio").toString(), QStringLiteral("IC-9700"));
+    EXPECT_EQ(body.value("sat_name").toString(), QStringLiteral("FO-29"));
+    EXPECT_EQ(qint64(body.value("frequency_rx").toDouble()), main->DownlinkFreq());
+    EXPECT_EQ(qint64(body.value("frequency").toDouble()), main->UpLinkFreq());
+    EXPECT_EQ(body.value("mode").toString(), QStringLiteral("LSB"));
+    EXPECT_EQ(body.value("mode_rx").toString(), QStringLiteral("USB"));
     EXPECT_TRUE(Messages.Texts().isEmpty()) << Messages.Texts().join('\n').toStdString();
 }
 
