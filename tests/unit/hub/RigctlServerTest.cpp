@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <unistd.h>
 
 namespace {
@@ -90,6 +92,9 @@ TEST_F(SharedRadios, HamlibsNetRigctlOpensAndReadsIt) {
     ASSERT_NE(rig, nullptr);
     const QByteArray path = QStringLiteral("127.0.0.1:%1").arg(FPort).toLatin1();
     ASSERT_EQ(rig_set_conf(rig, rig_token_lookup(rig, "rig_pathname"), path.constData()), RIG_OK);
+    // Hamlib 4.5's network backend restores the numeric locale from a name setlocale() has
+    // freed, unless "C" is in force already (as the program's own Hamlib driver keeps it).
+    std::setlocale(LC_NUMERIC, "C");
     ASSERT_EQ(rig_open(rig), RIG_OK);
 
     freq_t rx = 0;
