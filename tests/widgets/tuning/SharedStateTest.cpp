@@ -65,6 +65,23 @@ TEST_F(SharedStateTest, ALoggerReadsTheDownlinkAndTheUplinkTheWindowTunes) {
     EXPECT_TRUE(Messages.Texts().isEmpty()) << Messages.Texts().join('\n').toStdString();
 }
 
+// Velmora would talk to itself: said once, through the window's messages, and no server.
+TEST_F(SharedStateTest, OneOfTheStationsRadiosAtTheServersAddressIsSaidOnce) {
+    const quint16 port = FreeLocalPort();
+    ASSERT_NE(port, 0);
+    UsePort(QStringLiteral("1"), QStringLiteral("localhost:%1").arg(port),
+            QStringLiteral("NET rigctl"));
+    WriteSettings(QStringLiteral("/Share"), {{QStringLiteral("Enable"), QStringLiteral("-1")},
+                                             {QStringLiteral("Port"), QString::number(port)}});
+    auto main = MakeMain();
+    ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+    QTest::qWait(100);
+    ASSERT_EQ(Messages.Texts().size(), 1) << Messages.Texts().join('\n').toStdString();
+    EXPECT_TRUE(Messages.Texts().at(0).contains(QString::number(port)));
+    EXPECT_TRUE(Messages.Texts().at(0).contains(QLatin1String("4534")));
+    EXPECT_EQ(Ask(port, "f\n", 1), QByteArray());
+}
+
 TEST_F(SharedStateTest, AWavelogSiteIsToldTheRadioWhileCatIsOn) {
     SimulatedRadio radio(Model::Ft847);
     UseRadio(QStringLiteral("1"), radio);
