@@ -221,6 +221,7 @@ void TMain::FormCreate() {
     Guarded([&] { CreateTrackingLink(); });
     Guarded([&] { CreateTransceivers(); });
     Guarded([&] { PrepareLog(); });
+    Guarded([&] { CreateHub(); });
 }
 
 void TMain::CentreOnPrimaryScreen() {
@@ -370,6 +371,7 @@ void TMain::mnuOptionClick() {
     if (options.exec() == QDialog::Accepted)
         ReadTransceivers();
     FollowTrackingKey();
+    ConfigureHub();
 }
 
 void TMain::mnuTrackingClick() {

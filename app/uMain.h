@@ -7,6 +7,7 @@
 //                      thread's life
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
 //   uMainLog.cpp       the daily contact log
+//   uMainShare.cpp     the station's hub: what other programs read of the radios
 
 #include "RadioWorker.h"
 #include "TuningEngine.h"
@@ -25,6 +26,7 @@ class QCloseEvent;
 class QKeyEvent;
 class ListeningNotice;
 class QTimer;
+class StationHub;
 class TCalsat32;
 class TSatTransceiver;
 class TSatTransceiverSub;
@@ -183,6 +185,12 @@ private:
     void btnLoopTestClick();
     QString SatelliteSection() const;
 
+    // The station's hub (uMainShare.cpp): created with the window, configured from the settings
+    // at start and after Options, given the state after each change shown.
+    void CreateHub();
+    void ConfigureHub();
+    void ShareState();
+
     // Contact log (uMainLog.cpp)
     void PrepareLog();
     void SaveLog(); // throws FileError; the lines stay in memory
@@ -236,6 +244,8 @@ private:
     QString FMode;
     QString FModeX;
     bool bLoopTest = false;
+
+    StationHub* Hub = nullptr;
 
     // Contact log
     QStringList LogFile;

@@ -27,6 +27,7 @@ void TMain::SetRunning(bool Value) {
         ui->btnCatOff->setChecked(true);
         tmrClock->stop();
     }
+    ShareState();
 }
 
 void TMain::btnCatOnClick() {
@@ -255,6 +256,7 @@ void TMain::btnActivateClick() {
     });
     if (tone != 0)
         tmrActivate->start();
+    ShareState();
 }
 
 void TMain::tmrActivateTimer() {

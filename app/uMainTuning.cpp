@@ -157,6 +157,7 @@ void TMain::Render(const TuningEffects& effects) {
     ShowFields(effects);
     SendToRadios(effects.Commands);
     ShowNotice(effects);
+    ShareState();
 }
 
 // --- Write accessors ------------------------------------------------------------------------
@@ -290,6 +291,7 @@ void TMain::FinishTick(uint64_t session, const RadioReading& reading) {
     const int64_t computedMs = MonotonicMs();
     const TuningEffects effects = Engine.Tick(reading, computedMs + FSendDelayMs);
     ShowFields(effects);
+    ShareState();
     const bool sending = !effects.Commands.empty() && Radios;
     if (sending) {
         std::vector<int> sides;

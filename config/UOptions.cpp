@@ -5,6 +5,7 @@
 #include "FileLocations.h"
 #include "Guarded.h"
 #include "RegistryKey.h"
+#include "SharePage.h"
 #include "TrackingKey.h"
 #include "XMLInifile.h"
 #include "uFrmTrcv.h"
@@ -37,6 +38,8 @@ TOptions::TOptions(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui::T
     smallFont.setPixelSize(12);
     setFont(smallFont);
     PlaceFrames();
+    FSharePage = new TSharePage(this);
+    ui->PageControlOptions->addTab(FSharePage, QStringLiteral("Share"));
 
     ui->FrmTrcv1->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 1"));
     ui->FrmTrcv2->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 2"));
@@ -147,6 +150,7 @@ void TOptions::FormCreate(QObject*) {
     LoadTransceiverFrames(errors);
     errors.Run([this] { LoadLookAhead(); });
     errors.Run([this] { LoadTrackingKey(); });
+    errors.Run([this] { FSharePage->Load(XmlIniFileName); });
     errors.Report();
 }
 
@@ -317,6 +321,7 @@ void TOptions::btnSaveClick(QObject*) {
     SaveTransceiverFrames(errors);
     errors.Run([this] { SaveLookAhead(); });
     errors.Run([this] { SaveTrackingKey(); });
+    errors.Run([this] { FSharePage->Save(XmlIniFileName); });
     errors.Report();
 }
 
@@ -325,6 +330,7 @@ void TOptions::btnOkClick(QObject*) {
     SaveTransceiverFrames(errors);
     errors.Run([this] { SaveLookAhead(); });
     errors.Run([this] { SaveTrackingKey(); });
+    errors.Run([this] { FSharePage->Save(XmlIniFileName); });
     // A failed save keeps the dialog open, with the operator's entries, after the report.
     if (!errors.Empty()) {
         errors.Report();

@@ -17,6 +17,7 @@ class CollectedErrors;
 class QKeyEvent;
 class QShowEvent;
 class TfrmTrcv;
+class TSharePage;
 
 namespace Ui {
 class TOptions;
@@ -30,6 +31,7 @@ public:
 
     TfrmTrcv* FrmTrcv1() const;
     TfrmTrcv* FrmTrcv2() const;
+    TSharePage* SharePage() const { return FSharePage; }
 
     // Handlers.
     void FormCreate(QObject* Sender);
@@ -57,6 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TSharePage* FSharePage = nullptr;
     void PlaceFrames();
     void BindFrameEvents();
     void LoadOptionsPosition(int& Top, int& Left);

@@ -25,7 +25,7 @@ namespace {
         QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-void WriteWithSaveFile(const QString& path, const QByteArray& data) {
+void WriteWithSaveFile(const QString& path, const QByteArray& data, FileAccess access) {
     QSaveFile file(path);
     // Without this a folder we may not create files in would be written in place.
     file.setDirectWriteFallback(false);
@@ -34,6 +34,11 @@ void WriteWithSaveFile(const QString& path, const QByteArray& data) {
     // went on to rename the truncated file over the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         CannotWrite(path, file.errorString());
+    if (access == FileAccess::OwnerOnly &&
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        CannotWrite(path, file.errorString());
+    }
     bool written = file.write(data) == data.size();
 #ifdef Q_OS_UNIX
     // The data must be on the disk before the rename makes it the file: otherwise a power cut
@@ -81,7 +86,7 @@ void RemoveLeftovers(const QString& path) {
 // Writes through an unnamed file (O_TMPFILE): it gets a name only once it is whole and on the
 // disk, so a process killed while writing leaves nothing behind. False when the file system
 // has no unnamed files; the caller then writes through a named temporary file.
-bool WriteThroughUnnamedFile(const QString& path, const QByteArray& data) {
+bool WriteThroughUnnamedFile(const QString& path, const QByteArray& data, FileAccess access) {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -94,10 +99,19 @@ bool WriteThroughUnnamedFile(const QString& path, const QByteArray& data) {
         ~FdCloser() { ::close(Fd); }
     } closer{fd};
 
-    // The new file keeps the permissions of the one it replaces.
+    // The new file keeps the permissions of the one it replaces; one that holds a secret is
+    // made its owner's alone before anything is written to it.
     struct stat old;
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+    const bool replaces =
+        ::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    if (access == FileAccess::OwnerOnly) {
+        // The owner's own bits stay as they were (a file kept read-only stays so).
+        const mode_t mode = replaces ? (old.st_mode & 0700) : 0600;
+        if (::fchmod(fd, mode) != 0)
+            CannotWrite(path, ErrnoText(errno));
+    } else if (replaces) {
         ::fchmod(fd, old.st_mode & 07777);
+    }
 
     const char* next = data.constData();
     qint64 left = data.size();
@@ -134,15 +148,15 @@ bool WriteThroughUnnamedFile(const QString& path, const QByteArray& data) {
 
 } // namespace
 
-void WriteFileAtomically(const QString& path, const QByteArray& data) {
+void WriteFileAtomically(const QString& path, const QByteArray& data, FileAccess access) {
     // A link is followed: the file it points to is replaced, the link stays.
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
         target = info.canonicalFilePath();
 #ifdef Q_OS_LINUX
-    if (WriteThroughUnnamedFile(target, data))
+    if (WriteThroughUnnamedFile(target, data, access))
         return;
 #endif
-    WriteWithSaveFile(target, data);
+    WriteWithSaveFile(target, data, access);
 }

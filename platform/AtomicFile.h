@@ -5,6 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
+enum class FileAccess {
+    AsBefore,  // the new file keeps the permissions of the one it replaces
+    OwnerOnly, // and loses any its group and others had: for a file that holds a secret
+};
+
 // Replaces `path` with `data`. Throws FileError naming the file and the cause; the old file is
-// then untouched.
-void WriteFileAtomically(const QString& path, const QByteArray& data);
+// then untouched. With OwnerOnly the temporary file is readable by its owner only before a
+// byte is written to it.
+void WriteFileAtomically(const QString& path, const QByteArray& data,
+                         FileAccess access = FileAccess::AsBefore);

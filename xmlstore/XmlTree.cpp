@@ -229,7 +229,7 @@ XmlTree::XmlTree(const QString& fileName) : FFileName(fileName) {
         doc.reset(NewXmlDocument());
         // A missing file is created by merely opening the store.
         if (!fileName.isEmpty())
-            WriteFileAtomically(fileName, SerialiseXmlDocument(doc.get()));
+            WriteFileAtomically(fileName, SerialiseXmlDocument(doc.get()), FileAccess::OwnerOnly);
     }
     FDoc = doc.release();
     FRootNode = xmlDocGetRootElement(FDoc);
@@ -319,8 +319,9 @@ void XmlTree::UpdateFile() {
         toUtf8 = true;
     }
     // Written whole to a temporary file and renamed: a failed write leaves the old file as it
-    // was and the document still marked changed.
-    WriteFileAtomically(FFileName, content);
+    // was and the document still marked changed. The owner's alone: a settings file may hold
+    // a secret (a logbook site's API key).
+    WriteFileAtomically(FFileName, content, FileAccess::OwnerOnly);
     FModified = false;
     if (toUtf8) {
         const QString encoding = NameText(FDoc->encoding);

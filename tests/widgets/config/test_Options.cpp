@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -462,6 +464,61 @@ TEST_F(OptionsTest, TrackingKeyIsShownAndStoredWhenChanged) {
 TEST_F(OptionsTest, WithoutCatalogueThereIsNoDialog) {
     QFile::remove(Folder.File("Transceiver.xml"));
     EXPECT_THROW(TOptions(), FileError);
+}
+
+} // namespace
+
+namespace {
+
+// The page "Share": the rigctld-protocol server and the Wavelog site, stored on OK and 保存
+// once changed; 取消し keeps what was stored; the key is never shown as typed.
+TEST_F(OptionsTest, SharePageStoresTheServerAndTheSiteWhenChanged) {
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        QTabWidget* pages = dialog.findChild<QTabWidget*>("PageControlOptions");
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->tabText(pages->count() - 1), QStringLiteral("Share"));
+        auto* share = dialog.findChild<QCheckBox*>("cbxShare");
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(share->text(), QStringLiteral("Share the radios with other programs"));
+        EXPECT_FALSE(share->isChecked());
+        EXPECT_EQ(dialog.findChild<QSpinBox*>("spnSharePort")->value(), 4532);
+        EXPECT_NE(dialog.findChild<QLineEdit*>("edtWavelogKey")->echoMode(), QLineEdit::Normal);
+        Click(dialog, "btnOk");
+        // Nothing changed: nothing stored, the defaults hold.
+        EXPECT_EQ(Read("/Share", "Enable"), "<no section>");
+        EXPECT_EQ(Read("/Wavelog", "Key"), "<no section>");
+    }
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        dialog.findChild<QCheckBox*>("cbxShare")->setChecked(true);
+        dialog.findChild<QSpinBox*>("spnSharePort")->setValue(4534);
+        dialog.findChild<QLineEdit*>("edtWavelogUrl")->setText("https://log.example.org");
+        dialog.findChild<QLineEdit*>("edtWavelogKey")->setText("wl1234");
+        Click(dialog, "btnCancel");
+        EXPECT_EQ(Read("/Share", "Enable"), "<no section>");
+    }
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        dialog.findChild<QCheckBox*>("cbxShare")->setChecked(true);
+        dialog.findChild<QSpinBox*>("spnSharePort")->setValue(4534);
+        dialog.findChild<QLineEdit*>("edtWavelogUrl")->setText(" https://log.example.org ");
+        dialog.findChild<QLineEdit*>("edtWavelogKey")->setText("wl1234");
+        Click(dialog, "btnSave");
+        Click(dialog, "btnCancel");
+    }
+    TXMLIniFile store(SettingsFileName());
+    ASSERT_TRUE(store.OpenNode("/Share", false));
+    EXPECT_TRUE(store.ReadBool("Enable", false));
+    EXPECT_EQ(store.ReadInteger("Port", 0), 4534);
+    EXPECT_EQ(Read("/Wavelog", "Url"), "https://log.example.org");
+    EXPECT_EQ(Read("/Wavelog", "Key"), "wl1234");
+    TOptions dialog;
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>("cbxShare")->isChecked());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("edtWavelogKey")->text(), QStringLiteral("wl1234"));
 }
 
 } // namespace
