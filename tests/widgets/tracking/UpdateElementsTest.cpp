@@ -41,6 +41,8 @@ protected:
         // Only the test's own server: the default sources are never asked.
         Settings.RemoveSource(QStringLiteral("celestrak"));
         Settings.RemoveSource(QStringLiteral("amsat"));
+        Settings.RemoveSource(QStringLiteral("satnogs"));
+        Settings.RemoveSource(QStringLiteral("satnogs-satellites"));
     }
 
     std::unique_ptr<TTrackingWindow> MakeWindow() {
