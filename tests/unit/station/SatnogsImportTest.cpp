@@ -493,6 +493,26 @@ TEST(SatnogsTool, SatellitesListsBothSourcesAndShowsOneReadyToPaste) {
                                                "432125-432175</Uplink>")))
         << run.Out.toStdString();
 
+    // The update through the tool: each source one line, the records left out, the summary.
+    qputenv("no_proxy", "127.0.0.1");
+    HttpTestServer server;
+    server.Serve("/transmitters", HttpTestServer::File(Transmitters));
+    server.Serve("/satellites", HttpTestServer::File(Satellites));
+    run = tracker.Run({"update", "--remove-source", "celestrak", "--remove-source", "amsat",
+                       "--source", "satnogs=" + server.Url("/transmitters"), "--source",
+                       "satnogs-satellites=" + server.Url("/satellites")});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    for (const char* line :
+         {"\nsatnogs: 24 transmitters, 24 new, 0 updated, 0 gone (satnogs.json)\n",
+          "\nsatnogs-satellites: 11 satellites, 11 new, 0 updated, 0 gone "
+          "(satnogs-satellites.json)\n",
+          "\nCAS-6 (TO-108) (44881), transmitter cAS6NullUplink66666 \"Mode U/V Lin\" left out: "
+          "uplink_low is null\n",
+          // The mirror's files hold the same satellites: none is new.
+          "\nTunable: 19 satellites, 15 of Satellite.xml and 4 from SatNOGS DB; 0 new since the "
+          "last update.\n"})
+        EXPECT_TRUE(run.Out.contains(QLatin1String(line))) << line << "\n" << run.Out.toStdString();
+
     run = tracker.Run({"satellites", "AO-51"});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(run.Err.contains(QLatin1String("no satellite \"AO-51\" in Satellite.xml")))
