@@ -285,9 +285,17 @@ struct FileRecords {
 QString SatelliteNameKey(const QString& name) {
     QString key;
     key.reserve(name.size());
-    for (const QChar c : name)
-        if (c != QLatin1Char('-') && c != QLatin1Char('_') && !c.isSpace())
-            key += c.toUpper();
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == QLatin1Char('-') || c == QLatin1Char('_') || c.isSpace())
+            continue;
+        // A zero that begins a number of more digits: "AO-07" is AO-7.
+        const bool numberBegins = key.isEmpty() || !key.back().isDigit();
+        if (c == QLatin1Char('0') && numberBegins && i + 1 < name.size() &&
+            name.at(i + 1).isDigit())
+            continue;
+        key += c.toUpper();
+    }
     return key;
 }
 
@@ -318,7 +326,7 @@ QString OscarDesignation(const QString& name) {
     const QRegularExpressionMatch match = OscarPattern().match(name);
     if (!match.hasMatch())
         return {};
-    return match.captured(1) + QLatin1Char('-') + match.captured(2);
+    return match.captured(1) + QLatin1Char('-') + QString::number(match.captured(2).toInt());
 }
 
 ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& transmitters,
@@ -354,6 +362,7 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
                 if (ReadTwoWay(*t, reading, problem)) {
                     entry.Use = Role::TwoWay;
                     entry.Transponder = reading.Transponder;
+                    entry.Tunable = reading.What != TwoWay::Kind::Other;
                 } else {
                     entry.Use = Role::LeftOut;
                     entry.Problem = problem;

@@ -41,8 +41,10 @@ struct PlanTransmitter {
     SatnogsTransmitter Record;
     Role Use = Role::OneWay;
     QString Problem; // LeftOut: why
-    // TwoWay and Plan: the transponder this transmitter would be, ready to be pasted.
+    // TwoWay and Plan: the transponder this transmitter would be, ready to be pasted; Tunable
+    // when that is a linear or FM one (not a DVB-S2 or other digital transponder).
     PlanTransponder Transponder;
+    bool Tunable = false;
 };
 
 struct ImportedPlan {
@@ -74,7 +76,8 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
 // A folder without both kinds gives no plans.
 ImportedPlans ReadImportedPlans(const QString& folder);
 
-// A name as satellites are compared: upper case, without "-", "_" and blanks ("ao 7" is "AO-7").
+// A name as satellites are compared: upper case, without "-", "_" and blanks, numbers without
+// leading zeros ("ao 7" and "AO-07" are "AO-7").
 QString SatelliteNameKey(const QString& name);
 // The XML element name for a SatNOGS name: each character an element name does not allow
 // (and ":", "/") written as "_", "_" put in front of a name that may not begin it.

@@ -244,10 +244,11 @@ void PrintOne(Sources& sources, const QString& wanted, const QString& catalogueF
         if (!byName.Name.isEmpty())
             entry = &byName;
     }
-    if (!entry && isNumber)
-        for (const CatalogueSatellite& satellite : sources.Satellites)
-            if (satellite.NoradNumber == number)
-                entry = &satellite;
+    // By number, else by name as the import compares names (letter case, "-" and blanks).
+    for (const CatalogueSatellite& satellite : sources.Satellites)
+        if (!entry && (isNumber ? satellite.NoradNumber == number
+                                : SatelliteNameKey(satellite.Name) == SatelliteNameKey(wanted)))
+            entry = &satellite;
     const ImportedPlan* plan =
         entry && entry->NoradNumber > 0
             ? FindImportedPlan(sources.Plans, QString(), entry->NoradNumber)
@@ -302,7 +303,7 @@ void PrintOne(Sources& sources, const QString& wanted, const QString& catalogueF
         return;
     QStringList others;
     for (const PlanTransmitter& t : plan->Transmitters)
-        if (t.Use == PlanTransmitter::Role::TwoWay)
+        if (t.Use == PlanTransmitter::Role::TwoWay && t.Tunable)
             others << QStringLiteral("  \"%1\":\n\t%2\n")
                           .arg(t.Record.Description, TransponderXmlElement(t.Transponder));
     if (!others.isEmpty())

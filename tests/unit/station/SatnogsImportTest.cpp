@@ -192,6 +192,7 @@ TEST(SatnogsPlans, FoundByEveryNameAndNumberLetterCaseAndDashesIgnored) {
         {"TIANQIN-1", 0, "TO-108"},
         {"", 44881, "TO-108"},
         {"OSCAR 7", 0, "AO-7"},
+        {"AO-07", 0, "AO-7"},
         {"AMSAT OSCAR 7", 0, "AO-7"},
         {"Fuji-OSCAR 29", 0, "FO-29"},
         {"JAS-2", 0, "FO-29"},
