@@ -10,13 +10,13 @@
 namespace {
 
 // Enough for the first whole record of either kind (a transmitter is some 700 bytes).
-constexpr int HeadBytes = 8192;
+constexpr int SatnogsHeadBytes = 8192;
 
 // The highest frequency a plan takes, Hz: the amateur allocations end at 250 GHz, radios
 // with converters at some 40 GHz; above this a value is a typing error.
-constexpr double MaxHertz = 300e9;
+constexpr double MaxPlanHertz = 300e9;
 
-QByteArray WithoutLeadingSpace(const QByteArray& bytes) {
+QByteArray SatnogsTextStart(const QByteArray& bytes) {
     QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     int start = 0;
     while (start < text.size() && (text.at(start) == ' ' || text.at(start) == '\t' ||
@@ -27,8 +27,8 @@ QByteArray WithoutLeadingSpace(const QByteArray& bytes) {
 
 // A whole, positive number of hertz, written as a JSON number or (as some mirrors do) a text.
 // Null and missing give nothing; anything else sets `fault`.
-std::optional<int64_t> Hertz(const QJsonObject& object, const char* key, QString& fault,
-                             bool mayBeNegative = false) {
+std::optional<int64_t> JsonHertz(const QJsonObject& object, const char* key, QString& fault,
+                                 bool mayBeNegative = false) {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isNull() || value.isUndefined())
         return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<int64_t> Hertz(const QJsonObject& object, const char* key, QString
             number = std::nan("");
     }
     const bool whole = std::isfinite(number) && number == std::floor(number) &&
-                       std::fabs(number) <= MaxHertz && (mayBeNegative || number > 0);
+                       std::fabs(number) <= MaxPlanHertz && (mayBeNegative || number > 0);
     if (!whole) {
         if (fault.isEmpty())
             fault =
@@ -56,7 +56,7 @@ std::optional<int64_t> Hertz(const QJsonObject& object, const char* key, QString
     return int64_t(number);
 }
 
-int Number(const QJsonObject& object, const char* key) {
+int JsonCatalogNumber(const QJsonObject& object, const char* key) {
     const QJsonValue value = object.value(QLatin1String(key));
     const double number = value.isString() ? value.toString().toDouble() : value.toDouble();
     return std::isfinite(number) && number >= 1 && number <= 999999999 &&
@@ -65,59 +65,59 @@ int Number(const QJsonObject& object, const char* key) {
                : 0;
 }
 
-QString Text(const QJsonObject& object, const char* key) {
+QString JsonText(const QJsonObject& object, const char* key) {
     return object.value(QLatin1String(key)).toString().trimmed();
 }
 
-SatnogsTransmitter TransmitterOf(const QJsonObject& object, int index) {
+SatnogsTransmitter SatnogsTransmitterOf(const QJsonObject& object, int index) {
     SatnogsTransmitter t;
     t.Index = index;
-    t.Uuid = Text(object, "uuid");
-    t.Description = Text(object, "description");
+    t.Uuid = JsonText(object, "uuid");
+    t.Description = JsonText(object, "description");
     t.Alive = object.value(QLatin1String("alive")).toBool(false);
-    t.Type = Text(object, "type");
-    t.UplinkLow = Hertz(object, "uplink_low", t.Fault);
-    t.UplinkHigh = Hertz(object, "uplink_high", t.Fault);
-    t.DownlinkLow = Hertz(object, "downlink_low", t.Fault);
-    t.DownlinkHigh = Hertz(object, "downlink_high", t.Fault);
+    t.Type = JsonText(object, "type");
+    t.UplinkLow = JsonHertz(object, "uplink_low", t.Fault);
+    t.UplinkHigh = JsonHertz(object, "uplink_high", t.Fault);
+    t.DownlinkLow = JsonHertz(object, "downlink_low", t.Fault);
+    t.DownlinkHigh = JsonHertz(object, "downlink_high", t.Fault);
     QString driftFault; // a drift is only shown: a bad one costs the record nothing
-    t.UplinkDrift = Hertz(object, "uplink_drift", driftFault, true);
-    t.DownlinkDrift = Hertz(object, "downlink_drift", driftFault, true);
-    t.Mode = Text(object, "mode");
-    t.UplinkMode = Text(object, "uplink_mode");
+    t.UplinkDrift = JsonHertz(object, "uplink_drift", driftFault, true);
+    t.DownlinkDrift = JsonHertz(object, "downlink_drift", driftFault, true);
+    t.Mode = JsonText(object, "mode");
+    t.UplinkMode = JsonText(object, "uplink_mode");
     t.Invert = object.value(QLatin1String("invert")).toBool(false);
     t.Baud = object.value(QLatin1String("baud")).toDouble(0);
-    t.NoradNumber = Number(object, "norad_cat_id");
-    t.NoradFollowNumber = Number(object, "norad_follow_id");
-    t.SatId = Text(object, "sat_id");
-    t.Status = Text(object, "status");
-    t.Updated = Text(object, "updated");
-    t.Service = Text(object, "service");
+    t.NoradNumber = JsonCatalogNumber(object, "norad_cat_id");
+    t.NoradFollowNumber = JsonCatalogNumber(object, "norad_follow_id");
+    t.SatId = JsonText(object, "sat_id");
+    t.Status = JsonText(object, "status");
+    t.Updated = JsonText(object, "updated");
+    t.Service = JsonText(object, "service");
     return t;
 }
 
-SatnogsSatellite SatelliteOf(const QJsonObject& object) {
+SatnogsSatellite SatnogsSatelliteOf(const QJsonObject& object) {
     SatnogsSatellite s;
-    s.SatId = Text(object, "sat_id");
-    s.NoradNumber = Number(object, "norad_cat_id");
-    s.NoradFollowNumber = Number(object, "norad_follow_id");
-    s.Name = Text(object, "name");
-    for (const QString& alias : Text(object, "names").split(QLatin1Char(','))) {
+    s.SatId = JsonText(object, "sat_id");
+    s.NoradNumber = JsonCatalogNumber(object, "norad_cat_id");
+    s.NoradFollowNumber = JsonCatalogNumber(object, "norad_follow_id");
+    s.Name = JsonText(object, "name");
+    for (const QString& alias : JsonText(object, "names").split(QLatin1Char(','))) {
         const QString trimmed = alias.trimmed();
         if (!trimmed.isEmpty() && !s.Names.contains(trimmed))
             s.Names << trimmed;
     }
-    s.Status = Text(object, "status");
+    s.Status = JsonText(object, "status");
     const QJsonValue decayed = object.value(QLatin1String("decayed"));
     s.Decayed = !(decayed.isNull() || decayed.isUndefined() ||
                   (decayed.isString() && decayed.toString().trimmed().isEmpty()));
-    s.Updated = Text(object, "updated");
+    s.Updated = JsonText(object, "updated");
     return s;
 }
 
 // The document's records: an array of objects, or one object.
-QJsonArray Records(const QByteArray& bytes, const QString& source, QStringList& leftOut,
-                   bool& parsed) {
+QJsonArray JsonRecords(const QByteArray& bytes, const QString& source, QStringList& leftOut,
+                       bool& parsed) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     parsed = !document.isNull();
@@ -133,7 +133,7 @@ QJsonArray Records(const QByteArray& bytes, const QString& source, QStringList& 
 } // namespace
 
 SatnogsKind SatnogsKindOf(const QByteArray& head) {
-    const QByteArray text = WithoutLeadingSpace(head.left(HeadBytes));
+    const QByteArray text = SatnogsTextStart(head.left(SatnogsHeadBytes));
     if (!text.startsWith('[') && !text.startsWith('{'))
         return SatnogsKind::None;
     if (text.contains("\"uuid\"") && text.contains("\"downlink_low\""))
@@ -147,13 +147,13 @@ SatnogsKind SatnogsKindOfFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return SatnogsKind::None;
-    return SatnogsKindOf(file.read(HeadBytes));
+    return SatnogsKindOf(file.read(SatnogsHeadBytes));
 }
 
 std::vector<SatnogsTransmitter>
 ReadSatnogsTransmitters(const QByteArray& bytes, const QString& source, QStringList& leftOut) {
     bool parsed = false;
-    const QJsonArray records = Records(bytes, source, leftOut, parsed);
+    const QJsonArray records = JsonRecords(bytes, source, leftOut, parsed);
     std::vector<SatnogsTransmitter> transmitters;
     transmitters.reserve(size_t(records.size()));
     QSet<QString> seen;
@@ -163,7 +163,7 @@ ReadSatnogsTransmitters(const QByteArray& bytes, const QString& source, QStringL
             leftOut << QStringLiteral("%1, record %2: not an object").arg(source).arg(i + 1);
             continue;
         }
-        SatnogsTransmitter transmitter = TransmitterOf(record.toObject(), i + 1);
+        SatnogsTransmitter transmitter = SatnogsTransmitterOf(record.toObject(), i + 1);
         if (transmitter.Uuid.isEmpty()) {
             leftOut << QStringLiteral("%1, record %2: no uuid").arg(source).arg(i + 1);
             continue;
@@ -180,7 +180,7 @@ ReadSatnogsTransmitters(const QByteArray& bytes, const QString& source, QStringL
 std::vector<SatnogsSatellite> ReadSatnogsSatellites(const QByteArray& bytes, const QString& source,
                                                     QStringList& leftOut) {
     bool parsed = false;
-    const QJsonArray records = Records(bytes, source, leftOut, parsed);
+    const QJsonArray records = JsonRecords(bytes, source, leftOut, parsed);
     std::vector<SatnogsSatellite> satellites;
     satellites.reserve(size_t(records.size()));
     QSet<QString> seen;
@@ -190,7 +190,7 @@ std::vector<SatnogsSatellite> ReadSatnogsSatellites(const QByteArray& bytes, con
             leftOut << QStringLiteral("%1, record %2: not an object").arg(source).arg(i + 1);
             continue;
         }
-        SatnogsSatellite satellite = SatelliteOf(record.toObject());
+        SatnogsSatellite satellite = SatnogsSatelliteOf(record.toObject());
         if (satellite.SatId.isEmpty()) {
             leftOut << QStringLiteral("%1, record %2: no sat_id").arg(source).arg(i + 1);
             continue;
@@ -245,7 +245,7 @@ SatnogsCheck CheckSatnogsReply(const QByteArray& body, qint64 contentLength,
                            .arg(contentLength);
         return check;
     }
-    const QByteArray start = WithoutLeadingSpace(body.left(1024)).toLower();
+    const QByteArray start = SatnogsTextStart(body.left(1024)).toLower();
     if (contentType.contains(QLatin1String("text/html"), Qt::CaseInsensitive) ||
         start.startsWith("<!doctype html") || start.contains("<html")) {
         check.Reason = QStringLiteral("an HTML page came back, not SatNOGS DB's data (a captive "

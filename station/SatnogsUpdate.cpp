@@ -9,7 +9,7 @@
 
 namespace {
 
-ElementChanges CompareRecords(const SatnogsCheck& before, const SatnogsCheck& after) {
+ElementChanges CompareSatnogsRecords(const SatnogsCheck& before, const SatnogsCheck& after) {
     QHash<QString, QString> old;
     for (int i = 0; i < before.Keys.size(); ++i)
         old.insert(before.Keys.at(i), before.Stamps.value(i));
@@ -58,7 +58,7 @@ void TakeSatnogsReply(const DownloadReply& reply, const QString& folder, SourceO
     const QString path = QDir(folder).filePath(name + QStringLiteral(".json"));
     outcome.File = path;
     outcome.Sets = check.Records;
-    outcome.Changes = CompareRecords(old, check);
+    outcome.Changes = CompareSatnogsRecords(old, check);
     if (!files.isEmpty() && files.first() == path && reply.Body == oldBytes) {
         outcome.Outcome = SourceOutcome::Result::Same;
         return;

@@ -27,14 +27,14 @@ const struct {
     {10450000000, 10500000000}, {24000000000, 24050000000}, {47000000000, 47200000000},
 };
 
-int BandOf(int64_t hertz) {
+int AmateurBandOf(int64_t hertz) {
     for (size_t i = 0; i < std::size(AmateurSatelliteBands); ++i)
         if (hertz >= AmateurSatelliteBands[i].Low && hertz <= AmateurSatelliteBands[i].High)
             return int(i);
     return -1;
 }
 
-QString Upper(const QString& text) {
+QString UpperMode(const QString& text) {
     return text.trimmed().toUpper();
 }
 
@@ -58,7 +58,7 @@ bool DescribesData(const QString& description) {
 bool IsTelemetry(const SatnogsTransmitter& t) {
     static const QRegularExpression words(QStringLiteral("\\b(telemetry|beacon|tlm)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    const QString mode = Upper(t.Mode);
+    const QString mode = UpperMode(t.Mode);
     return t.Baud > 0 || mode.contains(QLatin1String("PSK")) ||
            mode.contains(QLatin1String("FSK")) || mode.contains(QLatin1String("MSK")) ||
            mode == QLatin1String("AFSK") || words.match(t.Description).hasMatch();
@@ -66,7 +66,7 @@ bool IsTelemetry(const SatnogsTransmitter& t) {
 
 // The radio mode in which a beacon is received; empty for one no radio mode receives.
 QString BeaconRadioMode(const SatnogsTransmitter& t) {
-    const QString mode = Upper(t.Mode);
+    const QString mode = UpperMode(t.Mode);
     if (mode == QLatin1String("CW"))
         return QStringLiteral("CW");
     if (mode == QLatin1String("LSB"))
@@ -94,14 +94,14 @@ double ToneOf(const QString& description) {
     return hertz >= 60 && hertz <= 260 ? hertz : 0;
 }
 
-QString Khz(int64_t hertz) {
+QString KhzText(int64_t hertz) {
     if (hertz % 1000 == 0)
         return QString::number(hertz / 1000);
     return QString::number(double(hertz) / 1000, 'f', 3).remove(QRegularExpression("0+$"));
 }
 
 // What a two-way record is, once read.
-struct TwoWay {
+struct TwoWayReading {
     enum class Kind { Linear, Fm, Other } What = Kind::Other;
     bool Voice = false;         // Fm: a voice channel, not a digipeater
     bool SidebandsTell = false; // Linear: its uplink and downlink sidebands give the sense
@@ -109,7 +109,7 @@ struct TwoWay {
 };
 
 // Reads a two-way record; false with `problem` said when it does not make sense.
-bool ReadTwoWay(const SatnogsTransmitter& t, TwoWay& result, QString& problem) {
+bool ReadTwoWay(const SatnogsTransmitter& t, TwoWayReading& result, QString& problem) {
     if (!t.UplinkLow || !t.DownlinkLow) {
         problem =
             QStringLiteral("%1 is null")
@@ -121,11 +121,11 @@ bool ReadTwoWay(const SatnogsTransmitter& t, TwoWay& result, QString& problem) {
     if (upHigh < upLow || downHigh < downLow) {
         problem = QStringLiteral("a high edge below its low edge (uplink %1-%2 kHz, downlink "
                                  "%3-%4 kHz)")
-                      .arg(Khz(upLow), Khz(upHigh), Khz(downLow), Khz(downHigh));
+                      .arg(KhzText(upLow), KhzText(upHigh), KhzText(downLow), KhzText(downHigh));
         return false;
     }
-    const QString mode = Upper(t.Mode);
-    const QString uplinkMode = Upper(t.UplinkMode).isEmpty() ? mode : Upper(t.UplinkMode);
+    const QString mode = UpperMode(t.Mode);
+    const QString uplinkMode = UpperMode(t.UplinkMode).isEmpty() ? mode : UpperMode(t.UplinkMode);
     const int64_t upWidth = upHigh - upLow, downWidth = downHigh - downLow;
     PlanTransponder& plan = result.Transponder;
     plan.PlTone = ToneOf(t.Description);
@@ -133,7 +133,7 @@ bool ReadTwoWay(const SatnogsTransmitter& t, TwoWay& result, QString& problem) {
         plan.UplinkFreq1 = plan.UplinkFreq2 = upLow;
         plan.DownlinkFreq1 = plan.DownlinkFreq2 = downLow;
         if (mode == QLatin1String("FM") && uplinkMode == QLatin1String("FM")) {
-            result.What = TwoWay::Kind::Fm;
+            result.What = TwoWayReading::Kind::Fm;
             result.Voice = t.Baud <= 0 && !DescribesData(t.Description);
             plan.Mode = QStringLiteral("FM");
         } else {
@@ -144,14 +144,14 @@ bool ReadTwoWay(const SatnogsTransmitter& t, TwoWay& result, QString& problem) {
     if (upWidth == 0 || downWidth == 0) {
         problem = QStringLiteral("a range on one side and one frequency on the other (uplink "
                                  "%1-%2 kHz, downlink %3-%4 kHz)")
-                      .arg(Khz(upLow), Khz(upHigh), Khz(downLow), Khz(downHigh));
+                      .arg(KhzText(upLow), KhzText(upHigh), KhzText(downLow), KhzText(downHigh));
         return false;
     }
     // A passband translates edge to edge: the two sides are as wide, give or take a rounding.
     const int64_t widest = std::max(upWidth, downWidth);
     if (std::llabs(upWidth - downWidth) > std::max<int64_t>(2000, widest / 20)) {
         problem = QStringLiteral("an uplink %1 kHz wide and a downlink %2 kHz wide")
-                      .arg(Khz(upWidth), Khz(downWidth));
+                      .arg(KhzText(upWidth), KhzText(downWidth));
         return false;
     }
     const bool wideFm = mode == QLatin1String("FM") && widest > WidestFmChannelHz;
@@ -176,7 +176,7 @@ bool ReadTwoWay(const SatnogsTransmitter& t, TwoWay& result, QString& problem) {
             return false;
         }
     }
-    result.What = TwoWay::Kind::Linear;
+    result.What = TwoWayReading::Kind::Linear;
     plan.UplinkFreq1 = upLow;
     plan.UplinkFreq2 = upHigh;
     // The uplink's low edge pairs with the downlink's high one in an inverting transponder.
@@ -187,7 +187,7 @@ bool ReadTwoWay(const SatnogsTransmitter& t, TwoWay& result, QString& problem) {
     return true;
 }
 
-bool Overlap(int64_t low1, int64_t high1, int64_t low2, int64_t high2) {
+bool RangesOverlap(int64_t low1, int64_t high1, int64_t low2, int64_t high2) {
     return low1 <= high2 && low2 <= high1;
 }
 
@@ -197,17 +197,17 @@ bool SamePassband(const PlanTransponder& a, const PlanTransponder& b) {
     };
     const auto [aLow, aHigh] = down(a);
     const auto [bLow, bHigh] = down(b);
-    return Overlap(a.UplinkFreq1, a.UplinkFreq2, b.UplinkFreq1, b.UplinkFreq2) &&
-           Overlap(aLow, aHigh, bLow, bHigh);
+    return RangesOverlap(a.UplinkFreq1, a.UplinkFreq2, b.UplinkFreq1, b.UplinkFreq2) &&
+           RangesOverlap(aLow, aHigh, bLow, bHigh);
 }
 
 // Twins of one passband whose `invert` differ: those whose sidebands give the sense decide;
 // where none does, no twin can be trusted.
 void LeaveOutWrongTwins(std::vector<PlanTransmitter>& transmitters,
-                        const std::vector<TwoWay>& readings) {
+                        const std::vector<TwoWayReading>& readings) {
     std::vector<size_t> linear;
     for (size_t i = 0; i < transmitters.size(); ++i)
-        if (transmitters[i].Use == Role::TwoWay && readings[i].What == TwoWay::Kind::Linear)
+        if (transmitters[i].Use == Role::TwoWay && readings[i].What == TwoWayReading::Kind::Linear)
             linear.push_back(i);
     std::vector<QString> problems(transmitters.size());
     for (const size_t i : linear) {
@@ -275,7 +275,7 @@ bool IsNameChar(uint c) {
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-struct FileRecords {
+struct SatnogsRecordSet {
     std::vector<SatnogsTransmitter> Transmitters;
     std::vector<SatnogsSatellite> Satellites;
 };
@@ -344,11 +344,11 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
         if (found == bySatellite.cend())
             continue;
         ImportedPlan plan;
-        std::vector<TwoWay> readings;
+        std::vector<TwoWayReading> readings;
         for (const SatnogsTransmitter* t : *found) {
             PlanTransmitter entry;
             entry.Record = *t;
-            TwoWay reading;
+            TwoWayReading reading;
             const bool twoWay = t->Type == QLatin1String("Transceiver") ||
                                 t->Type == QLatin1String("Transponder") ||
                                 (t->Type.isEmpty() && t->UplinkLow);
@@ -362,7 +362,7 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
                 if (ReadTwoWay(*t, reading, problem)) {
                     entry.Use = Role::TwoWay;
                     entry.Transponder = reading.Transponder;
-                    entry.Tunable = reading.What != TwoWay::Kind::Other;
+                    entry.Tunable = reading.What != TwoWayReading::Kind::Other;
                 } else {
                     entry.Use = Role::LeftOut;
                     entry.Problem = problem;
@@ -382,11 +382,11 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
         int chosen = -1;
         for (size_t i = 0; i < readings.size() && chosen < 0; ++i)
             if (plan.Transmitters[i].Use == Role::TwoWay &&
-                readings[i].What == TwoWay::Kind::Linear)
+                readings[i].What == TwoWayReading::Kind::Linear)
                 chosen = int(i);
         for (size_t i = 0; i < readings.size() && chosen < 0; ++i)
-            if (plan.Transmitters[i].Use == Role::TwoWay && readings[i].What == TwoWay::Kind::Fm &&
-                readings[i].Voice)
+            if (plan.Transmitters[i].Use == Role::TwoWay &&
+                readings[i].What == TwoWayReading::Kind::Fm && readings[i].Voice)
                 chosen = int(i);
 
         for (const PlanTransmitter& t : plan.Transmitters)
@@ -409,14 +409,15 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
             satellite.NoradNumber ? satellite.NoradNumber : source.Record.NoradNumber;
 
         // The beacon: a CW transmitter in the downlink's amateur band, else a telemetry one.
-        const int band = BandOf(plan.Transponder.DownlinkFreq1);
+        const int band = AmateurBandOf(plan.Transponder.DownlinkFreq1);
         PlanTransmitter* beacon = nullptr;
         for (const bool cw : {true, false}) {
             for (PlanTransmitter& t : plan.Transmitters) {
                 if (beacon || t.Use != Role::OneWay || band < 0 ||
-                    BandOf(*t.Record.DownlinkLow) != band || BeaconRadioMode(t.Record).isEmpty())
+                    AmateurBandOf(*t.Record.DownlinkLow) != band ||
+                    BeaconRadioMode(t.Record).isEmpty())
                     continue;
-                if (cw ? Upper(t.Record.Mode) == QLatin1String("CW") : IsTelemetry(t.Record))
+                if (cw ? UpperMode(t.Record.Mode) == QLatin1String("CW") : IsTelemetry(t.Record))
                     beacon = &t;
             }
         }
@@ -454,7 +455,7 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
 }
 
 ImportedPlans ReadImportedPlans(const QString& folder) {
-    FileRecords records;
+    SatnogsRecordSet records;
     QStringList leftOut, files;
     bool transmitters = false, satellites = false;
     QSet<QString> uuids, satIds;
@@ -547,28 +548,29 @@ PlansBeyondCatalogue(const ImportedPlans& plans, const std::vector<CatalogueSate
 
 namespace {
 
-int64_t RoundedKhz(int64_t hertz, QStringList& inexact) {
-    if (hertz % 1000 != 0 && !inexact.contains(Khz(hertz)))
-        inexact << Khz(hertz);
+int64_t RoundedKilohertz(int64_t hertz, QStringList& inexact) {
+    if (hertz % 1000 != 0 && !inexact.contains(KhzText(hertz)))
+        inexact << KhzText(hertz);
     return (hertz + 500) / 1000;
 }
 
-QString Range(int64_t edge1, int64_t edge2, QStringList& inexact) {
-    const int64_t first = RoundedKhz(edge1, inexact), second = RoundedKhz(edge2, inexact);
+QString XmlRange(int64_t edge1, int64_t edge2, QStringList& inexact) {
+    const int64_t first = RoundedKilohertz(edge1, inexact),
+                  second = RoundedKilohertz(edge2, inexact);
     return first == second && edge1 == edge2 ? QString::number(first)
                                              : QStringLiteral("%1-%2").arg(first).arg(second);
 }
 
-QString Tone(double hertz) {
+QString XmlTone(double hertz) {
     return hertz == 0 ? QStringLiteral("0") : QString::number(hertz, 'f', 1);
 }
 
 QString TransponderText(const PlanTransponder& t, QStringList& inexact) {
     return QStringLiteral("<Transponder><Uplink>%1</Uplink><Downlink>%2</Downlink><Mode>%3</Mode>"
                           "<PLTone>%4</PLTone><ActivateTone>%5</ActivateTone></Transponder>")
-        .arg(Range(t.UplinkFreq1, t.UplinkFreq2, inexact),
-             Range(t.DownlinkFreq1, t.DownlinkFreq2, inexact), t.Mode.toHtmlEscaped(),
-             Tone(t.PlTone), Tone(t.ActivateTone));
+        .arg(XmlRange(t.UplinkFreq1, t.UplinkFreq2, inexact),
+             XmlRange(t.DownlinkFreq1, t.DownlinkFreq2, inexact), t.Mode.toHtmlEscaped(),
+             XmlTone(t.PlTone), XmlTone(t.ActivateTone));
 }
 
 QString InexactComment(const QStringList& inexact) {
@@ -593,7 +595,7 @@ QString SatelliteXmlElement(const QString& name, int noradNumber, const PlanBeac
         lines << QStringLiteral("\t<Norad>%1</Norad>").arg(noradNumber);
     if (beacon.Frequency > 0)
         lines << QStringLiteral("\t<Beacon><Frequency>%1</Frequency><Mode>%2</Mode></Beacon>")
-                     .arg(RoundedKhz(beacon.Frequency, inexact))
+                     .arg(RoundedKilohertz(beacon.Frequency, inexact))
                      .arg(beacon.Mode.toHtmlEscaped());
     lines << QLatin1Char('\t') + TransponderText(transponder, inexact);
     const QString comment = InexactComment(inexact);

@@ -14,7 +14,7 @@
 namespace {
 
 // One satellite as the list shows it.
-struct Row {
+struct SatelliteRow {
     QString Name;
     int Norad = 0;
     QString From;
@@ -22,21 +22,21 @@ struct Row {
     PlanTransponder Transponder;
 };
 
-QString Mhz(int64_t hertz) {
+QString MhzText(int64_t hertz) {
     return QString::number(double(hertz) / 1e6, 'f', 3);
 }
 
-QString Range(int64_t edge1, int64_t edge2) {
-    return edge1 == edge2 ? Mhz(edge1) : Mhz(edge1) + QLatin1Char('-') + Mhz(edge2);
+QString MhzRange(int64_t edge1, int64_t edge2) {
+    return edge1 == edge2 ? MhzText(edge1) : MhzText(edge1) + QLatin1Char('-') + MhzText(edge2);
 }
 
-QString Sense(const PlanTransponder& t) {
+QString SenseText(const PlanTransponder& t) {
     if (t.UplinkFreq1 == t.UplinkFreq2 && t.DownlinkFreq1 == t.DownlinkFreq2)
         return QStringLiteral("-");
     return t.Inverting ? QStringLiteral("inverting") : QStringLiteral("non-inverting");
 }
 
-QString Tones(const PlanTransponder& t) {
+QString ToneText(const PlanTransponder& t) {
     QString text = t.PlTone > 0 ? QString::number(t.PlTone, 'f', 1) + QStringLiteral(" Hz")
                                 : QStringLiteral("-");
     if (t.ActivateTone > 0)
@@ -44,7 +44,7 @@ QString Tones(const PlanTransponder& t) {
     return text;
 }
 
-PlanTransponder FromCatalogue(const TTransPonder& t) {
+PlanTransponder PlanOfCatalogue(const TTransPonder& t) {
     PlanTransponder plan;
     plan.UplinkFreq1 = t.UplinkFreq1;
     plan.UplinkFreq2 = t.UplinkFreq2;
@@ -57,15 +57,15 @@ PlanTransponder FromCatalogue(const TTransPonder& t) {
     return plan;
 }
 
-struct Sources {
+struct PlanSources {
     std::unique_ptr<TXMLFile> Catalogue; // null when there is none
     std::vector<CatalogueSatellite> Satellites;
     QString CatalogueProblem;
     ImportedPlans Plans;
 };
 
-Sources ReadSources(const QString& elementFolder, const QString& catalogueFile) {
-    Sources sources;
+PlanSources ReadPlanSources(const QString& elementFolder, const QString& catalogueFile) {
+    PlanSources sources;
     if (!QFileInfo(catalogueFile).isFile()) {
         sources.CatalogueProblem = QStringLiteral("no satellite catalogue %1")
                                        .arg(QDir::toNativeSeparators(catalogueFile));
@@ -86,7 +86,7 @@ Sources ReadSources(const QString& elementFolder, const QString& catalogueFile) 
 }
 
 // The catalogue's plan of one of its satellites; false when it does not load.
-bool CatalogueRow(Sources& sources, const CatalogueSatellite& satellite, Row& row) {
+bool CatalogueRow(PlanSources& sources, const CatalogueSatellite& satellite, SatelliteRow& row) {
     QString element;
     TBeacon beacon;
     TTransPonder transponder;
@@ -97,26 +97,27 @@ bool CatalogueRow(Sources& sources, const CatalogueSatellite& satellite, Row& ro
     row.Norad = satellite.NoradNumber;
     row.From = QStringLiteral("Satellite.xml");
     row.Beacon = {beacon.Frequency, beacon.Mode};
-    row.Transponder = FromCatalogue(transponder);
+    row.Transponder = PlanOfCatalogue(transponder);
     return true;
 }
 
-Row ImportedRow(const ImportedPlan& plan) {
+SatelliteRow ImportedRow(const ImportedPlan& plan) {
     return {plan.Name, plan.NoradNumber, QStringLiteral("SatNOGS DB ") + plan.Updated, plan.Beacon,
             plan.Transponder};
 }
 
-QString Table(const std::vector<Row>& rows) {
+QString SatelliteTable(const std::vector<SatelliteRow>& rows) {
     const QStringList header = {QStringLiteral("Satellite"),    QStringLiteral("NORAD"),
                                 QStringLiteral("Plan from"),    QStringLiteral("Uplink MHz"),
                                 QStringLiteral("Downlink MHz"), QStringLiteral("Sense"),
                                 QStringLiteral("Modes"),        QStringLiteral("Tone")};
     std::vector<QStringList> cells{header};
-    for (const Row& row : rows)
-        cells.push_back({row.Name, row.Norad > 0 ? QString::number(row.Norad) : QStringLiteral("-"),
-                         row.From, Range(row.Transponder.UplinkFreq1, row.Transponder.UplinkFreq2),
-                         Range(row.Transponder.DownlinkFreq1, row.Transponder.DownlinkFreq2),
-                         Sense(row.Transponder), row.Transponder.Mode, Tones(row.Transponder)});
+    for (const SatelliteRow& row : rows)
+        cells.push_back(
+            {row.Name, row.Norad > 0 ? QString::number(row.Norad) : QStringLiteral("-"), row.From,
+             MhzRange(row.Transponder.UplinkFreq1, row.Transponder.UplinkFreq2),
+             MhzRange(row.Transponder.DownlinkFreq1, row.Transponder.DownlinkFreq2),
+             SenseText(row.Transponder), row.Transponder.Mode, ToneText(row.Transponder)});
     std::vector<int> widths(header.size(), 0);
     for (const QStringList& line : cells)
         for (int i = 0; i < line.size(); ++i)
@@ -135,11 +136,12 @@ QString Table(const std::vector<Row>& rows) {
     return text;
 }
 
-void PrintList(Sources& sources, const QString& elementFolder, const QString& catalogueFile) {
-    std::vector<Row> rows;
+void PrintSatelliteList(PlanSources& sources, const QString& elementFolder,
+                        const QString& catalogueFile) {
+    std::vector<SatelliteRow> rows;
     QStringList notes;
     for (const CatalogueSatellite& satellite : sources.Satellites) {
-        Row row;
+        SatelliteRow row;
         if (CatalogueRow(sources, satellite, row))
             rows.push_back(row);
         else
@@ -153,7 +155,7 @@ void PrintList(Sources& sources, const QString& elementFolder, const QString& ca
     for (const ImportedPlan* plan : beyond)
         rows.push_back(ImportedRow(*plan));
 
-    Print(stdout, Table(rows));
+    Print(stdout, SatelliteTable(rows));
     Print(stdout, QStringLiteral("\n"));
     if (!sources.CatalogueProblem.isEmpty())
         notes << sources.CatalogueProblem;
@@ -195,11 +197,12 @@ QString RoleText(PlanTransmitter::Role role) {
     return {};
 }
 
-QString Side(const std::optional<int64_t>& low, const std::optional<int64_t>& high,
-             const QString& mode) {
+QString TransmitterSide(const std::optional<int64_t>& low, const std::optional<int64_t>& high,
+                        const QString& mode) {
     if (!low)
         return QStringLiteral("-");
-    QString text = !high || *high == *low ? Mhz(*low) : Mhz(*low) + QLatin1Char('-') + Mhz(*high);
+    QString text =
+        !high || *high == *low ? MhzText(*low) : MhzText(*low) + QLatin1Char('-') + MhzText(*high);
     if (!mode.isEmpty())
         text += QLatin1Char(' ') + mode;
     return text;
@@ -209,9 +212,10 @@ QString TransmitterLine(const PlanTransmitter& t) {
     const SatnogsTransmitter& r = t.Record;
     QString line = QStringLiteral("  %1  %2 \"%3\": down %4")
                        .arg(RoleText(t.Use).leftJustified(8), r.Type, r.Description,
-                            Side(r.DownlinkLow, r.DownlinkHigh, r.Mode));
+                            TransmitterSide(r.DownlinkLow, r.DownlinkHigh, r.Mode));
     if (r.UplinkLow)
-        line += QStringLiteral(", up %1").arg(Side(r.UplinkLow, r.UplinkHigh, r.UplinkMode));
+        line +=
+            QStringLiteral(", up %1").arg(TransmitterSide(r.UplinkLow, r.UplinkHigh, r.UplinkMode));
     if (r.Type == QLatin1String("Transponder"))
         line += r.Invert ? QStringLiteral(", inverting") : QStringLiteral(", non-inverting");
     if (r.Baud > 0)
@@ -222,19 +226,21 @@ QString TransmitterLine(const PlanTransmitter& t) {
     return line;
 }
 
-void PrintPlan(const QString& from, const PlanBeacon& beacon, const PlanTransponder& t) {
+void PrintSatellitePlan(const QString& from, const PlanBeacon& beacon, const PlanTransponder& t) {
     Print(stdout, QStringLiteral("Plan from %1:\n").arg(from));
-    Print(stdout, QStringLiteral("  Beacon    %1\n")
-                      .arg(beacon.Frequency > 0
-                               ? QStringLiteral("%1 MHz %2").arg(Mhz(beacon.Frequency), beacon.Mode)
-                               : QStringLiteral("none")));
-    Print(stdout, QStringLiteral("  Uplink    %1 MHz\n  Downlink  %2 MHz (%3)\n  Modes     %4\n"
-                                 "  Tone      %5\n")
-                      .arg(Range(t.UplinkFreq1, t.UplinkFreq2),
-                           Range(t.DownlinkFreq1, t.DownlinkFreq2), Sense(t), t.Mode, Tones(t)));
+    Print(stdout,
+          QStringLiteral("  Beacon    %1\n")
+              .arg(beacon.Frequency > 0
+                       ? QStringLiteral("%1 MHz %2").arg(MhzText(beacon.Frequency), beacon.Mode)
+                       : QStringLiteral("none")));
+    Print(stdout,
+          QStringLiteral("  Uplink    %1 MHz\n  Downlink  %2 MHz (%3)\n  Modes     %4\n"
+                         "  Tone      %5\n")
+              .arg(MhzRange(t.UplinkFreq1, t.UplinkFreq2),
+                   MhzRange(t.DownlinkFreq1, t.DownlinkFreq2), SenseText(t), t.Mode, ToneText(t)));
 }
 
-void PrintOne(Sources& sources, const QString& wanted, const QString& catalogueFile) {
+void PrintOneSatellite(PlanSources& sources, const QString& wanted, const QString& catalogueFile) {
     bool isNumber = false;
     const int number = wanted.toInt(&isNumber);
     const CatalogueSatellite* entry = nullptr;
@@ -262,7 +268,7 @@ void PrintOne(Sources& sources, const QString& wanted, const QString& catalogueF
                                           "SatNOGS DB's downloaded files")
                                .arg(wanted, QDir::toNativeSeparators(catalogueFile)));
 
-    Row row;
+    SatelliteRow row;
     const bool fromCatalogue = entry && CatalogueRow(sources, *entry, row);
     const QString name = entry ? entry->Name : plan->Name;
     const int norad =
@@ -276,12 +282,12 @@ void PrintOne(Sources& sources, const QString& wanted, const QString& catalogueF
               QStringLiteral("Satellite.xml lists it, but its plan there is empty or "
                              "does not convert: it is not tunable until that is mended.\n"));
     if (fromCatalogue) {
-        PrintPlan(QStringLiteral("Satellite.xml (%1), which wins over SatNOGS DB")
-                      .arg(QDir::toNativeSeparators(catalogueFile)),
-                  row.Beacon, row.Transponder);
+        PrintSatellitePlan(QStringLiteral("Satellite.xml (%1), which wins over SatNOGS DB")
+                               .arg(QDir::toNativeSeparators(catalogueFile)),
+                           row.Beacon, row.Transponder);
     } else if (plan && !entry) {
-        PrintPlan(QStringLiteral("SatNOGS DB, updated %1").arg(plan->Updated), plan->Beacon,
-                  plan->Transponder);
+        PrintSatellitePlan(QStringLiteral("SatNOGS DB, updated %1").arg(plan->Updated),
+                           plan->Beacon, plan->Transponder);
     }
     if (plan) {
         Print(stdout, QStringLiteral("Transmitters in SatNOGS DB (%1):\n").arg(plan->SatnogsName));
@@ -316,9 +322,9 @@ void PrintOne(Sources& sources, const QString& wanted, const QString& catalogueF
 
 void RunSatellites(const TrackerArguments& args, const QString& elementFolder,
                    const QString& catalogueFile) {
-    Sources sources = ReadSources(elementFolder, catalogueFile);
+    PlanSources sources = ReadPlanSources(elementFolder, catalogueFile);
     if (args.Satellite.isEmpty())
-        PrintList(sources, elementFolder, catalogueFile);
+        PrintSatelliteList(sources, elementFolder, catalogueFile);
     else
-        PrintOne(sources, args.Satellite, catalogueFile);
+        PrintOneSatellite(sources, args.Satellite, catalogueFile);
 }
