@@ -42,6 +42,10 @@ void TakeSatnogsReply(const DownloadReply& reply, const QString& folder, SourceO
             oldBytes = old.readAll();
     }
     SatnogsCheck old = ReadSatnogsFileForUpdate(oldBytes);
+    // Records of another kind (the source's file held element sets, or satellites where
+    // transmitters come now) neither hold the reply back nor count as kept.
+    if (old.Kind != SatnogsKindOf(reply.Body))
+        old = {};
     const SatnogsCheck check =
         CheckSatnogsReply(reply.Body, reply.ContentLength, reply.ContentType, old.Records);
     outcome.Kind = check.Kind == SatnogsKind::None ? SatnogsKindOf(reply.Body) : check.Kind;
@@ -52,9 +56,6 @@ void TakeSatnogsReply(const DownloadReply& reply, const QString& folder, SourceO
                             : check.Reason);
         return;
     }
-    // Records of another kind (the source's file was element sets) are all new.
-    if (old.Kind != check.Kind)
-        old = {};
     const QString path = QDir(folder).filePath(name + QStringLiteral(".json"));
     outcome.File = path;
     outcome.Sets = check.Records;

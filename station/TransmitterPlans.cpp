@@ -304,12 +304,13 @@ QString ElementNameFor(const QString& name) {
     QString element;
     for (int i = 0; i < characters.size(); ++i) {
         const uint c = characters.at(i);
+        const char32_t character = c;
         const bool allowed = i == 0 ? IsNameStartChar(c) : IsNameChar(c);
         if (allowed) {
-            element += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            element += QString::fromUcs4(&character, 1);
         } else if (i == 0 && IsNameChar(c)) {
             element += QLatin1Char('_'); // "9K-1": a digit may follow, not begin
-            element += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+            element += QString::fromUcs4(&character, 1);
         } else {
             element += QLatin1Char('_');
         }

@@ -514,6 +514,11 @@ TEST(SatnogsTool, SatellitesListsBothSourcesAndShowsOneReadyToPaste) {
           "last update.\n"})
         EXPECT_TRUE(run.Out.contains(QLatin1String(line))) << line << "\n" << run.Out.toStdString();
 
+    run = tracker.Run({"satellites", "AO-7", "FO-29"});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_TRUE(run.Err.contains(QLatin1String("\"satellites\" takes one NAME, not \"AO-7\" and "
+                                               "\"FO-29\"")))
+        << run.Err.toStdString();
     run = tracker.Run({"satellites", "AO-51"});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(run.Err.contains(QLatin1String("no satellite \"AO-51\" in Satellite.xml")))
