@@ -164,7 +164,8 @@ bool ReadTwoWay(const SatnogsTransmitter& t, TwoWayReading& result, QString& pro
         plan.Inverting = t.Invert;
         return true;
     }
-    if (IsSideband(mode) && IsSideband(uplinkMode)) {
+    // Only an uplink mode the record gives says anything about the sense.
+    if (IsSideband(mode) && IsSideband(UpperMode(t.UplinkMode))) {
         result.SidebandsTell = true;
         const bool inverting = mode != uplinkMode;
         if (inverting != t.Invert) {

@@ -152,6 +152,20 @@ TEST(SatnogsPlans, RecordsThatDoNotMakeSenseAreLeftOutOneLineEach) {
     // Neither is tuned at all rather than tuned wrong.
     EXPECT_FALSE(FindImportedPlan(changed, QStringLiteral("TO-108")));
     EXPECT_FALSE(FindImportedPlan(changed, QStringLiteral("QO-100")));
+
+    // Without its uplink mode FO-29's SSB record no longer says which twin is right: neither is
+    // taken. A record without an uplink mode is taken at its word otherwise (AO-7's mode B).
+    for (SatnogsTransmitter& t : transmitters)
+        if (t.Uuid == QLatin1String("fO29SsbTransponder4") ||
+            t.Uuid == QLatin1String("uLfAhJaZJUWmA9Sik8yQ2m"))
+            t.UplinkMode.clear();
+    const ImportedPlans unsure = BuildTransmitterPlans(transmitters, satellites);
+    EXPECT_FALSE(FindImportedPlan(unsure, QStringLiteral("FO-29")));
+    EXPECT_EQ(unsure.LeftOut.filter(QStringLiteral("neither says by its sidebands")).size(), 2)
+        << unsure.LeftOut.join('\n').toStdString();
+    const ImportedPlan* ao7 = FindImportedPlan(unsure, QStringLiteral("AO-7"));
+    ASSERT_TRUE(ao7);
+    EXPECT_EQ(ao7->Transmitters.at(1).Use, PlanTransmitter::Role::TwoWay);
 }
 
 TEST(SatnogsPlans, ValuesOfTheWrongKindNeverBecomeFrequencies) {
