@@ -509,6 +509,10 @@ const ImportedPlan* FindImportedPlan(const ImportedPlans& plans, const QString& 
     const QString key = SatelliteNameKey(name);
     if (key.isEmpty())
         return nullptr;
+    // The name a plan is published under before another's alias.
+    for (const ImportedPlan& plan : plans.Plans)
+        if (SatelliteNameKey(plan.Name) == key)
+            return &plan;
     for (const ImportedPlan& plan : plans.Plans)
         for (const QString& known : plan.Names)
             if (SatelliteNameKey(known) == key)
