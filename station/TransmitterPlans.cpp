@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <libxml/tree.h>
 
 namespace {
 
@@ -261,19 +262,13 @@ QStringList NameForms(const QString& name) {
     return forms;
 }
 
-bool IsNameStartChar(uint c) {
-    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
-           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
-           (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-bool IsNameChar(uint c) {
-    return IsNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
-           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+// Whether libxml2, which writes the settings and the catalogue, takes the character at the
+// start of an element name, or after a letter. ":" (a namespace prefix) is never taken.
+bool TakesAsName(const QString& character, bool first) {
+    if (character == QLatin1String(":"))
+        return false;
+    const QByteArray name = ((first ? QString() : QStringLiteral("a")) + character).toUtf8();
+    return xmlValidateName(reinterpret_cast<const xmlChar*>(name.constData()), 0) == 0;
 }
 
 struct SatnogsRecordSet {
@@ -304,14 +299,13 @@ QString ElementNameFor(const QString& name) {
     const QList<uint> characters = name.trimmed().toUcs4();
     QString element;
     for (int i = 0; i < characters.size(); ++i) {
-        const uint c = characters.at(i);
-        const char32_t character = c;
-        const bool allowed = i == 0 ? IsNameStartChar(c) : IsNameChar(c);
-        if (allowed) {
-            element += QString::fromUcs4(&character, 1);
-        } else if (i == 0 && IsNameChar(c)) {
+        const char32_t c = characters.at(i);
+        const QString character = QString::fromUcs4(&c, 1);
+        if (TakesAsName(character, i == 0)) {
+            element += character;
+        } else if (i == 0 && TakesAsName(character, false)) {
             element += QLatin1Char('_'); // "9K-1": a digit may follow, not begin
-            element += QString::fromUcs4(&character, 1);
+            element += character;
         } else {
             element += QLatin1Char('_');
         }
@@ -437,8 +431,19 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
                 name = OscarDesignation(alias);
         if (name.isEmpty())
             name = ElementNameFor(satellite.Name);
-        if (elementNames.contains(SatelliteNameKey(name)))
-            name += QStringLiteral("_%1").arg(plan.NoradNumber);
+        // A name of nothing but blanks, dashes and underscores cannot be told from another.
+        if (SatelliteNameKey(name).isEmpty()) {
+            result.LeftOut << QStringLiteral("satellite %1 (%2) left out: it has no name to be "
+                                             "published under")
+                                  .arg(satellite.SatId)
+                                  .arg(satellite.NoradNumber);
+            continue;
+        }
+        // Two satellites of one name: the later ones by their number, then counted.
+        const QString first = name;
+        for (int n = 1; elementNames.contains(SatelliteNameKey(name)); ++n)
+            name = n == 1 ? QStringLiteral("%1_%2").arg(first).arg(plan.NoradNumber)
+                          : QStringLiteral("%1_%2_%3").arg(first).arg(plan.NoradNumber).arg(n);
         elementNames.insert(SatelliteNameKey(name));
         plan.Name = name;
         QSet<QString> keys;

@@ -191,6 +191,42 @@ TEST(SatnogsPlans, ValuesOfTheWrongKindNeverBecomeFrequencies) {
     }
 }
 
+TEST(SatnogsPlans, EveryPlanHasANameOfItsOwn) {
+    QByteArray transmitters = "[";
+    QByteArray satellites = "[";
+    const struct {
+        const char* Name;
+        int Norad;
+    } named[] = {
+        {"TWIN", 99001}, {"twin", 99002}, {"TWIN_99002", 99003}, {"- _", 99004}, {"", 99005}};
+    for (const auto& n : named) {
+        const QByteArray id = QByteArray::number(n.Norad);
+        satellites += R"({"sat_id":"S)" + id + R"(","norad_cat_id":)" + id + R"(,"name":")" +
+                      n.Name + R"(","names":"","status":"alive","decayed":null},)";
+        transmitters += R"({"uuid":"T)" + id +
+                        R"(","alive":true,"type":"Transceiver","uplink_low":145900000,)"
+                        R"("downlink_low":435900000,"mode":"FM","sat_id":"S)" +
+                        id + R"(","status":"active"},)";
+    }
+    transmitters.back() = ']';
+    satellites.back() = ']';
+    QStringList leftOut;
+    const ImportedPlans plans =
+        BuildTransmitterPlans(ReadSatnogsTransmitters(transmitters, QStringLiteral("t"), leftOut),
+                              ReadSatnogsSatellites(satellites, QStringLiteral("s"), leftOut));
+    QStringList names;
+    for (const ImportedPlan& plan : plans.Plans) {
+        names << plan.Name;
+        EXPECT_EQ(FindImportedPlan(plans, plan.Name), &plan) << plan.Name.toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"TWIN", "twin_99002", "TWIN_99002_99003"}));
+    EXPECT_EQ(
+        plans.LeftOut,
+        (QStringList{"satellite S99004 (99004) left out: it has no name to be published under",
+                     "satellite S99005 (99005) left out: it has no name to be published "
+                     "under"}));
+}
+
 TEST(SatnogsPlans, FoundByEveryNameAndNumberLetterCaseAndDashesIgnored) {
     const ImportedPlans plans = FixturePlans();
     const struct {
@@ -227,8 +263,9 @@ TEST(SatnogsPlans, FoundByEveryNameAndNumberLetterCaseAndDashesIgnored) {
     }
 
     // Every name a satellite is published under is a valid element name without "/".
-    const char* const names[] = {"KITSUNE 2/B", "9K-1",        "xmlsat", "Tevel-3",
-                                 "ÑANDÚ: 2",    "ISS [ZARYA]", "",       "A&B<C>"};
+    // "Tɼ-1 ͼ": letters of XML 1.0's fifth edition that libxml2's check refuses.
+    const char* const names[] = {"KITSUNE 2/B", "9K-1", "xmlsat", "Tevel-3", "ÑANDÚ: 2",
+                                 "ISS [ZARYA]", "",     "A&B<C>", "Tɼ-1 ͼ"};
     for (const char* name : names) {
         const QString element = ElementNameFor(QString::fromUtf8(name));
         EXPECT_EQ(
