@@ -325,6 +325,36 @@ QString OscarDesignation(const QString& name) {
     return match.captured(1) + QLatin1Char('-') + QString::number(match.captured(2).toInt());
 }
 
+namespace {
+
+// The satellite's names: the one it is published under (its OSCAR designation where it has
+// one, else its SatNOGS name made an element name) first, then every other it is found by.
+void NameSatellite(const SatnogsSatellite& satellite, ImportedPlan& plan) {
+    plan.SatnogsName = satellite.Name;
+    plan.Aliases = satellite.Names;
+    plan.SatId = satellite.SatId;
+    plan.NoradNumber = satellite.NoradNumber;
+    QString name = OscarDesignation(satellite.Name);
+    for (const QString& alias : satellite.Names)
+        if (name.isEmpty())
+            name = OscarDesignation(alias);
+    if (name.isEmpty())
+        name = ElementNameFor(satellite.Name);
+    plan.Name = name;
+    QSet<QString> keys;
+    for (const QString& given : QStringList{name, satellite.Name} + satellite.Names) {
+        for (const QString& form : NameForms(given)) {
+            const QString key = SatelliteNameKey(form);
+            if (!key.isEmpty() && !keys.contains(key)) {
+                keys.insert(key);
+                plan.Names << form;
+            }
+        }
+    }
+}
+
+} // namespace
+
 ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& transmitters,
                                     const std::vector<SatnogsSatellite>& satellites) {
     ImportedPlans result;
@@ -333,13 +363,22 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
         bySatellite[t.SatId].push_back(&t);
     QSet<QString> elementNames;
     for (const SatnogsSatellite& satellite : satellites) {
-        // Filtered again here: a server may ignore the query's filter.
-        if (satellite.Status != QLatin1String("alive") || satellite.Decayed)
-            continue;
-        const auto found = bySatellite.constFind(satellite.SatId);
-        if (found == bySatellite.cend())
-            continue;
         ImportedPlan plan;
+        NameSatellite(satellite, plan);
+        // Filtered again here: a server may ignore the query's filter.
+        if (satellite.Status != QLatin1String("alive") || satellite.Decayed) {
+            plan.NoPlan = satellite.Status != QLatin1String("alive")
+                              ? QStringLiteral("SatNOGS DB has it as \"%1\"").arg(satellite.Status)
+                              : QStringLiteral("SatNOGS DB has it as decayed");
+            result.Untunable.push_back(std::move(plan));
+            continue;
+        }
+        const auto found = bySatellite.constFind(satellite.SatId);
+        if (found == bySatellite.cend()) {
+            plan.NoPlan = QStringLiteral("SatNOGS DB lists no active transmitter of it");
+            result.Untunable.push_back(std::move(plan));
+            continue;
+        }
         std::vector<TwoWayReading> readings;
         for (const SatnogsTransmitter* t : *found) {
             PlanTransmitter entry;
@@ -391,18 +430,18 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
                                       .arg(satellite.Name)
                                       .arg(satellite.NoradNumber)
                                       .arg(t.Record.Uuid, t.Record.Description, t.Problem);
-        if (chosen < 0)
+        if (chosen < 0) {
+            plan.NoPlan = QStringLiteral("it has no active two-way transmitter that can be tuned");
+            result.Untunable.push_back(std::move(plan));
             continue;
+        }
 
         PlanTransmitter& source = plan.Transmitters[size_t(chosen)];
         source.Use = Role::Plan;
         plan.Transponder = source.Transponder;
         plan.Updated = source.Record.Updated.left(10);
-        plan.SatnogsName = satellite.Name;
-        plan.Aliases = satellite.Names;
-        plan.SatId = satellite.SatId;
-        plan.NoradNumber =
-            satellite.NoradNumber ? satellite.NoradNumber : source.Record.NoradNumber;
+        if (plan.NoradNumber == 0)
+            plan.NoradNumber = source.Record.NoradNumber;
 
         // The beacon: a CW transmitter in the downlink's amateur band, else a telemetry one.
         const int band = AmateurBandOf(plan.Transponder.DownlinkFreq1);
@@ -423,38 +462,23 @@ ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& trans
             plan.Beacon.Mode = BeaconRadioMode(beacon->Record);
         }
 
-        // Its name: the OSCAR designation where it has one, else its SatNOGS name made an
-        // element name.
-        QString name = OscarDesignation(satellite.Name);
-        for (const QString& alias : satellite.Names)
-            if (name.isEmpty())
-                name = OscarDesignation(alias);
-        if (name.isEmpty())
-            name = ElementNameFor(satellite.Name);
         // A name of nothing but blanks, dashes and underscores cannot be told from another.
-        if (SatelliteNameKey(name).isEmpty()) {
+        if (SatelliteNameKey(plan.Name).isEmpty()) {
             result.LeftOut << QStringLiteral("satellite %1 (%2) left out: it has no name to be "
                                              "published under")
                                   .arg(satellite.SatId)
-                                  .arg(satellite.NoradNumber);
+                                  .arg(plan.NoradNumber);
             continue;
         }
         // Two satellites of one name: the later ones by their number, then counted.
-        const QString first = name;
+        QString name = plan.Name;
         for (int n = 1; elementNames.contains(SatelliteNameKey(name)); ++n)
-            name = n == 1 ? QStringLiteral("%1_%2").arg(first).arg(plan.NoradNumber)
-                          : QStringLiteral("%1_%2_%3").arg(first).arg(plan.NoradNumber).arg(n);
+            name = n == 1 ? QStringLiteral("%1_%2").arg(plan.Name).arg(plan.NoradNumber)
+                          : QStringLiteral("%1_%2_%3").arg(plan.Name).arg(plan.NoradNumber).arg(n);
         elementNames.insert(SatelliteNameKey(name));
-        plan.Name = name;
-        QSet<QString> keys;
-        for (const QString& given : QStringList{name, satellite.Name} + satellite.Names) {
-            for (const QString& form : NameForms(given)) {
-                const QString key = SatelliteNameKey(form);
-                if (!key.isEmpty() && !keys.contains(key)) {
-                    keys.insert(key);
-                    plan.Names << form;
-                }
-            }
+        if (name != plan.Name) {
+            plan.Name = name;
+            plan.Names.prepend(name);
         }
         result.Plans.push_back(std::move(plan));
     }
@@ -522,6 +546,20 @@ const ImportedPlan* FindImportedPlan(const ImportedPlans& plans, const QString& 
         for (const QString& known : plan.Names)
             if (SatelliteNameKey(known) == key)
                 return &plan;
+    return nullptr;
+}
+
+const ImportedPlan* FindUntunableSatellite(const ImportedPlans& plans, const QString& name,
+                                           int noradNumber) {
+    if (noradNumber > 0)
+        for (const ImportedPlan& satellite : plans.Untunable)
+            if (satellite.NoradNumber == noradNumber)
+                return &satellite;
+    const QString key = SatelliteNameKey(name);
+    for (const ImportedPlan& satellite : plans.Untunable)
+        for (const QString& known : satellite.Names)
+            if (!key.isEmpty() && SatelliteNameKey(known) == key)
+                return &satellite;
     return nullptr;
 }
 

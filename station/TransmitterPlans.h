@@ -58,12 +58,16 @@ struct ImportedPlan {
     PlanBeacon Beacon;
     PlanTransponder Transponder;
     std::vector<PlanTransmitter> Transmitters; // all of the satellite's, in the file's order
+    QString NoPlan;                            // among the untunable ones: why there is no plan
 };
 
 struct ImportedPlans {
     std::vector<ImportedPlan> Plans; // in the order of the satellites file
-    QStringList LeftOut;             // one line per record left out
-    QStringList Files;               // the files read
+    // SatNOGS DB's other satellites, without a plan, each saying why (dead, no two-way
+    // transmitter that holds), so that asking for one is answered.
+    std::vector<ImportedPlan> Untunable;
+    QStringList LeftOut; // one line per record left out
+    QStringList Files;   // the files read
     bool HasFiles() const { return !Files.isEmpty(); }
 };
 
@@ -89,6 +93,10 @@ QString OscarDesignation(const QString& name);
 // when none.
 const ImportedPlan* FindImportedPlan(const ImportedPlans& plans, const QString& name,
                                      int noradNumber = 0);
+
+// A satellite SatNOGS DB lists without a plan, found as FindImportedPlan finds plans.
+const ImportedPlan* FindUntunableSatellite(const ImportedPlans& plans, const QString& name,
+                                           int noradNumber = 0);
 
 // The satellite of the catalogue that stands for the plan's satellite: the one of the same
 // NORAD number, else (for catalogue entries without a number) one under any of its names.

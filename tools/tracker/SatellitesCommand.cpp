@@ -263,6 +263,24 @@ void PrintOneSatellite(PlanSources& sources, const QString& wanted, const QStrin
         plan = FindImportedPlan(sources.Plans, entry->Name);
     if (!entry && plan)
         entry = CatalogueEntryFor(sources.Satellites, *plan);
+    if (!entry && !plan) {
+        const ImportedPlan* untunable = FindUntunableSatellite(
+            sources.Plans, isNumber ? QString() : wanted, isNumber ? number : 0);
+        if (untunable) {
+            Print(stdout,
+                  QStringLiteral("%1, NORAD %2\nKnown as: %3\nNot tunable: %4.\n")
+                      .arg(untunable->Name,
+                           untunable->NoradNumber > 0 ? QString::number(untunable->NoradNumber)
+                                                      : QStringLiteral("none"),
+                           untunable->Names.join(QStringLiteral(", ")), untunable->NoPlan));
+            if (!untunable->Transmitters.empty())
+                Print(stdout, QStringLiteral("Transmitters in SatNOGS DB (%1):\n")
+                                  .arg(untunable->SatnogsName));
+            for (const PlanTransmitter& t : untunable->Transmitters)
+                Print(stdout, TransmitterLine(t) + QLatin1Char('\n'));
+            return;
+        }
+    }
     if (!entry && !plan)
         throw ElementError(QStringLiteral("no satellite \"%1\" in Satellite.xml (%2) or in "
                                           "SatNOGS DB's downloaded files")

@@ -570,9 +570,21 @@ TEST(SatnogsTool, SatellitesListsBothSourcesAndShowsOneReadyToPaste) {
     EXPECT_TRUE(run.Err.contains(QLatin1String("\"satellites\" takes one NAME, not \"AO-7\" and "
                                                "\"FO-29\"")))
         << run.Err.toStdString();
+    // Listed by SatNOGS DB without a plan: said why.
     run = tracker.Run({"satellites", "AO-51"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(QLatin1String("AO-51, NORAD 28375\nKnown as: AO-51, Echo\n"
+                                                 "Not tunable: SatNOGS DB has it as \"dead\".\n")))
+        << run.Out.toStdString();
+    run = tracker.Run({"satellites", "BEACONSAT"});
+    EXPECT_TRUE(run.Out.contains(
+        QLatin1String("Not tunable: it has no active two-way transmitter that can be tuned.\n")))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("downlink  Transmitter \"CW beacon\"")))
+        << run.Out.toStdString();
+    run = tracker.Run({"satellites", "NO SUCH SAT"});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_TRUE(run.Err.contains(QLatin1String("no satellite \"AO-51\" in Satellite.xml")))
+    EXPECT_TRUE(run.Err.contains(QLatin1String("no satellite \"NO SUCH SAT\" in Satellite.xml")))
         << run.Err.toStdString();
 }
 
