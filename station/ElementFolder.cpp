@@ -33,10 +33,11 @@ QList<QFileInfo> ElementFolderFiles(const QString& folder) {
     QList<QFileInfo> files;
     // Hidden files are editors' leftovers; "*.tmp" the atomic writer's name for the moment
     // between a whole file and its rename. SatNOGS DB's transmitters and satellites lie beside
-    // the element files and are read as plans, not elements.
+    // the element files, always as .json, and are read as plans, not elements.
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
         if (info.suffix() != QLatin1String("tmp") &&
-            SatnogsKindOfFile(info.filePath()) == SatnogsKind::None)
+            (info.suffix() != QLatin1String("json") ||
+             SatnogsKindOfFile(info.filePath()) == SatnogsKind::None))
             files << info;
     return files;
 }

@@ -491,7 +491,8 @@ ImportedPlans ReadImportedPlans(const QString& folder) {
     bool transmitters = false, satellites = false;
     QSet<QString> uuids, satIds;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
-        if (info.suffix() == QLatin1String("tmp"))
+        // The update writes these files as .json, whatever source they come from.
+        if (info.suffix() != QLatin1String("json"))
             continue;
         const SatnogsKind kind = SatnogsKindOfFile(info.filePath());
         if (kind == SatnogsKind::None)

@@ -75,9 +75,9 @@ struct ImportedPlans {
 ImportedPlans BuildTransmitterPlans(const std::vector<SatnogsTransmitter>& transmitters,
                                     const std::vector<SatnogsSatellite>& satellites);
 
-// The plans from the SatNOGS DB files of the element folder (each file's kind told from its
-// content; several files of a kind are read in name order, a record given twice counted once).
-// A folder without both kinds gives no plans.
+// The plans from the SatNOGS DB files of the element folder (its .json files, each file's kind
+// told from its content; several files of a kind are read in name order, a record given twice
+// counted once). A folder without both kinds gives no plans.
 ImportedPlans ReadImportedPlans(const QString& folder);
 
 // A name as satellites are compared: upper case, without "-", "_" and blanks, numbers without
