@@ -1,6 +1,7 @@
 #include "ElementFolder.h"
 
 #include "ElementParsing.h"
+#include "SatnogsFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,12 @@ QStringList SourceFiles(const QString& folder, const QString& source) {
 QList<QFileInfo> ElementFolderFiles(const QString& folder) {
     QList<QFileInfo> files;
     // Hidden files are editors' leftovers; "*.tmp" the atomic writer's name for the moment
-    // between a whole file and its rename.
+    // between a whole file and its rename. SatNOGS DB's transmitters and satellites lie beside
+    // the element files, always as .json, and are read as plans, not elements.
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
-        if (info.suffix() != QLatin1String("tmp"))
+        if (info.suffix() != QLatin1String("tmp") &&
+            (info.suffix() != QLatin1String("json") ||
+             SatnogsKindOfFile(info.filePath()) == SatnogsKind::None))
             files << info;
     return files;
 }

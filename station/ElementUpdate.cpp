@@ -6,6 +6,7 @@
 #include "ElementParsing.h"
 #include "Errors.h"
 #include "OrbitInput.h"
+#include "SatnogsUpdate.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,6 +52,10 @@ QList<ElementSource> DefaultElementSources() {
         {QStringLiteral("celestrak"),
          QStringLiteral("https://celestrak.org/NORAD/elements/gp.php?GROUP=amateur&FORMAT=json")},
         {QStringLiteral("amsat"), QStringLiteral("https://www.amsat.org/tle/current/nasabare.txt")},
+        {QStringLiteral("satnogs"),
+         QStringLiteral("https://db.satnogs.org/api/transmitters/?format=json&status=active")},
+        {QStringLiteral("satnogs-satellites"),
+         QStringLiteral("https://db.satnogs.org/api/satellites/?format=json")},
     };
 }
 
@@ -85,17 +90,22 @@ QString OutcomeText(const SourceOutcome& outcome, double nowUnix, const QString&
                     const QString& howToForce) {
     const QString name = outcome.Source.Name;
     const QString file = QFileInfo(outcome.File).fileName();
+    const QString sets = outcome.Kind == SatnogsKind::None ? QStringLiteral("sets")
+                                                           : SatnogsRecordNoun(outcome.Kind);
     switch (outcome.Outcome) {
     case SourceOutcome::Result::Replaced:
-        return QStringLiteral("%1: %2 sets, %3 new, %4 updated, %5 gone (%6)")
+        return QStringLiteral("%1: %2 %7, %3 new, %4 updated, %5 gone (%6)")
             .arg(name)
             .arg(outcome.Sets)
             .arg(outcome.Changes.New)
             .arg(outcome.Changes.Updated)
             .arg(outcome.Changes.Gone)
-            .arg(file);
+            .arg(file, sets);
     case SourceOutcome::Result::Same:
-        return QStringLiteral("%1: unchanged, %2 sets (%3)").arg(name).arg(outcome.Sets).arg(file);
+        return QStringLiteral("%1: unchanged, %2 %4 (%3)")
+            .arg(name)
+            .arg(outcome.Sets)
+            .arg(file, sets);
     case SourceOutcome::Result::Recent:
         return QStringLiteral("%1: fetched %2 ago, not fetched again before %3 UTC (CelesTrak asks "
                               "for 2 hours between fetches of a file%4)")
@@ -166,6 +176,10 @@ std::vector<SourceOutcome> UpdateElementFolder(const QList<ElementSource>& sourc
             outcome.Problem = reply.Problem(options.TimeoutMs);
             if (!outcome.Problem.isEmpty())
                 continue;
+            if (SatnogsKindOf(reply.Body) != SatnogsKind::None) {
+                TakeSatnogsReply(reply, folder, outcome);
+                continue;
+            }
             const OldFile old = ReadOldFile(folder, name);
             // Forced, a file of far fewer sets is taken too: it is how a file that once came
             // back too large (a wrong group) is replaced.

@@ -6,6 +6,7 @@
 // here runs on its own; the operator starts every update.
 
 #include "ElementFolder.h"
+#include "SatnogsFiles.h"
 #include "TrackerSettings.h"
 
 #include <QList>
@@ -18,8 +19,9 @@ struct ElementSource {
     QString Url;
 };
 
-// CelesTrak's amateur group as OMM JSON (six-digit catalogue numbers too) and AMSAT's current
-// two-line file.
+// CelesTrak's amateur group as OMM JSON (six-digit catalogue numbers too), AMSAT's current
+// two-line file, and SatNOGS DB's active transmitters and its satellites, from which the
+// plans of the satellites Satellite.xml does not list are built.
 QList<ElementSource> DefaultElementSources();
 
 // The defaults not removed, then those added; one added under a default's name takes its place.
@@ -62,8 +64,9 @@ struct SourceOutcome {
     QString Problem;        // Failed: what went wrong ("www.amsat.org: HTTP 404 Not Found", ...)
     double FetchedUnix = 0; // Recent: when the source last answered
     QString File;           // Replaced, Same: the file in the folder
-    int Sets = 0;           // Replaced, Same: the sets in it
+    int Sets = 0;           // Replaced, Same: the sets in it (the records of a SatNOGS DB file)
     ElementChanges Changes;
+    SatnogsKind Kind = SatnogsKind::None; // a SatNOGS DB file: what its records are
 };
 
 // What became of a source, for the operator: "amsat: 212 sets, 3 new, 5 updated, 0 gone

@@ -2,6 +2,7 @@
 
 #include "ElementUpdate.h"
 #include "Errors.h"
+#include "PlanUpdateSummary.h"
 #include "TMessageArea.h"
 #include "TrackerSettings.h"
 
@@ -125,11 +126,19 @@ void TElementUpdateBar::StartUpdate() {
                     QMetaObject::invokeMethod(
                         this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
                 };
+                const TunableSatellites before =
+                    ReadTunableSatellites(sources.ElementFolder, sources.CatalogueFile);
                 const std::vector<SourceOutcome> outcomes =
                     UpdateElementFolder(configured, sources.ElementFolder, settings, options);
                 QStringList lines;
                 for (const SourceOutcome& outcome : outcomes)
                     lines << OutcomeText(outcome, clock(), sources.ElementFolder);
+                // The tunable count only: the records left out are the terminal's to list.
+                const QStringList tunable = TunableSummaryLines(
+                    before, ReadTunableSatellites(sources.ElementFolder, sources.CatalogueFile),
+                    outcomes);
+                if (!tunable.isEmpty())
+                    lines << tunable.last();
                 result = lines.join(QLatin1Char('\n'));
             }
         } catch (const Error& e) {

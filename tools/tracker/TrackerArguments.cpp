@@ -22,12 +22,16 @@ struct KnownCommand {
 };
 
 constexpr unsigned SetBit = 1, PassBit = 2, TrackBit = 4, PassesBit = 8, UpdateBit = 16,
-                   StationBit = 32;
+                   StationBit = 32, SatellitesBit = 64;
 
 const KnownCommand Commands[] = {
-    {"set", TrackerCommand::Set, SetBit},          {"pass", TrackerCommand::Pass, PassBit},
-    {"track", TrackerCommand::Track, TrackBit},    {"passes", TrackerCommand::Passes, PassesBit},
-    {"update", TrackerCommand::Update, UpdateBit}, {"station", TrackerCommand::Station, StationBit},
+    {"set", TrackerCommand::Set, SetBit},
+    {"pass", TrackerCommand::Pass, PassBit},
+    {"track", TrackerCommand::Track, TrackBit},
+    {"passes", TrackerCommand::Passes, PassesBit},
+    {"update", TrackerCommand::Update, UpdateBit},
+    {"station", TrackerCommand::Station, StationBit},
+    {"satellites", TrackerCommand::Satellites, SatellitesBit},
 };
 
 struct KnownOption {
@@ -228,6 +232,15 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
     for (int i = 1; i < arguments.size(); ++i) {
         QString name = arguments.at(i);
         QString value;
+        // "satellites NAME": the one word that is not an option.
+        if (result.Command == TrackerCommand::Satellites && !name.startsWith(QLatin1String("--"))) {
+            if (!result.Satellite.isEmpty())
+                throw UsageError(QStringLiteral("\"satellites\" takes one NAME, not \"%1\" and "
+                                                "\"%2\"")
+                                     .arg(result.Satellite, name));
+            result.Satellite = name;
+            continue;
+        }
         const int equals = name.indexOf(QLatin1Char('='));
         const bool valueInline = name.startsWith(QLatin1String("--")) && equals > 0;
         if (valueInline) {
@@ -326,6 +339,7 @@ TrackerArguments ParseTrackerArguments(const QStringList& arguments) {
     case TrackerCommand::Station:
         ReadStation(given, result);
         break;
+    case TrackerCommand::Satellites:
     case TrackerCommand::Help:
         break;
     }
@@ -354,6 +368,7 @@ QString TrackerUsage() {
         "  velmora-tracker update [--source NAME=URL]... [--remove-source NAME]... [--force]\n"
         "                         [--timeout SECONDS]\n"
         "  velmora-tracker station [--qth POSITION | --locator LOCATOR[,HEIGHT_M]]\n"
+        "  velmora-tracker satellites [NAME]\n"
         "  velmora-tracker wine   [--prefix DIR] [--key KEY] [--interval SECONDS]\n"
         "  velmora-tracker --help\n"
         "\n"
@@ -410,15 +425,27 @@ QString TrackerUsage() {
         "          ($XDG_DATA_HOME/velmora/elements/, or elements/ beside a portable copy), one\n"
         "          file per source, and says how many sets are new, updated and gone. Sources:\n"
         "          celestrak (CelesTrak's amateur group, OMM JSON) and amsat (AMSAT's\n"
-        "          nasabare.txt); --source NAME=URL adds one and --remove-source NAME removes\n"
-        "          one, the defaults too, for later runs as well. A reply that is not a whole\n"
-        "          element file (an HTML page, empty, cut short, far fewer sets) never replaces\n"
-        "          the old file. A source fetched less than 2 hours ago is not fetched again\n"
-        "          unless --force; each file gets --timeout seconds (default 30).\n"
+        "          nasabare.txt), satnogs and satnogs-satellites (SatNOGS DB's active\n"
+        "          transmitters and its satellites, from which the plans of the satellites\n"
+        "          Satellite.xml does not list are built); --source NAME=URL adds one and\n"
+        "          --remove-source NAME removes one, the defaults too, for later runs as well.\n"
+        "          A reply that is not a whole file of its kind (an HTML page, empty, cut short,\n"
+        "          far fewer records) never replaces the old file. A source fetched less than 2\n"
+        "          hours ago is not fetched again unless --force; each file gets --timeout\n"
+        "          seconds (default 30). It ends with how many satellites are tunable and\n"
+        "          which are new.\n"
         "  station saves the station (--qth or --locator) for the commands after it, and\n"
         "          prints it; alone, prints the saved station.\n"
         "          velmora-tracker station --qth 35.68,139.77,40\n"
         "          velmora-tracker station --locator PM95vq\n"
+        "  satellites lists the satellites Velmora can tune: those of Satellite.xml first,\n"
+        "          then those SatNOGS DB's downloaded files give a plan for (a satellite that\n"
+        "          Satellite.xml lists, by NORAD number or else by name, is tuned from it): name,\n"
+        "          NORAD number, where the plan comes from, uplink and downlink (MHz), inverting\n"
+        "          or not, modes and tone. With NAME (any name the satellite is known by, or its\n"
+        "          NORAD number), one satellite with all its transmitters and the Satellite.xml\n"
+        "          element that would tune it, ready to paste.\n"
+        "          velmora-tracker satellites TO-108\n"
         "  wine    mirrors the values a tracking program running under Wine writes into Wine's\n"
         "          registry, live; \"velmora-tracker wine --help\" tells more.\n"
         "\n"

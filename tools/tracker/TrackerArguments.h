@@ -14,13 +14,13 @@ public:
     using Error::Error;
 };
 
-enum class TrackerCommand { Help, Set, Pass, Track, Passes, Update, Station };
+enum class TrackerCommand { Help, Set, Pass, Track, Passes, Update, Station, Satellites };
 
 struct TrackerArguments {
     TrackerCommand Command = TrackerCommand::Help;
     // Below HKEY_CURRENT_USER; CALSAT32's own key unless --key names another.
     QString Key = DefaultTrackingKey();
-    QString Satellite;
+    QString Satellite;    // satellites: the one NAME to show, empty for the list
     double RangeRate = 0; // m/s (set)
     double ClosestKm = 0; // pass
     double SpeedKms = 0;

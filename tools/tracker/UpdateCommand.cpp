@@ -1,6 +1,7 @@
 #include "UpdateCommand.h"
 
 #include "OrbitInput.h"
+#include "PlanUpdateSummary.h"
 #include "QuotedInput.h"
 #include "TerminalPrint.h"
 
@@ -99,6 +100,7 @@ int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QSt
     Print(
         stdout,
         QStringLiteral("Updating the element files in %1\n").arg(QDir::toNativeSeparators(folder)));
+    const TunableSatellites before = ReadTunableSatellites(folder, catalogueFile);
     const std::vector<SourceOutcome> outcomes =
         UpdateElementFolder(sources, folder, settings, options);
     const double now =
@@ -112,5 +114,8 @@ int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QSt
                   QLatin1Char('\n'));
     }
     Print(stdout, OldestCatalogueSet(folder, catalogueFile, now) + QLatin1Char('\n'));
+    for (const QString& line :
+         TunableSummaryLines(before, ReadTunableSatellites(folder, catalogueFile), outcomes))
+        Print(stdout, line + QLatin1Char('\n'));
     return failed > 0 ? 1 : 0;
 }

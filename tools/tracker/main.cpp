@@ -10,6 +10,7 @@
 #include "RegFile.h"
 #include "RegistryKey.h"
 #include "RotatorCommand.h"
+#include "SatellitesCommand.h"
 #include "Station.h"
 #include "StationCommand.h"
 #include "TrackCommand.h"
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
                              {});
         case TrackerCommand::Station:
             RunStation(args, settings);
+            break;
+        case TrackerCommand::Satellites:
+            RunSatellites(args, ElementFolderOfThisProgram(), SatelliteCatalogueFile());
             break;
         case TrackerCommand::Help:
             break;

@@ -392,7 +392,13 @@ TEST(ElementSources, DefaultsAddedAndRemoved) {
     const QString celestrak = QStringLiteral(
         "celestrak=https://celestrak.org/NORAD/elements/gp.php?GROUP=amateur&FORMAT=json");
     const QString amsat = QStringLiteral("amsat=https://www.amsat.org/tle/current/nasabare.txt");
-    EXPECT_EQ(names(), (QStringList{celestrak, amsat}));
+    const QString satnogs = QStringLiteral(
+        "satnogs=https://db.satnogs.org/api/transmitters/?format=json&status=active");
+    const QString satnogsSatellites =
+        QStringLiteral("satnogs-satellites=https://db.satnogs.org/api/satellites/?format=json");
+    EXPECT_EQ(names(), (QStringList{celestrak, amsat, satnogs, satnogsSatellites}));
+    settings.RemoveSource(QStringLiteral("satnogs"));
+    settings.RemoveSource(QStringLiteral("satnogs-satellites"));
 
     settings.AddSource(QStringLiteral("club"), QStringLiteral("https://example.org/a?x=1&y=<2>"));
     settings.RemoveSource(QStringLiteral("celestrak"));

@@ -48,6 +48,8 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
     server.Serve("/silent.txt", silent);
     const QStringList sources = {"--remove-source", "celestrak",
                                  "--remove-source", "amsat",
+                                 "--remove-source", "satnogs",
+                                 "--remove-source", "satnogs-satellites",
                                  "--source",        "club=" + server.Url("/nasabare.txt"),
                                  "--source",        "broken=" + server.Url("/missing.txt"),
                                  "--source",        "silent=" + server.Url("/silent.txt"),

@@ -8,11 +8,13 @@
 #include "OrbitInput.h"
 #include "StationPosition.h"
 #include "TElementUpdateBar.h"
+#include "TMessageArea.h"
 #include "TTrackingWindow.h"
 #include "TempFolder.h"
 #include "TrackerSettings.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -44,6 +46,8 @@ protected:
         // Only the test's own server: the default sources are never asked.
         Settings.RemoveSource(QStringLiteral("celestrak"));
         Settings.RemoveSource(QStringLiteral("amsat"));
+        Settings.RemoveSource(QStringLiteral("satnogs"));
+        Settings.RemoveSource(QStringLiteral("satnogs-satellites"));
     }
 
     std::unique_ptr<TTrackingWindow> MakeWindow() {
@@ -142,6 +146,33 @@ TEST_F(UpdateElementsTest, AFetchOnTheSystemClockHoldsTheSourceBackWhateverPassI
         EXPECT_EQ(Server.Requests().size(), 0);
         EXPECT_EQ(Settings.FetchedUnix(QStringLiteral("amsat")), std::optional<double>(fetched));
     }
+}
+
+TEST_F(UpdateElementsTest, SatnogsDbsFilesComeInAndTheLineSaysWhatIsTunable) {
+    const auto fixture = [](const char* name) {
+        QFile file(QStringLiteral(STATION_DATA "/") + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    Server.Serve("/transmitters", HttpTestServer::File(fixture("satnogs-transmitters.json")));
+    Server.Serve("/satellites", HttpTestServer::File(fixture("satnogs-satellites.json")));
+    Settings.AddSource(QStringLiteral("satnogs"), Server.Url("/transmitters"));
+    Settings.AddSource(QStringLiteral("satnogs-satellites"), Server.Url("/satellites"));
+    auto window = MakeWindow();
+    // The records left out are the terminal's to list: one line per source and the count.
+    EXPECT_EQ(RunUpdate(*window).split(QLatin1Char('\n')),
+              (QStringList{"satnogs: 24 transmitters, 24 new, 0 updated, 0 gone (satnogs.json)",
+                           "satnogs-satellites: 11 satellites, 11 new, 0 updated, 0 gone "
+                           "(satnogs-satellites.json)",
+                           "Tunable: 9 satellites, 2 of Satellite.xml and 7 from SatNOGS DB; 7 new "
+                           "since the last update: AO-7, SO-50, TO-108, QO-100, FO-118, ISS, "
+                           "KITSUNE_2_B."}));
+    // The element files are read as before, these two beside them.
+    EXPECT_EQ(Satellites(*window), QStringList{QStringLiteral("FO-29")});
+    const auto* problems = window->findChild<TMessageArea*>(QStringLiteral("lblProblems"));
+    ASSERT_TRUE(problems);
+    EXPECT_FALSE(problems->Text().contains(QLatin1String("satnogs")))
+        << problems->Text().toStdString();
 }
 
 TEST_F(UpdateElementsTest, FailuresAreSaidPlainlyAndTheOldElementsStay) {
