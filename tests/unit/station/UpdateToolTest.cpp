@@ -134,10 +134,11 @@ TEST_F(UpdateTool, BadRepliesAreToldInWordsAndForceTakesASmallerFile) {
     folder.Write(QStringLiteral("elements/club.txt"), ElementFileText(many));
     server.Serve("/club.txt", HttpTestServer::File(three));
 
-    PortableRun run = tracker.Run({"update", "--remove-source", "celestrak", "--remove-source",
-                                   "amsat", "--source", "packed=" + server.Url("/packed.txt"),
-                                   "--source", "loop=" + server.Url("/there.txt"), "--source",
-                                   "club=" + server.Url("/club.txt")});
+    PortableRun run = tracker.Run(
+        {"update", "--remove-source", "celestrak", "--remove-source", "amsat", "--remove-source",
+         "satnogs", "--remove-source", "satnogs-satellites", "--source",
+         "packed=" + server.Url("/packed.txt"), "--source", "loop=" + server.Url("/there.txt"),
+         "--source", "club=" + server.Url("/club.txt")});
     EXPECT_EQ(run.ExitCode, 1) << run.Err.toStdString();
     const QStringList told = run.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(told,
