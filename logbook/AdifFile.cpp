@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -34,11 +35,15 @@ qsizetype EndOfLastMark(const QByteArray& bytes) {
     return -1;
 }
 
-// What follows the last mark: a torn record when it starts a tag or holds NUL bytes (the
-// zeros a file system can leave where data never reached the disk). Text without a tag is
-// allowed there and kept.
-bool IsTornEnd(const QByteArray& tail) {
-    return tail.contains('<') || tail.contains('\0');
+// Where a torn record begins in what follows the last mark: at a tag that starts there, or at
+// NUL bytes (the zeros a file system can leave where data never reached the disk); -1 when
+// there is none. Blanks and text without a tag before it are nothing a reader takes, and stay.
+qsizetype TornStart(const QByteArray& after) {
+    const qsizetype tag = after.indexOf('<');
+    const qsizetype zero = after.indexOf('\0');
+    if (tag < 0 || zero < 0)
+        return std::max(tag, zero);
+    return std::min(tag, zero);
 }
 
 bool SyncToDisk(QFile& file) {
@@ -94,9 +99,9 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
                                           "a new one"));
 
     qint64 end = size;
-    const QByteArray after = tail.mid(markEnd);
-    if (IsTornEnd(after)) {
-        end = tailStart + markEnd;
+    const qsizetype torn = TornStart(tail.mid(markEnd));
+    if (torn >= 0) {
+        end = tailStart + markEnd + torn;
         if (!file.resize(end) || !SyncToDisk(file))
             CannotAppend(path, file.errorString());
         result.RemovedBytes = size - end;
