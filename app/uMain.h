@@ -6,7 +6,7 @@
 //   uMainCat.cpp       transceiver connection control: CAT on/off, Activate burst, the radio
 //                      thread's life
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
-//   uMainLog.cpp       the daily contact log
+//   uMainLog.cpp       the daily contact log, and each contact as a record of velmora.adi
 
 #include "RadioWorker.h"
 #include "TuningEngine.h"
