@@ -35,15 +35,75 @@ qsizetype EndOfLastMark(const QByteArray& bytes) {
     return -1;
 }
 
-// Where a torn record begins in what follows the last mark: at a tag that starts there, or at
-// NUL bytes (the zeros a file system can leave where data never reached the disk); -1 when
-// there is none. Blanks and text without a tag before it are nothing a reader takes, and stay.
-qsizetype TornStart(const QByteArray& after) {
-    const qsizetype tag = after.indexOf('<');
-    const qsizetype zero = after.indexOf('\0');
-    if (tag < 0 || zero < 0)
-        return std::max(tag, zero);
-    return std::min(tag, zero);
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsMark(const QByteArray& tag) {
+    return tag.compare("EOR", Qt::CaseInsensitive) == 0 ||
+           tag.compare("EOH", Qt::CaseInsensitive) == 0;
+}
+
+// How much of a line that starts a record is whole records (or the header's fields), read by
+// the lengths of the fields from its start: up to the last <EOR> or <EOH> reached and the
+// blanks after it. A mark inside a value does not count, so a record cut short just after an
+// "<EOR>" typed into its comment is seen as cut short.
+qsizetype WholePartOfRecordLine(const QByteArray& line) {
+    qsizetype whole = 0;
+    qsizetype i = 0;
+    while (true) {
+        while (i < line.size() && IsBlankByte(line.at(i)))
+            ++i;
+        if (i == line.size() || line.at(i) != '<')
+            return whole;
+        const qsizetype close = line.indexOf('>', i);
+        if (close < 0)
+            return whole;
+        const QList<QByteArray> parts = line.mid(i + 1, close - i - 1).split(':');
+        i = close + 1;
+        if (parts.size() == 1) {
+            if (!IsMark(parts.at(0)))
+                return whole;
+            while (i < line.size() && IsBlankByte(line.at(i)))
+                ++i;
+            whole = i;
+            if (i == line.size())
+                return whole;
+            continue;
+        }
+        bool ok = false;
+        const qint64 length = parts.at(1).toLongLong(&ok);
+        if (!ok || length < 0 || length > line.size() - i)
+            return whole;
+        i += length;
+    }
+}
+
+// Where a torn record begins in the file's last line (without its line end); -1 when the line
+// is whole. Every record Velmora writes is one line (its values hold no line ends), so a write
+// cut short shows there: a line that starts a record must be whole records; a line that starts
+// with text (the end of another program's record whose values span lines, or a note typed by
+// hand) is whole when it ends with a mark or holds no tag. Zero bytes, which a file system can
+// leave where data never reached the disk, are torn wherever they are. Text before the torn
+// part is nothing a reader takes, and stays.
+qsizetype TornStart(const QByteArray& line) {
+    const qsizetype zero = line.indexOf('\0');
+    if (zero >= 0) {
+        const qsizetype before = TornStart(line.left(zero));
+        return before >= 0 ? before : zero;
+    }
+    const qsizetype tag = line.indexOf('<');
+    if (tag < 0)
+        return -1;
+    qsizetype start = 0;
+    while (start < line.size() && IsBlankByte(line.at(start)))
+        ++start;
+    if (line.at(start) == '<') {
+        const qsizetype whole = WholePartOfRecordLine(line);
+        return whole == line.size() ? -1 : whole;
+    }
+    const QByteArray trimmed = line.trimmed();
+    return EndOfLastMark(trimmed) == trimmed.size() ? -1 : tag;
 }
 
 bool SyncToDisk(QFile& file) {
@@ -77,11 +137,11 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
         CannotAppend(path, file.errorString());
     const qint64 size = file.size();
 
-    // The end of the file, enough of it to hold the last mark: a short look first, which is
+    // The end of the file, enough of it to hold its last line: a short look first, which is
     // all a whole file needs, then as much as a torn record can be long.
     QByteArray tail;
     qint64 tailStart = size;
-    qsizetype markEnd = -1;
+    qsizetype markEnd = -1, contentEnd = 0, lineStart = 0;
     for (const qint64 look : {qint64(4096), LongestTornEnd + 5}) {
         tailStart = std::max<qint64>(0, size - look);
         if (!file.seek(tailStart))
@@ -90,24 +150,35 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
         if (tail.size() != size - tailStart)
             CannotAppend(path, file.errorString());
         markEnd = EndOfLastMark(tail);
-        if (markEnd >= 0 || tailStart == 0)
+        contentEnd = tail.size();
+        while (contentEnd > 0 && IsBlankByte(tail.at(contentEnd - 1)))
+            --contentEnd;
+        lineStart = contentEnd > 0 ? tail.lastIndexOf('\n', contentEnd - 1) + 1 : 0;
+        if (tailStart == 0 || (markEnd >= 0 && lineStart > 0))
             break;
     }
-    if (markEnd < 0)
+    if (tailStart == 0 && contentEnd == 0) {
+        // Nothing but blanks: started afresh.
+        file.close();
+        WriteFileAtomically(path, header + records);
+        result.Created = true;
+        return result;
+    }
+    if (markEnd < 0 || (lineStart == 0 && tailStart > 0))
         CannotAppend(path, QStringLiteral("it does not end as an ADIF file does (no <EOH> or "
                                           "<EOR> near its end); rename it, and Velmora starts "
                                           "a new one"));
 
     qint64 end = size;
-    const qsizetype torn = TornStart(tail.mid(markEnd));
+    const qsizetype torn = TornStart(tail.mid(lineStart, contentEnd - lineStart));
     if (torn >= 0) {
-        end = tailStart + markEnd + torn;
+        end = tailStart + lineStart + torn;
         if (!file.resize(end) || !SyncToDisk(file))
             CannotAppend(path, file.errorString());
         result.RemovedBytes = size - end;
     }
     // Every record on a line of its own.
-    const bool onNewLine = end > tailStart + markEnd ? tail.at(end - tailStart - 1) == '\n' : false;
+    const bool onNewLine = end > tailStart && tail.at(end - tailStart - 1) == '\n';
     const QByteArray bytes = (onNewLine ? QByteArray() : QByteArrayLiteral("\r\n")) + records;
 
     if (!file.seek(end))

@@ -7,7 +7,8 @@
 // append counts as done; a write that fails (full disk, quota, a file-size limit) is cut back
 // to where the file ended, so the file never keeps part of a record. A power cut between the
 // write and its reaching the disk can still leave the end of a record missing: the next append
-// finds that torn end (anything after the last <EOR> that starts a tag) and removes it before
+// finds that torn end (a last line that starts a record but is not whole records, read by the
+// lengths of its fields, or zero bytes) and removes it before
 // it writes. A new file is created whole, header and records together, by the atomic writer.
 
 #include <QByteArray>

@@ -87,8 +87,12 @@ TEST_F(AdifFileTest, TornEndIsRemovedAndWhatIsNoRecordIsKept) {
         {"<CALL:6>JR1", ""},
         {"<CALL:6>JR1XYZ <PROP_MODE:3>SA", ""},
         {"<CALL:6>JR1XYZ <PROP_MODE:3>SAT <EO", ""},
+        {"<CALL:6>JR1XYZ ", ""},
+        // Cut just after an "<EOR>" typed into the comment: the length says the value goes on.
+        {"<CALL:6>JR1XYZ <COMMENT:9>A <EOR>", ""},
         // Zeros where the data never reached the disk.
         {QByteArray(700, '\0'), ""},
+        {"<CALL:6>JR1" + QByteArray(100, '\0'), ""},
         {"\r\n\r\n<CALL:", "\r\n\r\n"},
         {"checked\r\n<CALL:6>JR", "checked\r\n"},
         // Blanks and text that is no tag: a reader skips them, so they stay.
@@ -110,6 +114,16 @@ TEST_F(AdifFileTest, TornEndIsRemovedAndWhatIsNoRecordIsKept) {
             EXPECT_EQ(read.Records.size(), 2);
         }
     }
+    // Of a line of two records, the whole one stays.
+    Put(Header + "<CALL:1>X <EOR><CALL:2>Y");
+    EXPECT_EQ(AppendAdifRecords(Path, Header, Record("7K1ABC")).RemovedBytes, 9);
+    EXPECT_EQ(Bytes(), Header + "<CALL:1>X <EOR>\r\n" + Record("7K1ABC"));
+    // Another program's record whose comment spans lines is whole.
+    const QByteArray spanning = Header + "<CALL:6>JR1XYZ <COMMENT:8>one\r\ntwo <EOR>\r\n";
+    Put(spanning);
+    EXPECT_EQ(AppendAdifRecords(Path, Header, Record("7K1ABC")).RemovedBytes, 0);
+    EXPECT_EQ(Bytes(), spanning + Record("7K1ABC"));
+    EXPECT_EQ(ReadAdif(Bytes()).Records.size(), 2);
     // A last record without its line end gets one before the next.
     Put(Header + Record("JA1ABC").chopped(2));
     AppendAdifRecords(Path, Header, Record("7K1ABC"));
