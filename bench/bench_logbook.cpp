@@ -52,12 +52,10 @@ BENCHMARK(BM_AppendOneContact)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMilli
 void BM_RewriteWholeFile(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = AdifFileNameIn(dir.path() + QLatin1Char('/'));
-    QByteArray content = FileOf(int(state.range(0)));
+    const QByteArray content = FileOf(int(state.range(0)));
     int n = 0;
-    for (auto _ : state) {
-        content += OneRecord(++n);
-        WriteFileAtomically(path, content);
-    }
+    for (auto _ : state)
+        WriteFileAtomically(path, content + OneRecord(++n));
     state.counters["file_MB"] = double(content.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_RewriteWholeFile)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
