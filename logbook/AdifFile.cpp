@@ -79,26 +79,43 @@ qsizetype WholePartOfRecordLine(const QByteArray& line) {
     }
 }
 
+// The line begins with a field's tag ("<NAME:LENGTH>", "<NAME:LENGTH:TYPE>") or a mark: the
+// start of a record, not a "<" inside another program's value that goes on from a line before.
+bool StartsWithTag(const QByteArray& line) {
+    qsizetype start = 0;
+    while (start < line.size() && IsBlankByte(line.at(start)))
+        ++start;
+    if (start == line.size() || line.at(start) != '<')
+        return false;
+    const qsizetype close = line.indexOf('>', start);
+    if (close < 0)
+        return true; // a tag cut short
+    const QList<QByteArray> parts = line.mid(start + 1, close - start - 1).split(':');
+    if (parts.size() == 1)
+        return IsMark(parts.at(0));
+    bool ok = false;
+    parts.at(1).toLongLong(&ok);
+    return ok && parts.size() <= 3 && !parts.at(0).isEmpty();
+}
+
 // Where a torn record begins in the file's last line (without its line end); -1 when the line
-// is whole. Every record Velmora writes is one line (its values hold no line ends), so a write
-// cut short shows there: a line that starts a record must be whole records; a line that starts
-// with text (the end of another program's record whose values span lines, or a note typed by
-// hand) is whole when it ends with a mark or holds no tag. Zero bytes, which a file system can
-// leave where data never reached the disk, are torn wherever they are. Text before the torn
-// part is nothing a reader takes, and stays.
-qsizetype TornStart(const QByteArray& line) {
+// is whole. Every record Velmora writes is one line after the line that ended the one before
+// (its values hold no line ends), so a write cut short shows there: such a line that starts a
+// record must be whole records. A line that starts with text, or follows a line that ended in
+// the middle of a record (another program's record whose values span lines), is whole when it
+// ends with a mark or holds no tag. Zero bytes, which a file system can leave where data never
+// reached the disk, are torn wherever they are. Text before the torn part is nothing a reader
+// takes, and stays.
+qsizetype TornStart(const QByteArray& line, bool afterRecord) {
     const qsizetype zero = line.indexOf('\0');
     if (zero >= 0) {
-        const qsizetype before = TornStart(line.left(zero));
+        const qsizetype before = TornStart(line.left(zero), afterRecord);
         return before >= 0 ? before : zero;
     }
     const qsizetype tag = line.indexOf('<');
     if (tag < 0)
         return -1;
-    qsizetype start = 0;
-    while (start < line.size() && IsBlankByte(line.at(start)))
-        ++start;
-    if (line.at(start) == '<') {
+    if (afterRecord && StartsWithTag(line)) {
         const qsizetype whole = WholePartOfRecordLine(line);
         return whole == line.size() ? -1 : whole;
     }
@@ -154,7 +171,8 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
         while (contentEnd > 0 && IsBlankByte(tail.at(contentEnd - 1)))
             --contentEnd;
         lineStart = contentEnd > 0 ? tail.lastIndexOf('\n', contentEnd - 1) + 1 : 0;
-        if (tailStart == 0 || (markEnd >= 0 && lineStart > 0))
+        // The line before it must be in view up to its mark, if it has one.
+        if (tailStart == 0 || (markEnd >= 0 && lineStart > 16))
             break;
     }
     if (tailStart == 0 && contentEnd == 0) {
@@ -170,7 +188,11 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
                                           "a new one"));
 
     qint64 end = size;
-    const qsizetype torn = TornStart(tail.mid(lineStart, contentEnd - lineStart));
+    // The last line follows the end of a record (or is the file's first line).
+    const QByteArray before = tail.left(lineStart).trimmed();
+    const bool afterRecord =
+        (tailStart == 0 && before.isEmpty()) || EndOfLastMark(before) == before.size();
+    const qsizetype torn = TornStart(tail.mid(lineStart, contentEnd - lineStart), afterRecord);
     if (torn >= 0) {
         end = tailStart + lineStart + torn;
         if (!file.resize(end) || !SyncToDisk(file))

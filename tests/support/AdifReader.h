@@ -2,7 +2,9 @@
 // A strict reader of ADI files for tests: what the logging programs read, and nothing more
 // lenient. Every length is a count of bytes (of UTF-8), values follow their tags exactly, only
 // blanks and line ends stand between fields, the header ends with <EOH> and every record with
-// <EOR>, and nothing but blanks follows the last one.
+// <EOR>, and nothing but blanks follows the last one. Field names are printable ASCII without
+// the characters ADIF keeps out of them; values are text, no control characters but tabs and
+// line ends.
 
 #include <QByteArray>
 #include <QList>
@@ -32,6 +34,9 @@ inline AdifRead ReadAdif(const QByteArray& bytes) {
     if (i < 0)
         return fail(QStringLiteral("no tag"), 0);
     read.HeaderText = bytes.left(i);
+    for (const char c : read.HeaderText)
+        if (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return fail(QStringLiteral("a control character in the header's text"), 0);
     bool inHeader = true;
     QMap<QString, QString> fields;
     QStringList order;
@@ -70,8 +75,13 @@ inline AdifRead ReadAdif(const QByteArray& bytes) {
         }
         if (parts.size() < 2 || parts.size() > 3 || name.isEmpty())
             return fail(QStringLiteral("a tag that is not NAME:LENGTH"), i);
-        bool ok = false;
-        const int length = parts.at(1).toInt(&ok);
+        for (const char c : parts.at(0))
+            if (c <= ' ' || c > '~' || c == ',' || c == '{' || c == '}')
+                return fail(QStringLiteral("a field name with a character ADIF keeps out"), i);
+        bool ok = !parts.at(1).isEmpty();
+        for (const char c : parts.at(1))
+            ok = ok && c >= '0' && c <= '9';
+        const int length = ok ? parts.at(1).toInt(&ok) : -1;
         if (!ok || length < 0 || i + length > bytes.size())
             return fail(QStringLiteral("the length of %1 does not fit").arg(name), i);
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -80,6 +90,9 @@ inline AdifRead ReadAdif(const QByteArray& bytes) {
             return fail(QStringLiteral("%1's bytes are not UTF-8 (or its length cuts a character)")
                             .arg(name),
                         i);
+        for (const char c : bytes.mid(i, length))
+            if (uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+                return fail(QStringLiteral("%1 holds a control character").arg(name), i);
         if (fields.contains(name))
             return fail(QStringLiteral("%1 twice in one record").arg(name), i);
         fields.insert(name, value);
