@@ -124,12 +124,15 @@ TEST_F(AdifFileTest, TornEndIsRemovedAndWhatIsNoRecordIsKept) {
     EXPECT_EQ(AppendAdifRecords(Path, Header, Record("7K1ABC")).RemovedBytes, 0);
     EXPECT_EQ(Bytes(), spanning + Record("7K1ABC"));
     EXPECT_EQ(ReadAdif(Bytes()).Records.size(), 2);
-    // ... also when the value's next line begins with a "<".
-    const QByteArray angled = Header + "<CALL:6>JR1XYZ <COMMENT:9>one\r\n<two <EOR>\r\n";
-    Put(angled);
-    EXPECT_EQ(AppendAdifRecords(Path, Header, Record("7K1ABC")).RemovedBytes, 0);
-    EXPECT_EQ(Bytes(), angled + Record("7K1ABC"));
-    EXPECT_EQ(ReadAdif(Bytes()).Records.size(), 2);
+    // ... also when the value's next line begins with a "<", even one that reads as a tag.
+    for (const QByteArray& angled :
+         {Header + "<CALL:6>JR1XYZ <COMMENT:9>one\r\n<two <EOR>\r\n",
+          Header + "<CALL:6>JR1XYZ <COMMENT:14>x\r\n<CALL:9>abc <EOR>\r\n"}) {
+        Put(angled);
+        EXPECT_EQ(AppendAdifRecords(Path, Header, Record("7K1ABC")).RemovedBytes, 0);
+        EXPECT_EQ(Bytes(), angled + Record("7K1ABC"));
+        EXPECT_EQ(ReadAdif(Bytes()).Records.size(), 2);
+    }
     // A last record without its line end gets one before the next.
     Put(Header + Record("JA1ABC").chopped(2));
     AppendAdifRecords(Path, Header, Record("7K1ABC"));
