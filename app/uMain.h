@@ -6,7 +6,7 @@
 //   uMainCat.cpp       transceiver connection control: CAT on/off, Activate burst, the radio
 //                      thread's life
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
-//   uMainLog.cpp       the daily contact log
+//   uMainLog.cpp       the daily contact log, and each contact as a record of velmora.adi
 //   uMainShare.cpp     the station's hub: what other programs read of the radios
 
 #include "RadioWorker.h"
@@ -23,6 +23,7 @@
 #include <vector>
 
 class QCloseEvent;
+class QDateTime;
 class QKeyEvent;
 class ListeningNotice;
 class QTimer;
@@ -31,6 +32,7 @@ class TCalsat32;
 class TSatTransceiver;
 class TSatTransceiverSub;
 class TTrackingWindow;
+struct SatelliteContact;
 
 namespace Ui {
 class TMain;
@@ -106,6 +108,8 @@ public:
     void WriteLog();
     const QStringList& LogLines() const { return LogFile; }
     QString LogFilePath() const { return LogFileName; }
+    // velmora.adi beside the day's log: every contact as an ADIF record.
+    QString AdifFilePath() const { return FAdifFileName; }
 
     TCalsat32* Link() const { return Calsat32; }
     TTrackingWindow* Tracking() const { return TrackingWindow; }
@@ -193,7 +197,15 @@ private:
 
     // Contact log (uMainLog.cpp)
     void PrepareLog();
-    void SaveLog(); // throws FileError; the lines stay in memory
+    // The text log and the ADIF records not yet written. Throws FileError when the text log
+    // cannot be written (naming velmora.adi too when it fails with it); the lines and records
+    // stay in memory.
+    void SaveLog();
+    void SaveTextLog(); // throws FileError
+    // Appends the waiting records to velmora.adi; what to tell the operator, or empty.
+    QString SaveAdif();
+    // The contact as the station has it now: the frequencies tuned, the saved locator.
+    SatelliteContact TunedContact(const QString& text, const QDateTime& when) const;
 
     std::unique_ptr<Ui::TMain> ui;
     // Message-loop timers; children of the window named "tmrClock" and "tmrActivate".
@@ -253,4 +265,8 @@ private:
     // The day's file existed but could not be read at start: LogFile then holds only this
     // run's lines, and the file must not be replaced by them.
     bool bLogUnreadable = false;
+    QString FAdifFileName;
+    QByteArray FAdifPending;       // records not yet in velmora.adi
+    bool bAdifFailureTold = false; // velmora.adi has failed since it last took the records
+    bool bCallSignHintGiven = false;
 };

@@ -1,127 +1,31 @@
 // The daily contact log of TMain: one text line per contact, written to the log folder
 // (FileLocations) with every contact and again when the window closes, so a crash in the
-// middle of a pass loses none of them.
+// middle of a pass loses none of them. Each contact also goes to velmora.adi in the same
+// folder as an ADIF record, with the frequencies the radios were tuned to.
+#include "AdifFile.h"
+#include "AdifRecord.h"
 #include "ContactLog.h"
+#include "ContactText.h"
 #include "uMain.h"
 #include "ui_uMain.h"
 
 #include "AtomicFile.h"
+#include "Errors.h"
 #include "FileLocations.h"
 #include "MessageService.h"
 #include "RegionalSettings.h"
+#include "TrackerSettings.h"
 #include "ValueSyntax.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-
-QString LogFileNameFor(const QString& folder, const QDate& day) {
-    return folder + QString::asprintf("%04d%02d%02d.txt", day.year(), day.month(), day.day());
-}
-
-QString SpareLogFileName(const QString& logFileName) {
-    const QFileInfo info(logFileName);
-    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(suffix);
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            return candidate;
-    }
-}
-
-QString LogTimeStamp(const QDateTime& when, QChar dateSeparator, QChar timeSeparator) {
-    const QDate d = when.date();
-    const QTime t = when.time();
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) + dateSeparator +
-           two(d.month()) + dateSeparator + two(d.day()) + QLatin1Char(' ') + two(t.hour()) +
-           timeSeparator + two(t.minute());
-}
-
-QString BuildLogLine(const QString& timeStamp, const QString& qso, const QString& satellite,
-                     int64_t uplinkCentreHz, int64_t downlinkCentreHz, const QString& uplinkMode) {
-    // Each value padded on the left and never cut. Put together piece by piece, not by chained
-    // QString::arg: a "%2" typed into the contact would be taken for the next placeholder.
-    const auto field = [](const QString& value, int width) {
-        return QLatin1Char(' ') + value.rightJustified(width, QLatin1Char(' '));
-    };
-    return timeStamp + field(qso, 1) + field(satellite, 2) +
-           field(QString::number(uplinkCentreHz), 3) + field(QString::number(downlinkCentreHz), 4) +
-           field(uplinkMode, 5);
-}
-
-bool DecodeLogText(const QByteArray& bytes, QStringList& lines) {
-    QStringConverter::Encoding encoding = QStringConverter::System;
-    qsizetype skip = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding = QStringConverter::Utf8;
-        skip = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        skip = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
-        skip = 2;
-    }
-    // Stateless: a sequence cut off at the end of the file counts as an error too.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
-    if (decoder.hasError())
-        return false;
-
-    lines.clear();
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
-            ++end;
-        lines << text.mid(start, end - start);
-        if (end < size && text.at(end) == QLatin1Char('\r'))
-            ++end;
-        if (end < size && text.at(end) == QLatin1Char('\n'))
-            ++end;
-        start = end;
-    }
-    return true;
-}
-
-QByteArray EncodeLogText(const QStringList& lines) {
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
-bool ReadLogFile(const QString& path, QStringList& lines, QString& reason) {
-    if (QFileInfo(path).isDir()) {
-        reason = QStringLiteral("it is a folder");
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return false;
-    }
-    if (!DecodeLogText(bytes, lines)) {
-        reason = QStringLiteral("its text is not valid in its encoding");
-        return false;
-    }
-    return true;
-}
 
 void TMain::PrepareLog() {
     // The day the program started names the file for the whole run, past midnight too.
-    LogFileName = LogFileNameFor(LogFolder(), QDate::currentDate());
+    const QString folder = LogFolder();
+    LogFileName = LogFileNameFor(folder, QDate::currentDate());
+    FAdifFileName = AdifFileNameIn(folder);
     LogFile.clear();
     bLogUnreadable = false;
     if (!QFileInfo::exists(LogFileName))
@@ -143,17 +47,98 @@ void TMain::WriteLog() {
     ui->edtQso->setText(text);
     if (text.isEmpty())
         return;
+    const QDateTime now = QDateTime::currentDateTime();
     const RegionalSettings& regional = RegionalSettings::Current();
-    const QString stamp =
-        LogTimeStamp(QDateTime::currentDateTime(), regional.DateSeparator, regional.TimeSeparator);
+    const QString stamp = LogTimeStamp(now, regional.DateSeparator, regional.TimeSeparator);
     LogFile << BuildLogLine(stamp, text, FSatellite, Engine.UplinkCenterFreq(),
                             Engine.DownLinkCenterFreq(), Engine.UplinkMode());
+    const ContactText parsed = ParseContactText(text);
+    FAdifPending += AdifRecordBytes(AdifFieldsOf(TunedContact(text, now), parsed));
     ui->edtQso->clear();
-    // A save that fails is reported; the line stays in memory and the next save takes it along.
+    // A save that fails is reported; the line stays in memory and the next save takes it along,
+    // and so does the ADIF record.
     SaveLog();
+    if (parsed.Call.isEmpty() && !bCallSignHintGiven) {
+        bCallSignHintGiven = true;
+        ShowMessage(QStringLiteral("The contact \"%1\" went to \"%2\" without a call sign: its "
+                                   "first word \"%3\" does not read as one (letters and digits, "
+                                   "at least one of each, with an optional \"/\" part, such as "
+                                   "JA1ABC or JA1ABC/P). Type the call sign first: LoTW and the "
+                                   "logging programs need it in the record. This is said once.")
+                        .arg(text, QDir::toNativeSeparators(FAdifFileName), parsed.FirstWord),
+                    MsgIcon::Information, MsgButton::Ok);
+    }
+}
+
+SatelliteContact TMain::TunedContact(const QString& text, const QDateTime& when) const {
+    SatelliteContact contact;
+    contact.When = when;
+    contact.Text = text;
+    contact.Satellite = FSatellite;
+    // What the radios are tuned to while CAT runs (the uplink the operator transmits on); the
+    // transponder's centres when there is no CAT connection to know it from.
+    contact.UplinkHz = Engine.Running() ? Engine.UpLinkFreq() : Engine.UplinkCenterFreq();
+    contact.DownlinkHz = Engine.Running() ? Engine.DownlinkFreq() : Engine.DownLinkCenterFreq();
+    contact.UplinkMode = Engine.UplinkMode();
+    // Read at each contact, so that a station saved meanwhile (Tracking window, the terminal
+    // tracker) counts; a settings file that does not read only leaves the field out.
+    try {
+        if (const auto station = TrackerSettings::ForThisProgram().Station())
+            contact.MyLocator = station->ShownLocator();
+    } catch (const Error&) {
+    }
+    return contact;
 }
 
 void TMain::SaveLog() {
+    const QString adifProblem = SaveAdif();
+    try {
+        SaveTextLog();
+    } catch (const FileError& e) {
+        // One message for one full disk.
+        if (adifProblem.isEmpty())
+            throw;
+        throw FileError(e.Message() + QStringLiteral("\n\n") + adifProblem);
+    }
+    if (!adifProblem.isEmpty())
+        ShowMessage(adifProblem, MsgIcon::Warning, MsgButton::Ok);
+}
+
+QString TMain::SaveAdif() {
+    if (FAdifPending.isEmpty())
+        return QString();
+    const int contacts = FAdifPending.count("<EOR>");
+    AdifAppend done;
+    try {
+        done = AppendAdifRecords(FAdifFileName, AdifHeaderBytes(QDateTime::currentDateTimeUtc()),
+                                 FAdifPending);
+    } catch (const FileError& e) {
+        // Said when it starts failing, not again at every contact while it goes on.
+        if (bAdifFailureTold)
+            return QString();
+        bAdifFailureTold = true;
+        const QString waiting =
+            contacts == 1
+                ? QStringLiteral("The contact waits and is written with the next one")
+                : QStringLiteral("The %1 contacts not yet in it wait and are written with the "
+                                 "next one")
+                      .arg(contacts);
+        return QStringLiteral("%1.\n%2; every contact is in the day's log as well, which "
+                              "\"velmora-tracker adif\" turns into ADIF.")
+            .arg(e.Message(), waiting);
+    }
+    FAdifPending.clear();
+    bAdifFailureTold = false;
+    if (done.RemovedBytes > 0)
+        return QStringLiteral("\"%1\" ended in part of a record (%2 bytes), as a power cut in "
+                              "the middle of a write leaves it; that part was removed. Its "
+                              "contact is in the daily log of its day.")
+            .arg(QDir::toNativeSeparators(FAdifFileName))
+            .arg(done.RemovedBytes);
+    return QString();
+}
+
+void TMain::SaveTextLog() {
     if (LogFile.isEmpty())
         return;
     if (!bLogUnreadable) {

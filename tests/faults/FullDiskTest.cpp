@@ -1,7 +1,9 @@
-// The settings file and the contact log written on a disk with no free block left: the
-// operator is told which file was not saved, the files on the disk stay as they were, nothing
-// is taken for saved that was not, and once space is back the next save writes it all.
+// The settings file, the contact log and velmora.adi written on a disk with no free block
+// left: the operator is told which file was not saved, the files on the disk stay as they were
+// (velmora.adi keeps no part of a record), nothing is taken for saved that was not, and once
+// space is back the next save writes it all.
 
+#include "AdifReader.h"
 #include "ContactLog.h"
 #include "Errors.h"
 #include "ExecutableFile.h"
@@ -84,18 +86,27 @@ TEST_F(FullDisk, ContactLoggedOnAFullDiskIsReportedKeptAndSavedLater) {
     auto* qso = window->findChild<QLineEdit*>(QStringLiteral("edtQso"));
     auto* write = window->findChild<QPushButton*>(QStringLiteral("btnWrite"));
     ASSERT_TRUE(qso && write);
+    const QString adif = window->AdifFilePath();
+    ASSERT_TRUE(adif.startsWith(Disk.Path()));
     qso->setText(QStringLiteral("JA1ABC 59"));
     write->click();
     const QByteArray before = FileBytes(log);
     ASSERT_EQ(before, EncodeLogText(window->LogLines()));
+    const QByteArray adifBefore = FileBytes(adif);
+    ASSERT_EQ(ReadAdif(adifBefore).Records.size(), 1);
     Messages.Clear();
 
+    // The record is longer than what is left of velmora.adi's last block, so its write stops
+    // part way.
     Disk.Fill();
     qso->setText(QStringLiteral("JR1XYZ 57 ") + QString(4096, QLatin1Char('.')));
     write->click();
+    // One message for the full disk, naming both files.
     ASSERT_EQ(Errors().size(), 1) << Errors().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Errors()[0].contains(QDir::toNativeSeparators(log))) << Errors()[0].toStdString();
+    EXPECT_TRUE(Errors()[0].contains(QDir::toNativeSeparators(adif))) << Errors()[0].toStdString();
     EXPECT_EQ(FileBytes(log), before);
+    EXPECT_EQ(FileBytes(adif), adifBefore);
     EXPECT_EQ(window->LogLines().size(), 2);
     Messages.Clear();
 
@@ -103,11 +114,17 @@ TEST_F(FullDisk, ContactLoggedOnAFullDiskIsReportedKeptAndSavedLater) {
     EXPECT_FALSE(window->close());
     EXPECT_EQ(Errors().size(), 1);
     EXPECT_EQ(FileBytes(log), before);
+    EXPECT_EQ(FileBytes(adif), adifBefore);
 
     Disk.Free();
     EXPECT_TRUE(window->close());
     EXPECT_EQ(FileBytes(log), EncodeLogText(window->LogLines()));
     EXPECT_EQ(window->LogLines().size(), 2);
+    const AdifRead read = ReadAdif(FileBytes(adif));
+    ASSERT_TRUE(read.Problem.isEmpty()) << read.Problem.toStdString();
+    ASSERT_EQ(read.Records.size(), 2);
+    EXPECT_EQ(read.Records[1].value("CALL"), QStringLiteral("JR1XYZ"));
+    EXPECT_EQ(read.Records[1].value("COMMENT"), QString(4096, QLatin1Char('.')));
     window.reset();
     // The settings written at close load again.
     TXMLIniFile settings(Disk.Path() + QStringLiteral("velmora.xml"));

@@ -1,9 +1,12 @@
 // velmora-fault-saver <folder> [once]: saves the settings file and the day's contact log in
-// that folder over and over, as the program does in the middle of a pass, until it is killed
-// (or one round only with "once"). Each
-// round writes one generation number into every key and every log line, so that a file holding
-// two generations at once shows a torn save. Prints "saving" once the first round is done.
+// that folder over and over, and appends a contact to velmora.adi, as the program does in the
+// middle of a pass, until it is killed (or one round only with "once"). Each
+// round writes one generation number into every key, every log line and its ADIF record, so
+// that a file holding two generations at once shows a torn save. Prints "saving" once the
+// first round is done.
 
+#include "AdifFile.h"
+#include "AdifRecord.h"
 #include "AtomicFile.h"
 #include "ContactLog.h"
 #include "Errors.h"
@@ -40,6 +43,18 @@ void SaveLog(const QString& file, int generation) {
     WriteFileAtomically(file, EncodeLogText(lines));
 }
 
+void AppendContact(const QString& file, int generation) {
+    SatelliteContact contact;
+    contact.When = QDateTime::currentDateTimeUtc();
+    contact.Text = QStringLiteral("JA1ZZZ 59 ROUND-%1").arg(generation);
+    contact.Satellite = QStringLiteral("FO-29");
+    contact.UplinkHz = 145950000;
+    contact.DownlinkHz = 435850000;
+    contact.UplinkMode = QStringLiteral("LSB");
+    AppendAdifRecords(file, AdifHeaderBytes(contact.When),
+                      AdifRecordBytes(AdifFieldsOf(contact, ParseContactText(contact.Text))));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +66,7 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QString settings = folder.filePath(QStringLiteral("velmora.xml"));
     const QString log = folder.filePath(QStringLiteral("20261215.txt"));
+    const QString adif = folder.filePath(QStringLiteral("velmora.adi"));
     try {
         int generation = 0;
         {
@@ -62,6 +78,7 @@ int main(int argc, char** argv) {
             ++generation;
             SaveSettings(settings, generation);
             SaveLog(log, generation);
+            AppendContact(adif, generation);
             if (first) {
                 std::printf("saving\n");
                 std::fflush(stdout);

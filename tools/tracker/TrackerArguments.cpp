@@ -86,8 +86,8 @@ QString CommandList() {
     QStringList names;
     for (const KnownCommand& command : Commands)
         names << QStringLiteral("\"%1\"").arg(QLatin1String(command.Name));
-    // "wine" takes its own options and is handed over before these are parsed.
-    names << QStringLiteral("\"wine\"");
+    // "wine" and "adif" take their own arguments and are handed over before these are parsed.
+    names << QStringLiteral("\"wine\"") << QStringLiteral("\"adif\"");
     return names.join(QStringLiteral(", "));
 }
 
@@ -370,6 +370,7 @@ QString TrackerUsage() {
         "  velmora-tracker station [--qth POSITION | --locator LOCATOR[,HEIGHT_M]]\n"
         "  velmora-tracker satellites [NAME]\n"
         "  velmora-tracker wine   [--prefix DIR] [--key KEY] [--interval SECONDS]\n"
+        "  velmora-tracker adif   FILE... > contacts.adi\n"
         "  velmora-tracker --help\n"
         "\n"
         "Publishes the values a satellite-tracking program such as CALSAT32 publishes for\n"
@@ -448,6 +449,9 @@ QString TrackerUsage() {
         "          velmora-tracker satellites TO-108\n"
         "  wine    mirrors the values a tracking program running under Wine writes into Wine's\n"
         "          registry, live; \"velmora-tracker wine --help\" tells more.\n"
+        "  adif    writes the contacts of Velmora's daily logs (yyyymmdd.txt) as ADIF for LoTW\n"
+        "          and logging programs, times in UTC (read in this machine's time zone);\n"
+        "          \"velmora-tracker adif --help\" tells more.\n"
         "\n"
         "Without --tle, track and passes read the downloaded element files (a satellite in\n"
         "several: its latest elements); without --qth, the saved station.\n"

@@ -2,6 +2,7 @@
 // reads them: once, along a simulated pass, or following a real satellite from its elements.
 // See TrackerUsage() (--help).
 
+#include "AdifCommand.h"
 #include "ElementFolder.h"
 #include "FileLocations.h"
 #include "FlyBy.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     // "wine" runs until it is stopped and has its own options.
     if (app.arguments().value(1) == QLatin1String("wine"))
         return RunWineCommand(app.arguments().mid(2));
+    if (app.arguments().value(1) == QLatin1String("adif"))
+        return RunAdifCommand(app.arguments().mid(2), TrackerSettings::ForThisProgram());
     if (app.arguments().value(1) == QLatin1String("rotator")) {
         TrackerSettings settings = TrackerSettings::ForThisProgram();
         return RunRotatorCommand(app.arguments().mid(2), settings);

@@ -1,6 +1,6 @@
 #pragma once
-// The daily contact log's file name, line layout and file encoding, apart from the window
-// (defined in uMainLog.cpp beside TMain's log operations).
+// The daily contact log's file name, line layout and file encoding, apart from the window:
+// written by TMain (app/uMainLog.cpp), read back by the ADIF conversion.
 
 #include <QByteArray>
 #include <QChar>
@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <cstdint>
 
 // "<folder>yyyymmdd.txt"; folder ends with its separator.
@@ -36,3 +37,20 @@ QByteArray EncodeLogText(const QStringList& lines);
 
 // Reads a log file. False with the reason when it cannot be read or decoded.
 bool ReadLogFile(const QString& path, QStringList& lines, QString& reason);
+
+// One line of a daily log read back: the time stamp as written (local time), the contact's
+// text, the satellite (empty before any), the two passband centres and the uplink mode.
+struct LogLine {
+    QDate Day;
+    QTime Time;
+    QString Text;
+    QString Satellite;
+    int64_t UplinkCentreHz = 0;
+    int64_t DownlinkCentreHz = 0;
+    QString UplinkMode;
+};
+
+// Reads a line of the form BuildLogLine writes, whatever the date and time separators of the
+// locale it was written in. False when the line has another form. A satellite name is one
+// word: a name with blanks in it gives its last word, the others staying with the text.
+bool ParseLogLine(const QString& line, LogLine& parsed);
