@@ -29,11 +29,11 @@ constexpr double Wgs72MuKm3PerS2 = orbit::Wgs72Mu;
 // How long the satellite surely stays on the side of the chosen elevation it is on, from the
 // angle ψ at the Earth's centre between the station and the satellite.
 //
-// Seen from the centre, the satellite's direction turns at |r × v| / r² ≤ v / r, and
-// v² = μ (2/r − 1/a) (the vis-viva law): at most sqrt(μ (2/r_min − 1/a)) / r_min, what it turns
-// at its perigee. In axes turning with the Earth (where the station stands still) the Earth's
-// rotation ω⊕ adds at most its own rate, so ψ changes by no more than
-//     ψ'max = sqrt(μ (2/r_min − 1/a)) / r_min + ω⊕.
+// Seen from the centre, the satellite's direction u turns at |r × v| / r² ≤ v / r, and
+// v² = μ (2/r − 1/a) (the vis-viva law): at most ω = sqrt(μ (2/r_min − 1/a)) / r_min, what it
+// turns at its perigee. In axes turning with the Earth (where the station stands still) the
+// Earth's rotation ω⊕ adds at most its own rate, so ψ changes by no more than
+//     ψ'max = ω + ω⊕.
 // The station's geocentric elevation ε' (above the plane normal to the line from the centre)
 // differs from its geodetic elevation ε by no more than the angle δ between the two verticals
 // (0.19° at most). In the triangle of the centre, the station (at R from it) and the
@@ -41,20 +41,30 @@ constexpr double Wgs72MuKm3PerS2 = orbit::Wgs72Mu;
 //     ψ(ε', r) = acos(R cos ε' / r) − ε',
 // which falls as ε' grows and grows with r (for r > R). Hence:
 //   - ε ≥ min needs ε' ≥ min − δ, so ψ ≤ ψ(min − δ, r_max): beyond that angle the satellite
-//     is below the chosen elevation, and stays there for (ψ − ψ(min − δ, r_max)) / ψ'max;
+//     is below the chosen elevation, and stays there for at least (ψ − ψ(min − δ, r_max)) / ψ'max;
 //   - ψ ≤ ψ(min + δ, r_min) gives ε' ≥ min + δ, so ε ≥ min: within that angle it is above,
-//     and stays there for (ψ(min + δ, r_min) − ψ) / ψ'max.
-// Both hold backward in time as well. No pass (nor a grazing one) can begin or end within such a
-// stretch, so the search leaps over it and samples finely again a step before its end.
+//     and stays there for at least (ψ(min + δ, r_min) − ψ) / ψ'max;
+// backward in time as well. A satellite moving away from that edge stays longer: cos ψ, the
+// station's direction along u, changes at the rate seen in the sample and its rate by no more
+// than |u''| ≤ ω² + 2 ω |r'| / r_min + 2 ω ω⊕ + ω⊕² (turning about the centre, at a rate
+// that changes with the distance, in turning axes), so it cannot reach the edge's cosine before
+// the root of that parabola; |r'| ≤ e sqrt(μ / p) on an ellipse. The longer of the two bounds
+// holds, ahead and behind each on its own. No pass (nor a grazing one) can begin or end within
+// such a stretch, so the search leaps over it and samples finely again a step before its end.
 //
-// r_min, r_max and a come from the mean elements at the epoch, widened by 2% of the radius
-// (which raises ψ'max by 3%): SGP4's short-period terms move the radius of a near-Earth orbit
-// by some km and its speed off the vis-viva law's by about a thousandth, drag lowers the orbit
-// by less than a km a day before the last days of a decaying one, and the Moon and the Sun
-// change a deep-space orbit's eccentricity by thousandths over weeks, all well inside that.
-// A sample found on the wrong side of the region it should be in ends the leaping (and the
-// crossing is sought between the last two samples), so even a bound that failed would not
-// jump past a pass it could see.
+// r_min, r_max, a and p come from the mean elements at the epoch, widened by 2% of the radius
+// (which raises ψ'max by 3%), the eccentricity by 0.01 in |r'|, and |u''| by 10%: SGP4's
+// short-period terms move the radius of a near-Earth orbit by some km and its speed off the
+// vis-viva law's by about a thousandth, J2 pulls across the line from the centre by a
+// thousandth of gravity, drag lowers the orbit by less than a km a day before the last days of
+// a decaying one, and the Moon and the Sun change a deep-space orbit's eccentricity by
+// thousandths over weeks, all well inside that. A sample found on the wrong side of the region
+// it should be in ends the leaping (and the crossing is sought between the last two samples),
+// so even a bound that failed would not jump past a pass it could see.
+struct Stretch {
+    double Ahead = 0, Behind = 0; // seconds
+};
+
 class SkyRegions {
 public:
     SkyRegions(const Sgp4& satellite, const Station& station, double minElevationDeg) {
@@ -62,14 +72,17 @@ public:
         const double rMin = a * (1.0 - e) * (1.0 - Widening);
         const double rMax = a * (1.0 + e) * (1.0 + Widening);
         const double aMax = a * (1.0 + Widening);
+        const double pMin = a * (1.0 - e * e) * (1.0 - Widening);
         const Vec3& s = station.Position();
         FStationRadius = std::sqrt(Dot(s, s));
         FStationDirection = {s.X / FStationRadius, s.Y / FStationRadius, s.Z / FStationRadius};
         // Below the station (a decaying orbit) the triangle's reasoning does not hold.
         if (rMin <= FStationRadius)
             return;
-        FMaxRate = std::sqrt(Wgs72MuKm3PerS2 * (2.0 / rMin - 1.0 / aMax)) / rMin +
-                   EarthRotationRadPerSecond;
+        const double turn = std::sqrt(Wgs72MuKm3PerS2 * (2.0 / rMin - 1.0 / aMax)) / rMin;
+        const double radialSpeed = (e + 0.01) * std::sqrt(Wgs72MuKm3PerS2 / pMin);
+        FMaxRate = turn + EarthRotationRadPerSecond;
+        FMaxAcceleration = 1.1 * (FMaxRate * FMaxRate + 2.0 * turn * radialSpeed / rMin);
         const double delta = std::acos(std::clamp(Dot(FStationDirection, station.Up()), -1.0, 1.0));
         const double minimum = minElevationDeg * DegToRad;
         FBelowBeyond = Psi(minimum - delta, rMax);
@@ -77,18 +90,32 @@ public:
         FUsable = true;
     }
 
-    // Seconds either side of the instant during which the satellite at `position` (Earth-fixed)
-    // surely stays on its side of the chosen elevation; 0 near the edge.
-    double Steady(const Vec3& position, bool above) const {
+    // How long before and after the instant the satellite in `state` (Earth-fixed) surely stays
+    // on its side of the chosen elevation; nothing near the edge.
+    Stretch Steady(const EarthFixedState& state, bool above) const {
         if (!FUsable)
-            return 0;
-        const double r = std::sqrt(Dot(position, position));
-        const double psi = std::acos(std::clamp(Dot(position, FStationDirection) / r, -1.0, 1.0));
-        if (!above && psi > FBelowBeyond)
-            return (psi - FBelowBeyond) / FMaxRate;
-        if (above && psi < FAboveWithin)
-            return (FAboveWithin - psi) / FMaxRate;
-        return 0;
+            return {};
+        const Vec3& p = state.Position;
+        const double r = std::sqrt(Dot(p, p));
+        const double cosPsi = std::clamp(Dot(p, FStationDirection) / r, -1.0, 1.0);
+        const double psi = std::acos(cosPsi);
+        double first = 0, gap = 0, towards = 0;
+        // The rate of cos ψ: the station's direction along u' = (v − r' u) / r.
+        const Vec3& v = state.Velocity;
+        const double radial = Dot(v, p) / r;
+        const double cosPsiRate = (Dot(v, FStationDirection) - radial * cosPsi) / r;
+        if (!above && psi > FBelowBeyond) {
+            first = (psi - FBelowBeyond) / FMaxRate;
+            gap = std::max(0.0, std::cos(FBelowBeyond) - cosPsi);
+            towards = cosPsiRate;
+        } else if (above && psi < FAboveWithin) {
+            first = (FAboveWithin - psi) / FMaxRate;
+            gap = std::max(0.0, cosPsi - std::cos(FAboveWithin));
+            towards = -cosPsiRate;
+        } else {
+            return {};
+        }
+        return {std::max(first, Reach(gap, towards)), std::max(first, Reach(gap, -towards))};
     }
 
 private:
@@ -100,18 +127,26 @@ private:
                geocentricElevation;
     }
 
+    // The first time at which gap − towards·t − ½·a·t² comes to 0 (in the form that keeps its
+    // digits for either sign of `towards`).
+    double Reach(double gap, double towards) const {
+        const double root = std::sqrt(towards * towards + 2.0 * FMaxAcceleration * gap);
+        return towards > 0 ? 2.0 * gap / (towards + root) : (root - towards) / FMaxAcceleration;
+    }
+
     bool FUsable = false;
     double FStationRadius = 0;
     Vec3 FStationDirection;
-    double FMaxRate = 0;      // rad/s
-    double FBelowBeyond = 0;  // rad
-    double FAboveWithin = -1; // rad
+    double FMaxRate = 0;         // rad/s
+    double FMaxAcceleration = 0; // rad/s²
+    double FBelowBeyond = 0;     // rad
+    double FAboveWithin = -1;    // rad
 };
 
 struct Sample {
     double Unix = 0;
     double Elevation = 0; // above the chosen minimum, degrees
-    double Steady = 0;    // SkyRegions::Steady
+    Stretch Steady;
 };
 
 class ElevationFunction {
@@ -121,18 +156,20 @@ public:
           FRegions(satellite, station, minElevationDeg) {}
 
     // Elevation above the chosen minimum, degrees.
-    double operator()(double unix) const { return FStation.ElevationDeg(Position(unix)) - FMin; }
+    double operator()(double unix) const {
+        return FStation.ElevationDeg(State(unix).Position) - FMin;
+    }
 
     Sample At(double unix) const {
-        const Vec3 position = Position(unix);
-        const double elevation = FStation.ElevationDeg(position) - FMin;
-        return {unix, elevation, FRegions.Steady(position, elevation > 0)};
+        const EarthFixedState state = State(unix);
+        const double elevation = FStation.ElevationDeg(state.Position) - FMin;
+        return {unix, elevation, FRegions.Steady(state, elevation > 0)};
     }
 
 private:
-    Vec3 Position(double unix) const {
+    EarthFixedState State(double unix) const {
         const TemeState teme = FSatellite.Propagate((unix - FSatellite.EpochUnix()) / 60.0);
-        return TemeToEarthFixed(teme, unix).Position;
+        return TemeToEarthFixed(teme, unix);
     }
 
     const Sgp4& FSatellite;
@@ -141,10 +178,11 @@ private:
     SkyRegions FRegions;
 };
 
-// How far the next sample may lie from `at`: a leap to a step before the end of a steady
-// stretch, else `step`.
-double NextStep(const Sample& at, double step) {
-    return at.Steady > 2 * StepSeconds ? std::max(step, at.Steady - StepSeconds) : step;
+// How far the next sample may lie from `at`, forward (`direction` 1) or back (-1): a leap to a
+// step before the end of a steady stretch, else `step`.
+double NextStep(const Sample& at, double step, int direction = 1) {
+    const double steady = direction > 0 ? at.Steady.Ahead : at.Steady.Behind;
+    return steady > 2 * StepSeconds ? std::max(step, steady - StepSeconds) : step;
 }
 
 // The instant between `below` and `above` (of either order in time) where the elevation
@@ -203,7 +241,7 @@ std::optional<double> EdgeOfPass(const ElevationFunction& f, Sample inside, int 
                                  double periodSeconds) {
     for (double walked = 0; walked < MaxPassSeconds;) {
         const double step =
-            NextStep(inside, walked < periodSeconds ? StepSeconds : DriftStepSeconds);
+            NextStep(inside, walked < periodSeconds ? StepSeconds : DriftStepSeconds, direction);
         const Sample next = f.At(inside.Unix + direction * step);
         if (next.Elevation <= 0)
             return Crossing(f, next.Unix, inside.Unix);
@@ -258,13 +296,14 @@ PassSearch SearchPasses(const Sgp4& satellite, const Station& station, double fr
             passes.push_back(pass);
     };
     while (s0.Unix < toUnix) {
-        if (up == (s1.Elevation > 0) && s1.Steady > 2 * StepSeconds) {
+        if (up == (s1.Elevation > 0) && s1.Steady.Behind >= StepSeconds &&
+            s1.Steady.Ahead > 2 * StepSeconds) {
             // Nothing changes within the steady stretch about s1 (it reaches back past s0):
             // sample again from a step before its end, and leap on while that is steady too.
             Sample from = s1;
             Sample landed = f.At(from.Unix + NextStep(from, StepSeconds));
             while (landed.Unix < toUnix && up == (landed.Elevation > 0) &&
-                   landed.Steady > 2 * StepSeconds) {
+                   landed.Steady.Ahead > 2 * StepSeconds) {
                 from = landed;
                 landed = f.At(from.Unix + NextStep(from, StepSeconds));
             }
@@ -286,7 +325,7 @@ PassSearch SearchPasses(const Sgp4& satellite, const Station& station, double fr
             finish(Crossing(f, s1.Unix, s0.Unix));
             up = false;
         } else if (!up && s1.Elevation > s0.Elevation && s1.Elevation >= s2.Elevation &&
-                   s1.Steady < StepSeconds) {
+                   std::min(s1.Steady.Ahead, s1.Steady.Behind) < StepSeconds) {
             // A peak below the minimum between samples, not surely below it throughout: look
             // whether it rises above it.
             const double top = Highest(f, s0.Unix, s2.Unix);
