@@ -44,13 +44,14 @@ constexpr double Wgs72MuKm3PerS2 = orbit::Wgs72Mu;
 //     is below the chosen elevation, and stays there for at least (ψ − ψ(min − δ, r_max)) / ψ'max;
 //   - ψ ≤ ψ(min + δ, r_min) gives ε' ≥ min + δ, so ε ≥ min: within that angle it is above,
 //     and stays there for at least (ψ(min + δ, r_min) − ψ) / ψ'max;
-// backward in time as well. A satellite moving away from that edge stays longer: cos ψ, the
-// station's direction along u, changes at the rate seen in the sample and its rate by no more
-// than |u''| ≤ ω² + 2 ω |r'| / r_min + 2 ω ω⊕ + ω⊕² (turning about the centre, at a rate
-// that changes with the distance, in turning axes), so it cannot reach the edge's cosine before
-// the root of that parabola; |r'| ≤ e sqrt(μ / p) on an ellipse. The longer of the two bounds
-// holds, ahead and behind each on its own. No pass (nor a grazing one) can begin or end within
-// such a stretch, so the search leaps over it and samples finely again a step before its end.
+// backward in time as well. A satellite moving away from that edge stays longer: cos ψ (the
+// station's direction along u) changes at the rate seen in the sample, and that rate itself
+// changes by no more than |u''| ≤ ω² + 2 ω |r'| / r_min + 2 ω ω⊕ + ω⊕² (the terms of turning
+// about the centre, of a turn rate that changes with the distance, and of the turning axes);
+// so cos ψ cannot reach the edge's cosine before the parabola of that rate and that bound
+// does. On an ellipse |r'| ≤ e sqrt(μ / p). The longer of the two bounds holds, ahead and
+// behind each on its own. No pass (nor a grazing one) can begin or end within such a stretch,
+// so the search leaps over it and samples finely again a step before its end.
 //
 // r_min, r_max, a and p come from the mean elements at the epoch, widened by 2% of the radius
 // (which raises ψ'max by 3%), the eccentricity by 0.01 in |r'|, and |u''| by 10%: SGP4's
