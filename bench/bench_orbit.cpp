@@ -5,6 +5,11 @@
 //     resonant, integrated from their epoch three days before): within 3 times the near-Earth
 //     median;
 //   - a 24-hour pass search for 15 near-Earth satellites (what passes does): within 1 s;
+//   - a 24-hour pass search over the 80 sets of a full "amateur" group
+//     (tests/data/station/amateur80.txt) from one station, what the Tracking window and
+//     passes do for such a group: within 16.5 ms, a sixth of the 99 ms (median, processor time
+//     alike) that the search took on the development machine when it sampled every satellite
+//     every 20 s, before it chose its step from the orbit;
 //   - reading an OMM JSON file of 10,000 objects, the size of CelesTrak's "active" group, as
 //     CelesTrak writes it: within 200 ms.
 // The element sets are those of tests/data/orbit, spread over the sky by turning their nodes
@@ -161,6 +166,31 @@ int main() {
         }
         std::printf("(%zu passes of 15 satellites in 24 h)\n", passes);
         met &= Report("24-hour pass search, 15 satellites", Summarise(samples), "ms", 1000);
+    }
+    {
+        // From Tokyo, starting half a day past the sets' epochs, a round an hour later than the
+        // one before.
+        std::vector<Sgp4> models;
+        for (const TwoLineElements& set : ReadElementFile(
+                 QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/station/amateur80.txt")))
+            models.emplace_back(set);
+        const double start = 1797292800.0; // 2026-12-15 00:00 UTC
+        std::vector<double> samples, processor;
+        size_t passes = 0;
+        for (int round = 0; round < 9; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            const std::clock_t started = std::clock();
+            passes = 0;
+            const double from = start + round * 3600.0;
+            for (const Sgp4& model : models)
+                passes += SearchPasses(model, station, from, from + 86400).Passes.size();
+            processor.push_back(double(std::clock() - started) * 1000.0 / CLOCKS_PER_SEC);
+            samples.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("(%zu passes of %zu satellites in 24 h; median processor time %.1f ms)\n",
+                    passes, models.size(), Summarise(processor).Median);
+        met &= Report("24-hour pass search, 80-set amateur group", Summarise(samples), "ms", 16.5);
     }
     {
         QTemporaryDir folder;

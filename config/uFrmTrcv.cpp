@@ -312,10 +312,17 @@ void TfrmTrcv::cmbModelChange(QObject*) {
     for (int i = 0; i < XmlBaudRates->Count(); ++i)
         AddComboItem(ui->cmbBaudRate, XmlBaudRates->BaudRate(i), false);
 
-    // Addresses offered by earlier models stay in the list.
+    // Addresses offered by earlier models stay in the list. An ICOM radio answers only at its
+    // CI-V address: an empty box takes the model's, and so does one still showing the address
+    // of the model chosen before; an address of the operator's own stays.
     const QString address = XmlModel->Address();
-    if (!address.isEmpty())
+    if (!address.isEmpty()) {
         AddComboItem(ui->cmbAddress, address, true);
+        const QString shown = TrimBlanks(ui->cmbAddress->currentText());
+        if (shown.isEmpty() || (!ModelAddress.isEmpty() && shown == ModelAddress))
+            SetComboText(ui->cmbAddress, address);
+    }
+    ModelAddress = address;
 
     TakeMakerValues();
     TakeModelValues();

@@ -98,6 +98,9 @@ private:
     std::shared_ptr<IXMLMakerType> XmlMaker;
     std::shared_ptr<IXMLModelType> XmlModel;
     std::shared_ptr<IXMLBaudRateSType> XmlBaudRates;
+    // The catalogue address of XmlModel: the box showing it holds a default, not the operator's
+    // choice.
+    QString ModelAddress;
     // The box texts when the boxes last got the focus; choosing that same text again refreshes
     // nothing.
     QString BeforeMaker;

@@ -63,6 +63,10 @@ double Sgp4::PeriodMinutes() const {
     return TwoPi / FMeanMotion;
 }
 
+double Sgp4::SemiMajorAxisKm() const {
+    return std::pow(Ke / FMeanMotion, TwoThirds) * EarthRadiusKm;
+}
+
 Sgp4::Sgp4(const TwoLineElements& elements) : FEpochUnix(elements.EpochUnix) {
     const QString name = elements.DisplayName();
     if (elements.MeanMotionRevPerDay <= 0)

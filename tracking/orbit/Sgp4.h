@@ -41,6 +41,10 @@ public:
     // The period of a set, as the model recovers it (used to tell deep-space sets).
     static double PeriodMinutes(const TwoLineElements& elements);
     bool IsDeepSpace() const { return FDeepSpace.has_value(); }
+    // The mean eccentricity and semi-major axis at the epoch: the orbit's shape and size
+    // without the periodic terms.
+    double Eccentricity() const { return FEccentricity; }
+    double SemiMajorAxisKm() const;
 
 private:
     double FEpochUnix = 0;

@@ -32,6 +32,7 @@ public:
     double LongitudeDeg() const { return FLongitudeDeg; }
     double HeightM() const { return FHeightM; }
     const Vec3& Position() const { return FPosition; } // Earth-fixed, km
+    const Vec3& Up() const { return FUp; }             // the geodetic vertical, a unit vector
 
     LookAngles Look(const EarthFixedState& satellite) const;
     // Elevation only (the pass search needs no more).

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +220,52 @@ TEST_F(FrameTest, AddressListGrowsWithEveryModelChosen) {
         Pick(Frame->cmbModel(), model);
     EXPECT_EQ(Items(Frame->cmbAddress()), QStringList({"58", "58", "5C"}));
     EXPECT_EQ(Frame->cmbAddress()->currentText(), "7F");
+}
+
+// The CI-V addresses the program ships: each ICOM model fills an empty address box with its
+// own, and replaces the address of the model chosen before, never one the operator typed.
+TEST_F(FrameTest, IcomModelsFillTheAddressBoxFromTheShippedCatalogue) {
+    QFile::remove(Folder.File("Transceiver.xml"));
+    ASSERT_TRUE(QFile::copy(VELMORA_SHIPPED_CATALOGUE, Folder.File("Transceiver.xml")));
+    TfrmTrcv frame;
+    ShowActive(&frame);
+    QTest::mouseClick(frame.cbxEnable(), Qt::LeftButton);
+    Pick(frame.cmbMaker(), "ICOM");
+    ASSERT_EQ(frame.cmbAddress()->currentText(), "");
+    const struct {
+        const char* Maker;
+        const char* Model;
+        const char* Address;
+    } choices[] = {
+        {"ICOM", "IC-9700", "A2"},
+        {"ICOM", "IC-9100", "7C"},
+        {"ICOM", "IC-910", "60"},
+        {"Hamlib", "IC-9700 (Hamlib)", "A2"},
+        // A radio without a CI-V address leaves the last one shown.
+        {"YAESU", "FT-847", "A2"},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.Model);
+        Pick(frame.cmbMaker(), c.Maker);
+        Pick(frame.cmbModel(), c.Model);
+        EXPECT_EQ(frame.cmbAddress()->currentText(), c.Address);
+    }
+
+    // An address box emptied, or holding blanks only, takes the model's address again.
+    Pick(frame.cmbMaker(), "ICOM");
+    for (const char* emptied : {"", "  "}) {
+        frame.cmbAddress()->setEditText(emptied);
+        Pick(frame.cmbModel(), "IC-910");
+        EXPECT_EQ(frame.cmbAddress()->currentText(), "60") << '"' << emptied << '"';
+        Pick(frame.cmbModel(), "IC-9100");
+    }
+
+    // The operator's own address stays, whichever model follows.
+    frame.cmbAddress()->setEditText("5E");
+    for (const char* model : {"IC-9700", "IC-910"})
+        Pick(frame.cmbModel(), model);
+    EXPECT_EQ(frame.cmbAddress()->currentText(), "5E");
+    EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
 }
 
 TEST_F(FrameTest, CatalogueErrorIsReportedAndEndsTheChoice) {

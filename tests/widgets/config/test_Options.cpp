@@ -257,6 +257,26 @@ TEST_F(OptionsTest, CancelStillStoresTheFramesAsShown) {
     EXPECT_EQ(Read(Section2, "Port"), "COM3");
 }
 
+// An ICOM radio stored without its address (by an earlier version, or with the box emptied)
+// opens with the model's CI-V address, which closing stores; a stored address stays.
+TEST_F(OptionsTest, StoredIcomWithoutAddressGetsTheModelsAddress) {
+    QFile::remove(Folder.File("Transceiver.xml"));
+    ASSERT_TRUE(QFile::copy(VELMORA_SHIPPED_CATALOGUE, Folder.File("Transceiver.xml")));
+    Store(Section1, {{"Enable", "true"}, {"Maker", "ICOM"}, {"Model", "IC-9700"}});
+    Store(Section2,
+          {{"Enable", "true"}, {"Maker", "ICOM"}, {"Model", "IC-9100"}, {"Address", "7E"}});
+    {
+        TOptions dialog;
+        ShowActive(&dialog);
+        EXPECT_EQ(dialog.FrmTrcv1()->cmbAddress()->currentText(), "A2");
+        EXPECT_EQ(dialog.FrmTrcv2()->cmbAddress()->currentText(), "7E");
+        Click(dialog, "btnCancel");
+    }
+    EXPECT_EQ(Read(Section1, "Address"), "A2");
+    EXPECT_EQ(Read(Section2, "Address"), "7E");
+    EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
+}
+
 TEST_F(OptionsTest, StoredChoicesAreAppliedFromTheCatalogue) {
     // A disabled ICOM: the stored address in the box, the model's in the list, the address box
     // enabled; the values worked out afresh, whatever was stored.
