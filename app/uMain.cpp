@@ -119,7 +119,9 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     // Only the group's caption is bold: its controls get the normal weight back.
     for (QWidget* child : ui->grpSatellite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setFont(font);
-    setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
+    // The notice and status lines go below the controls, which keep their places.
+    const int statusHeight = BuildNoticeLine();
+    setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height() + statusHeight);
     FitLabelsToText(ui->grpSatellite);
     FitLabelsToText(ui->centralwidget);
 

@@ -7,7 +7,9 @@
 //                      thread's life
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
 //   uMainLog.cpp       the daily contact log
+//   uMainNotices.cpp   the notice line and the status line under the window's controls
 
+#include "MessageService.h"
 #include "RadioWorker.h"
 #include "TuningEngine.h"
 
@@ -24,6 +26,8 @@
 class QCloseEvent;
 class QKeyEvent;
 class ListeningNotice;
+class NoticeLine;
+class NoticeLog;
 class QTimer;
 class TCalsat32;
 class TSatTransceiver;
@@ -105,6 +109,11 @@ public:
     const QStringList& LogLines() const { return LogFile; }
     QString LogFilePath() const { return LogFileName; }
 
+    // --- Notices (uMainNotices.cpp) -----------------------------------------------------
+    // Shows a notice on the notice line, with the time: nothing waits for the operator.
+    void SayNotice(const QString& text, MsgIcon icon);
+    const NoticeLog& Notices() const;
+
     TCalsat32* Link() const { return Calsat32; }
     TTrackingWindow* Tracking() const { return TrackingWindow; }
     // The Tracking window's clock (seconds since 1970 UTC), given before it is first opened;
@@ -141,6 +150,9 @@ private:
     void Render(const TuningEffects& effects);
     void ShowFields(const TuningEffects& effects);
     void ShowNotice(const TuningEffects& effects);
+    // Where an exchange's messages and failures are said: on the notice line while tuning
+    // goes on, or in boxes (the open's and the close's, which the CAT switch waits for).
+    enum class SaidIn { NoticeLine, Boxes };
     void SendToRadios(const std::vector<RadioCommand>& commands);
     // One step per command, and the side each works on.
     static RadioWorker::Steps CommandSteps(const std::vector<RadioCommand>& commands,
@@ -153,7 +165,8 @@ private:
     // Shows what an exchange with the radios asked to show and what it raised. `sides` gives
     // the side (RadioSide) each step worked on. A side that fails is said once, and again
     // only after it has since gone through an exchange.
-    void ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides);
+    void ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides,
+                          SaidIn where = SaidIn::NoticeLine);
     QString ShownFreq(int64_t value) const;
 
     // Connection control (uMainCat.cpp)
@@ -183,6 +196,10 @@ private:
     void btnLoopTestClick();
     QString SatelliteSection() const;
 
+    // Notices (uMainNotices.cpp): builds the notice and status lines below the window's own
+    // controls; returns their height.
+    int BuildNoticeLine();
+
     // Contact log (uMainLog.cpp)
     void PrepareLog();
     void SaveLog(); // throws FileError; the lines stay in memory
@@ -197,6 +214,7 @@ private:
 
     TCalsat32* Calsat32 = nullptr;
     ListeningNotice* Notice = nullptr;
+    NoticeLine* FNoticeLine = nullptr;
     QString XmlIniFile;
     // Opened by the first Tracking command, kept (hidden when closed) until the window goes.
     TTrackingWindow* TrackingWindow = nullptr;

@@ -68,9 +68,20 @@ bool IsUplink(const RadioCommand& command) {
 
 } // namespace
 
-void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides) {
+void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides,
+                             SaidIn where) {
+    // A box runs its own event loop until the operator closes it: shown from here, inside the
+    // answer to a tick, it would keep that tick from ending and so the next from starting.
+    const auto say = [this, where](const QString& text, MsgIcon icon, MsgButton button) {
+        if (where == SaidIn::NoticeLine)
+            SayNotice(text, icon);
+        else if (icon == MsgIcon::Error && button == MsgButton::Ok)
+            ReportError(text);
+        else
+            ShowMessage(text, icon, button);
+    };
     for (const MessageRequest& message : outcome.Messages)
-        ShowMessage(message.Text, message.Icon, message.Button);
+        say(message.Text, message.Icon, message.Button);
     // A radio that has gone or babbles, or a notice a driver gives (a tone the radio lacks, an
     // uplink rigctld cannot reach), would otherwise come back at every tick: the first failure
     // of a side is said, and nothing more of that side until it goes through an exchange
@@ -97,9 +108,9 @@ void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vec
                           (side == NoSide ? FFailingSides == NoSide : !(FFailingSides & side));
         FFailingSides |= side;
         FReportedFailures[text] |= side == NoSide ? (UplinkSide | DownlinkSide) : side;
-        // Entered before the box, whose message loop may bring the same failure again.
+        // Entered before a box, whose message loop may bring the same failure again.
         if (news)
-            ReportError(text);
+            say(text, MsgIcon::Error, MsgButton::Ok);
     }
 }
 
@@ -147,10 +158,10 @@ void TMain::ShowFields(const TuningEffects& effects) {
 
 void TMain::ShowNotice(const TuningEffects& effects) {
     if (!effects.SilentRadio.isEmpty())
-        ShowMessage(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
-                                   "its cable and its CAT settings; Velmora keeps trying.")
-                        .arg(effects.SilentRadio),
-                    MsgIcon::Warning, MsgButton::Ok);
+        SayNotice(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
+                                 "its cable and its CAT settings; Velmora keeps trying.")
+                      .arg(effects.SilentRadio),
+                  MsgIcon::Warning);
 }
 
 void TMain::Render(const TuningEffects& effects) {
