@@ -157,7 +157,15 @@ void TMain::ShowFields(const TuningEffects& effects) {
 }
 
 void TMain::ShowNotice(const TuningEffects& effects) {
-    if (!effects.SilentRadio.isEmpty())
+    if (effects.SilentRadio.isEmpty())
+        return;
+    // A side whose failure has been said (a reply it garbled, an uplink rigctld cannot reach)
+    // reads as silent too: that is the same news. Said or not, the side is failing until it
+    // answers.
+    const int side = effects.SilentRadio == QLatin1String("uplink") ? UplinkSide : DownlinkSide;
+    const bool news = !(FFailingSides & side);
+    FFailingSides |= side;
+    if (news)
         SayNotice(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
                                  "its cable and its CAT settings; Velmora keeps trying.")
                       .arg(effects.SilentRadio),
@@ -277,20 +285,24 @@ void TMain::BeginTick() {
         FinishTick(session, RadioReading());
         return;
     }
-    Radios->Post(
-        std::move(steps), [this, reading, session, sides](const RadioWorker::Outcome& outcome) {
-            // An answer to a connection that has since been closed or reopened is late.
-            if (session != FCatSession)
-                return;
-            // A read that got no answer (0 Hz) raised nothing, but the side has not
-            // answered either: what it failed with stays said.
-            std::vector<int> answered = sides;
-            for (int& side : answered)
-                if ((side == UplinkSide ? reading->Uplink : reading->Downlink) == uint32_t(0))
-                    side = NoSide;
-            ShowRadioOutcome(outcome, answered);
-            FinishTick(session, *reading);
-        });
+    Radios->Post(std::move(steps), [this, reading, session,
+                                    sides](const RadioWorker::Outcome& outcome) {
+        // An answer to a connection that has since been closed or reopened is late.
+        if (session != FCatSession)
+            return;
+        // A read that got no answer (0 Hz) and raised nothing has not answered either:
+        // what its side failed with stays said. One that raised is that side's failure.
+        std::vector<int> answered = sides;
+        for (size_t step = 0; step < answered.size(); ++step) {
+            int& side = answered[step];
+            const bool raised = step < outcome.StepFailures.size() && outcome.StepFailures[step];
+            if (!raised &&
+                (side == UplinkSide ? reading->Uplink : reading->Downlink) == uint32_t(0))
+                side = NoSide;
+        }
+        ShowRadioOutcome(outcome, answered);
+        FinishTick(session, *reading);
+    });
 }
 
 void TMain::FinishTick(uint64_t session, const RadioReading& reading) {
