@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -104,7 +105,9 @@ KeyCommand CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
 
 } // namespace
 
-TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
+TMain::TMain(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()),
+      FTrackingAge(QDateTime::currentMSecsSinceEpoch()) {
     ui->setupUi(this);
 
     // What Designer cannot say: title-bar buttons, the pixel font, ids, timers, the QSO box.

@@ -11,6 +11,7 @@
 
 #include "MessageService.h"
 #include "RadioWorker.h"
+#include "TrackingAge.h"
 #include "TuningEngine.h"
 
 #include <QColor>
@@ -199,6 +200,9 @@ private:
     // Notices (uMainNotices.cpp): builds the notice and status lines below the window's own
     // controls; returns their height.
     int BuildNoticeLine();
+    // After each poll of the tracking link and at CAT on: the values' age on the status line,
+    // and on the notice line when they go stale or fresh again while CAT is on.
+    void ShowTrackingAge();
 
     // Contact log (uMainLog.cpp)
     void PrepareLog();
@@ -215,6 +219,8 @@ private:
     TCalsat32* Calsat32 = nullptr;
     ListeningNotice* Notice = nullptr;
     NoticeLine* FNoticeLine = nullptr;
+    // Started with the window: values written before it are an earlier run's.
+    TrackingAge FTrackingAge;
     QString XmlIniFile;
     // Opened by the first Tracking command, kept (hidden when closed) until the window goes.
     TTrackingWindow* TrackingWindow = nullptr;

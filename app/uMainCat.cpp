@@ -62,6 +62,8 @@ void TMain::StartCat() {
     Radios->Post(
         [](TSatTransceiver& pair) { pair.Open(); },
         [this, session](const RadioWorker::Outcome& outcome) { CatOpened(session, outcome); });
+    // Values nothing publishes any more are said as CAT goes on.
+    ShowTrackingAge();
 }
 
 void TMain::CatOpened(uint64_t session, const RadioWorker::Outcome& outcome) {

@@ -4,7 +4,10 @@
 
 #include "uMain.h"
 
+#include "Calsat32.h"
 #include "NoticeLine.h"
+
+#include <QDateTime>
 
 #include <QStatusBar>
 
@@ -39,4 +42,17 @@ void TMain::SayNotice(const QString& text, MsgIcon icon) {
 
 const NoticeLog& TMain::Notices() const {
     return FNoticeLine->Log();
+}
+
+void TMain::ShowTrackingAge() {
+    if (!Calsat32 || !FNoticeLine)
+        return;
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    const bool read = Calsat32->ValuesRead();
+    const int64_t written = Calsat32->WrittenAt();
+    FNoticeLine->SetValuesAge(FTrackingAge.StatusText(read, written, now));
+    const QString notice = FTrackingAge.Update(read, written, now, Engine.Running());
+    if (!notice.isEmpty())
+        SayNotice(notice,
+                  TrackingAge::IsStale(written, now) ? MsgIcon::Warning : MsgIcon::Information);
 }
