@@ -74,6 +74,15 @@ TEST_F(TuningTest, NoBoxOrNoticeHoldsUpTheRadios) {
         auto main = MakeMain();
         Track(*main, QString::fromLatin1(c.satellite), QStringLiteral("-4500"));
         main->SetStage(TStage::tsDownlink);
+        // The tracking program goes on rewriting its key, as one does once a second: the values
+        // stay fresh however long the row takes.
+        QTimer publishing;
+        QObject::connect(&publishing, &QTimer::timeout, [&] {
+            QFile file(registry);
+            if (file.open(QIODevice::ReadWrite))
+                file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+        });
+        publishing.start(500);
         Timer(*main, "tmrClock")->setInterval(200);
 
         // Frames since the box opened, or since the notice was said.
