@@ -95,10 +95,12 @@ TEST_F(TuningTest, AnUplinkRigctldCannotReachIsOneMessageWithTheRemedy) {
                             Folder.File(QStringLiteral("Transceiver.xml"))));
     const struct {
         const char* what;
-        TStage stage;
+        TStage atCatOn;
+        TStage stage; // switched to after a tick
     } cases[] = {
-        {"Uplink stage: the uplink is read", TStage::tsUplink},
-        {"Downlink stage: the uplink is tuned", TStage::tsDownlink},
+        {"Uplink stage: the uplink is read", TStage::tsUplink, TStage::tsUplink},
+        {"Downlink stage: the uplink is tuned", TStage::tsDownlink, TStage::tsDownlink},
+        {"Uplink stage after the Satellite stage", TStage::tsSatellite, TStage::tsUplink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,18 +109,20 @@ TEST_F(TuningTest, AnUplinkRigctldCannotReachIsOneMessageWithTheRemedy) {
         UsePort(QStringLiteral("1"), server.Address(), QStringLiteral("NET rigctl"));
         auto main = MakeMain();
         Track(*main, QStringLiteral("FO-29"), QStringLiteral("-4500"));
-        main->SetStage(c.stage);
+        main->SetStage(c.atCatOn);
         Messages.Clear();
 
         ClickCat(*main);
+        main->ClockTick();
+        main->SetStage(c.stage);
         for (int tick = 0; tick < 3; ++tick)
             main->ClockTick();
-        ASSERT_EQ(Messages.Texts().size(), 1) << Messages.Texts().join("\n");
-        const QString said = Messages.Texts().first();
+        EXPECT_EQ(Messages.Texts().size(), 1) << Messages.Texts().join("\n");
+        const QString said = Messages.Texts().value(0);
         EXPECT_TRUE(said.contains(QLatin1String("serves the current VFO only"))) << said;
         EXPECT_TRUE(said.contains(QLatin1String("--vfo"))) << said;
         EXPECT_TRUE(said.contains(QLatin1String("Satellite stage"))) << said;
-        EXPECT_TRUE(Messages.Messages().first().OnNoticeLine);
+        EXPECT_TRUE(Messages.Messages().value(0).OnNoticeLine);
         EXPECT_TRUE(main->Running());
 
         ClickCat(*main);
