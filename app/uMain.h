@@ -186,7 +186,7 @@ private:
     // Runs the message loop until no open or close is under way.
     void WaitWhileCatBusy();
     // Runs a job with the pair now, waiting for any exchange in progress; its messages are
-    // shown and its failure raised here.
+    // shown (on the notice line while CAT is on) and its failure raised here.
     void RunOnRadios(const std::function<void(TSatTransceiver&)>& job);
 
     // Selection (uMainSelection.cpp)

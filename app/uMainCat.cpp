@@ -5,6 +5,7 @@
 #include "ui_uMain.h"
 
 #include "Errors.h"
+#include "MessageService.h"
 #include "RadioWorker.h"
 #include "SatTransceiver.h"
 #include "XMLInifile.h"
@@ -150,8 +151,17 @@ void TMain::WaitWhileCatBusy() {
 }
 
 void TMain::RunOnRadios(const std::function<void(TSatTransceiver&)>& job) {
-    if (Radios)
-        Radios->Run(job).Report();
+    if (!Radios)
+        return;
+    const RadioWorker::Outcome outcome = Radios->Run(job);
+    // What the radios say while tuning goes on (one that answers again) holds nothing up.
+    for (const MessageRequest& message : outcome.Messages)
+        if (Engine.Running())
+            SayNotice(message.Text, message.Icon);
+        else
+            ShowMessage(message.Text, message.Icon, message.Button);
+    if (const std::exception_ptr failure = outcome.Failure())
+        std::rethrow_exception(failure);
 }
 
 TSatTransceiver* TMain::Transceivers() const {
