@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -104,7 +105,9 @@ KeyCommand CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
 
 } // namespace
 
-TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()) {
+TMain::TMain(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()),
+      FTrackingAge(QDateTime::currentMSecsSinceEpoch()) {
     ui->setupUi(this);
 
     // What Designer cannot say: title-bar buttons, the pixel font, ids, timers, the QSO box.
@@ -119,7 +122,9 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     // Only the group's caption is bold: its controls get the normal weight back.
     for (QWidget* child : ui->grpSatellite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setFont(font);
-    setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height());
+    // The notice and status lines go below the controls, which keep their places.
+    const int statusHeight = BuildNoticeLine();
+    setFixedSize(ClientWidth, ClientHeight + ui->MainMenu1->sizeHint().height() + statusHeight);
     FitLabelsToText(ui->grpSatellite);
     FitLabelsToText(ui->centralwidget);
 

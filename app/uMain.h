@@ -8,8 +8,11 @@
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
 //   uMainLog.cpp       the daily contact log, and each contact as a record of velmora.adi
 //   uMainShare.cpp     the station's hub: what other programs read of the radios
+//   uMainNotices.cpp   the notice line and the status line under the window's controls
 
+#include "MessageService.h"
 #include "RadioWorker.h"
+#include "TrackingAge.h"
 #include "TuningEngine.h"
 
 #include <QColor>
@@ -26,6 +29,8 @@ class QCloseEvent;
 class QDateTime;
 class QKeyEvent;
 class ListeningNotice;
+class NoticeLine;
+class NoticeLog;
 class QTimer;
 class StationHub;
 class TCalsat32;
@@ -111,6 +116,11 @@ public:
     // velmora.adi beside the day's log: every contact as an ADIF record.
     QString AdifFilePath() const { return FAdifFileName; }
 
+    // --- Notices (uMainNotices.cpp) -----------------------------------------------------
+    // Shows a notice on the notice line, with the time: nothing waits for the operator.
+    void SayNotice(const QString& text, MsgIcon icon);
+    const NoticeLog& Notices() const;
+
     TCalsat32* Link() const { return Calsat32; }
     TTrackingWindow* Tracking() const { return TrackingWindow; }
     // The Tracking window's clock (seconds since 1970 UTC), given before it is first opened;
@@ -147,6 +157,9 @@ private:
     void Render(const TuningEffects& effects);
     void ShowFields(const TuningEffects& effects);
     void ShowNotice(const TuningEffects& effects);
+    // Where an exchange's messages and failures are said: on the notice line while tuning
+    // goes on, or in boxes (the open's and the close's, which the CAT switch waits for).
+    enum class SaidIn { NoticeLine, Boxes };
     void SendToRadios(const std::vector<RadioCommand>& commands);
     // One step per command, and the side each works on.
     static RadioWorker::Steps CommandSteps(const std::vector<RadioCommand>& commands,
@@ -159,7 +172,8 @@ private:
     // Shows what an exchange with the radios asked to show and what it raised. `sides` gives
     // the side (RadioSide) each step worked on. A side that fails is said once, and again
     // only after it has since gone through an exchange.
-    void ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides);
+    void ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides,
+                          SaidIn where = SaidIn::NoticeLine);
     QString ShownFreq(int64_t value) const;
 
     // Connection control (uMainCat.cpp)
@@ -178,7 +192,7 @@ private:
     // Runs the message loop until no open or close is under way.
     void WaitWhileCatBusy();
     // Runs a job with the pair now, waiting for any exchange in progress; its messages are
-    // shown and its failure raised here.
+    // shown (on the notice line while CAT is on) and its failure raised here.
     void RunOnRadios(const std::function<void(TSatTransceiver&)>& job);
 
     // Selection (uMainSelection.cpp)
@@ -194,6 +208,13 @@ private:
     void CreateHub();
     void ConfigureHub();
     void ShareState();
+
+    // Notices (uMainNotices.cpp): builds the notice and status lines below the window's own
+    // controls; returns their height.
+    int BuildNoticeLine();
+    // After each poll of the tracking link and at CAT on: the values' age on the status line,
+    // and on the notice line when they go stale or fresh again while CAT is on.
+    void ShowTrackingAge();
 
     // Contact log (uMainLog.cpp)
     void PrepareLog();
@@ -217,6 +238,9 @@ private:
 
     TCalsat32* Calsat32 = nullptr;
     ListeningNotice* Notice = nullptr;
+    NoticeLine* FNoticeLine = nullptr;
+    // Started with the window: values written before it are an earlier run's.
+    TrackingAge FTrackingAge;
     QString XmlIniFile;
     // Opened by the first Tracking command, kept (hidden when closed) until the window goes.
     TTrackingWindow* TrackingWindow = nullptr;

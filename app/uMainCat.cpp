@@ -5,6 +5,7 @@
 #include "ui_uMain.h"
 
 #include "Errors.h"
+#include "MessageService.h"
 #include "RadioWorker.h"
 #include "SatTransceiver.h"
 #include "XMLInifile.h"
@@ -63,6 +64,8 @@ void TMain::StartCat() {
     Radios->Post(
         [](TSatTransceiver& pair) { pair.Open(); },
         [this, session](const RadioWorker::Outcome& outcome) { CatOpened(session, outcome); });
+    // Values nothing publishes any more are said as CAT goes on.
+    ShowTrackingAge();
 }
 
 void TMain::CatOpened(uint64_t session, const RadioWorker::Outcome& outcome) {
@@ -70,16 +73,18 @@ void TMain::CatOpened(uint64_t session, const RadioWorker::Outcome& outcome) {
     UpdateCatButton();
     // A port that cannot be opened is reported by the transceiver itself, which then abandons
     // the open (SilentAbort): Running stays true with the clock stopped, so the next click
-    // switches off and closes what did open. A box shown here runs the message loop, in which
-    // the tracking link may change or lose the satellite: CAT is then off, and stays so.
-    ShowRadioOutcome(outcome, {});
-    if (session != FCatSession || !Engine.Running() || outcome.Dropped || outcome.Failure())
-        return;
-    // Put the radio the engine computes from where it last was, before the first reading.
-    SendToRadios(Engine.FrequenciesAtStart());
-    SetRunning(true);
-    SendToRadios(Engine.ModesAndToneAtStart());
-    BeginTick();
+    // switches off and closes what did open.
+    if (session == FCatSession && Engine.Running() && !outcome.Dropped && !outcome.Failure()) {
+        // Put the radio the engine computes from where it last was, before the first reading.
+        SendToRadios(Engine.FrequenciesAtStart());
+        SetRunning(true);
+        SendToRadios(Engine.ModesAndToneAtStart());
+        BeginTick();
+    }
+    // The open's own boxes (a port that cannot be opened, an address the radio cannot take)
+    // come once tuning has started: ticks go on behind them. Their message loop may see the
+    // tracking link change or lose the satellite: CAT is then off, and stays so.
+    ShowRadioOutcome(outcome, {}, SaidIn::Boxes);
 }
 
 void TMain::StopCat() {
@@ -122,13 +127,14 @@ void TMain::CatClosed(const RadioWorker::Outcome& outcome) {
     // A radio the operator has been told is silent cannot be told to leave satellite mode
     // either: that is the same news, not a second box. A failure already said is not said
     // again.
+    // CAT is off: a box holds up no tuning.
     if (Engine.RadioSilent()) {
         RadioWorker::Outcome messagesOnly;
         messagesOnly.Messages = outcome.Messages;
-        ShowRadioOutcome(messagesOnly, {});
+        ShowRadioOutcome(messagesOnly, {}, SaidIn::Boxes);
         return;
     }
-    ShowRadioOutcome(outcome, {});
+    ShowRadioOutcome(outcome, {}, SaidIn::Boxes);
 }
 
 void TMain::SetCatAllowed(bool allowed) {
@@ -146,8 +152,17 @@ void TMain::WaitWhileCatBusy() {
 }
 
 void TMain::RunOnRadios(const std::function<void(TSatTransceiver&)>& job) {
-    if (Radios)
-        Radios->Run(job).Report();
+    if (!Radios)
+        return;
+    const RadioWorker::Outcome outcome = Radios->Run(job);
+    // What the radios say while tuning goes on (one that answers again) holds nothing up.
+    for (const MessageRequest& message : outcome.Messages)
+        if (Engine.Running())
+            SayNotice(message.Text, message.Icon);
+        else
+            ShowMessage(message.Text, message.Icon, message.Button);
+    if (const std::exception_ptr failure = outcome.Failure())
+        std::rethrow_exception(failure);
 }
 
 TSatTransceiver* TMain::Transceivers() const {
@@ -249,11 +264,15 @@ void TMain::btnActivateClick() {
     }
 
     const double tone = Engine.ActivateTone();
-    RunOnRadios([tone](TSatTransceiver& pair) {
+    const RadioWorker::Outcome keyed = Radios->Run([tone](TSatTransceiver& pair) {
         pair.SetUplinkTone(tone);
         if (tone != 0)
             pair.SetPtt(ttPttOn);
     });
+    // Said on the notice line while tuning goes on; a burst that could not start is abandoned.
+    ShowRadioOutcome(keyed, {UplinkSide});
+    if (keyed.Failure())
+        throw SilentAbort();
     if (tone != 0)
         tmrActivate->start();
     ShareState();
@@ -277,7 +296,8 @@ void TMain::tmrActivateTimer() {
         bActivate = false;
         ui->btnActivateOff->setChecked(true);
         StopCat();
-        ShowRadioOutcome(unkey, {});
+        // CAT is off now: a box holds up no tuning, and the operator must act.
+        ShowRadioOutcome(unkey, {}, SaidIn::Boxes);
         return;
     }
     SetPlTone(Engine.PlTone());

@@ -95,6 +95,7 @@ void TMain::CreateTrackingLink() {
     // Told once when CAT has been On for a while and the link has read nothing.
     Notice = new ListeningNotice(this, Calsat32);
     connect(ui->btnCatOn, &QPushButton::toggled, Notice, &ListeningNotice::CatSwitched);
+    connect(Calsat32, &TCalsat32::Polled, this, [this] { Guarded([this] { ShowTrackingAge(); }); });
     Calsat32->Open();
 }
 

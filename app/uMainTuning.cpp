@@ -68,9 +68,20 @@ bool IsUplink(const RadioCommand& command) {
 
 } // namespace
 
-void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides) {
+void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides,
+                             SaidIn where) {
+    // A box runs its own event loop until the operator closes it: shown from here, inside the
+    // answer to a tick, it would keep that tick from ending and so the next from starting.
+    const auto say = [this, where](const QString& text, MsgIcon icon, MsgButton button) {
+        if (where == SaidIn::NoticeLine)
+            SayNotice(text, icon);
+        else if (icon == MsgIcon::Error && button == MsgButton::Ok)
+            ReportError(text);
+        else
+            ShowMessage(text, icon, button);
+    };
     for (const MessageRequest& message : outcome.Messages)
-        ShowMessage(message.Text, message.Icon, message.Button);
+        say(message.Text, message.Icon, message.Button);
     // A radio that has gone or babbles, or a notice a driver gives (a tone the radio lacks, an
     // uplink rigctld cannot reach), would otherwise come back at every tick: the first failure
     // of a side is said, and nothing more of that side until it goes through an exchange
@@ -97,9 +108,9 @@ void TMain::ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vec
                           (side == NoSide ? FFailingSides == NoSide : !(FFailingSides & side));
         FFailingSides |= side;
         FReportedFailures[text] |= side == NoSide ? (UplinkSide | DownlinkSide) : side;
-        // Entered before the box, whose message loop may bring the same failure again.
+        // Entered before a box, whose message loop may bring the same failure again.
         if (news)
-            ReportError(text);
+            say(text, MsgIcon::Error, MsgButton::Ok);
     }
 }
 
@@ -146,11 +157,19 @@ void TMain::ShowFields(const TuningEffects& effects) {
 }
 
 void TMain::ShowNotice(const TuningEffects& effects) {
-    if (!effects.SilentRadio.isEmpty())
-        ShowMessage(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
-                                   "its cable and its CAT settings; Velmora keeps trying.")
-                        .arg(effects.SilentRadio),
-                    MsgIcon::Warning, MsgButton::Ok);
+    if (effects.SilentRadio.isEmpty())
+        return;
+    // A side whose failure has been said (a reply it garbled, an uplink rigctld cannot reach)
+    // reads as silent too: that is the same news. Said or not, the side is failing until it
+    // answers.
+    const int side = effects.SilentRadio == QLatin1String("uplink") ? UplinkSide : DownlinkSide;
+    const bool news = !(FFailingSides & side);
+    FFailingSides |= side;
+    if (news)
+        SayNotice(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
+                                 "its cable and its CAT settings; Velmora keeps trying.")
+                      .arg(effects.SilentRadio),
+                  MsgIcon::Warning);
 }
 
 void TMain::Render(const TuningEffects& effects) {
@@ -267,20 +286,24 @@ void TMain::BeginTick() {
         FinishTick(session, RadioReading());
         return;
     }
-    Radios->Post(
-        std::move(steps), [this, reading, session, sides](const RadioWorker::Outcome& outcome) {
-            // An answer to a connection that has since been closed or reopened is late.
-            if (session != FCatSession)
-                return;
-            // A read that got no answer (0 Hz) raised nothing, but the side has not
-            // answered either: what it failed with stays said.
-            std::vector<int> answered = sides;
-            for (int& side : answered)
-                if ((side == UplinkSide ? reading->Uplink : reading->Downlink) == uint32_t(0))
-                    side = NoSide;
-            ShowRadioOutcome(outcome, answered);
-            FinishTick(session, *reading);
-        });
+    Radios->Post(std::move(steps), [this, reading, session,
+                                    sides](const RadioWorker::Outcome& outcome) {
+        // An answer to a connection that has since been closed or reopened is late.
+        if (session != FCatSession)
+            return;
+        // A read that got no answer (0 Hz) and raised nothing has not answered either:
+        // what its side failed with stays said. One that raised is that side's failure.
+        std::vector<int> answered = sides;
+        for (size_t step = 0; step < answered.size(); ++step) {
+            int& side = answered[step];
+            const bool raised = step < outcome.StepFailures.size() && outcome.StepFailures[step];
+            if (!raised &&
+                (side == UplinkSide ? reading->Uplink : reading->Downlink) == uint32_t(0))
+                side = NoSide;
+        }
+        ShowRadioOutcome(outcome, answered);
+        FinishTick(session, *reading);
+    });
 }
 
 void TMain::FinishTick(uint64_t session, const RadioReading& reading) {

@@ -18,7 +18,9 @@ thread_local MessageCapture* innermostCapture = nullptr;
 
 } // namespace
 
-void SetMessageService(MessageService* service) { installedService = service; }
+void SetMessageService(MessageService* service) {
+    installedService = service;
+}
 
 MessageService* CurrentMessageService() {
     return installedService ? installedService : &fallbackService;
@@ -30,6 +32,11 @@ void ShowMessage(const QString& text, MsgIcon icon, MsgButton button) {
         return;
     }
     CurrentMessageService()->Show(MessageRequest{text, icon, button});
+}
+
+void TellNoticed(MessageRequest request) {
+    request.OnNoticeLine = true;
+    CurrentMessageService()->Noticed(request);
 }
 
 MessageCapture::MessageCapture() : FOuter(innermostCapture) {

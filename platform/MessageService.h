@@ -1,7 +1,9 @@
 #pragma once
 // Modal message boxes for code that has no widgets of its own (the tracking link, the
 // transceivers, the error report). The executable installs a QMessageBox-backed service;
-// tests install a recorder and assert the exact text, icon and button.
+// tests install a recorder and assert the exact text, icon and button. The service also hears
+// of each notice the main window puts on its notice line instead of a box, so that whoever
+// listens to the program's messages (a recorder) hears all of them, in order.
 
 #include <QList>
 #include <QString>
@@ -13,6 +15,8 @@ struct MessageRequest {
     QString Text;
     MsgIcon Icon = MsgIcon::None;
     MsgButton Button = MsgButton::Ok;
+    // Shown on the main window's notice line, not in a box: nothing waits for the operator.
+    bool OnNoticeLine = false;
 };
 
 class MessageService {
@@ -20,6 +24,8 @@ public:
     virtual ~MessageService() = default;
     // Shows the message and returns when the operator has closed it.
     virtual void Show(const MessageRequest& request) = 0;
+    // A notice the main window has just shown on its notice line; returns at once.
+    virtual void Noticed(const MessageRequest& request) { (void)request; }
 };
 
 // Installs the service used from now on (not owned). nullptr restores the fallback, which
@@ -28,6 +34,8 @@ void SetMessageService(MessageService* service);
 MessageService* CurrentMessageService();
 
 void ShowMessage(const QString& text, MsgIcon icon, MsgButton button);
+// Tells the service of a notice shown on the notice line (request.OnNoticeLine is set).
+void TellNoticed(MessageRequest request);
 
 // Collects the messages shown on this thread while it lives, instead of showing them: code
 // that runs away from the window's thread (the radio worker) hands them back to the window,

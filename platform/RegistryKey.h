@@ -47,7 +47,9 @@ public:
 
     // When the registry was last written as far as the last read saw it, in milliseconds since
     // the Unix epoch; 0 when not known. The stand-in file has one time for all of its keys:
-    // when it was last replaced (its writers replace it whole).
+    // when it was last replaced (its writers replace it whole). On Windows this is the open
+    // key's own last-write time (RegQueryInfoKeyW), which a rewrite of unchanged values moves
+    // too.
     int64_t LastWriteTime() const;
 
 private:

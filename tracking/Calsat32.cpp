@@ -11,6 +11,7 @@
 #include "XMLInifile.h"
 #include "uXMLRoutine.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +68,7 @@ void TCalsat32::Close() {
     FSatellite.clear();
     FRangeRate = 0;
     FRangeRateTime = 0;
+    FWrittenAt = 0;
     FRangeRateText.clear();
     FSampled = false;
 }
@@ -101,6 +103,12 @@ void TCalsat32::Timer1Timer() {
     QStringList values = read();
     if (!values.at(0).isEmpty() || !values.at(1).isEmpty())
         FValuesRead = true;
+    FWrittenAt = FKeyFound ? Reg->LastWriteTime() : 0;
+    // Told after the values are in place, also when a handler below ends the poll early.
+    const auto polled = qScopeGuard([this] {
+        if (FPolling)
+            emit Polled();
+    });
     // The name comes first: while a change event runs, RangeRate still holds the previous
     // poll's value.
     const QString satellite = values.at(0);

@@ -69,6 +69,10 @@ public:
     // time or its time lies ahead of this machine's clock. A rewrite that changes neither text
     // keeps the time. 0 before any poll.
     int64_t RangeRateTime() const { return FRangeRateTime; }
+    // When the key was last written, as the last poll saw it, in milliseconds since 1970 UTC: the
+    // registry's last write (the stand-in file's modification time here; on Windows the key's
+    // last-write time), whether or not the values changed. 0 when not known (no key, no poll).
+    int64_t WrittenAt() const { return FWrittenAt; }
     const TBeacon& Beacon() const { return FBeacon; }
     const TTransPonder& Transponder() const { return FTransponder; }
     // Why the last lookup found the satellite's data bad (its OnErrorSatellite with Error 2):
@@ -84,6 +88,10 @@ public:
 
     // One poll, as the timer runs it (exposed for tests that drive the link by hand).
     void Timer1Timer();
+
+signals:
+    // A poll has read the key (its values and WrittenAt() are those of now).
+    void Polled();
 
 protected:
     virtual void DoChangeSatellite(const QString& Satellite);
@@ -108,6 +116,7 @@ private:
     QString FSatellite;
     double FRangeRate = 0;
     int64_t FRangeRateTime = 0;
+    int64_t FWrittenAt = 0;
     // The text of RangeRate that FRangeRateTime dates; FSampled once a poll has dated one.
     QString FRangeRateText;
     bool FSampled = false;

@@ -175,7 +175,6 @@ void THamlib::Open() {
     FSatelliteMode = tsOff;
     FLastReported.clear();
     FReportedTone = 0;
-    FSubUnreachableReported = false;
     FLost = false;
     FLostReported = false;
     FBackUnsaid = false;
@@ -229,13 +228,13 @@ void THamlib::NoteSubUnreachable() {
     if (!FSubUnreachable)
         return;
     const QString message =
-        QStringLiteral("%1 on %2 serves the current VFO only, so the uplink cannot be set: "
-                       "start rigctld with --vfo (-o) for one radio working both sides.")
+        QStringLiteral("%1 on %2 serves the current VFO only, so the uplink cannot be set or "
+                       "read: start rigctld with --vfo (-o) for one radio working both sides, or "
+                       "use the Satellite stage, where the downlink is still tuned.")
             .arg(HamlibName(), Port());
     FLastError = message;
-    if (FSubUnreachableReported)
-        return;
-    FSubUnreachableReported = true;
+    // Raised at every exchange it spoils, so that the side never passes for one that answers
+    // (nor a reading of it for a radio that is silent); the window says it once.
     throw RadioNotice(message);
 }
 
@@ -464,6 +463,9 @@ void THamlib::GetMainInfo(uint32_t& Freq, QString& Mode) {
 }
 
 void THamlib::GetSubInfo(uint32_t& Freq, QString& Mode) {
+    Freq = 0;
+    Mode.clear();
+    NoteSubUnreachable();
     ReadInfo(FSubVfo, Freq, Mode);
 }
 

@@ -6,9 +6,9 @@
 //
 // Main is the radio's MAIN VFO (VFO A where it has no MAIN), the downlink; sub is its SUB VFO
 // (VFO B where it has no SUB), the uplink. A rigctld started without --vfo reaches only the
-// radio's current VFO: main is that VFO and sub cannot be set (reported once). Satellite mode is
-// Hamlib's satellite-mode function where the radio has it, otherwise split operation with sub as
-// the transmit VFO.
+// radio's current VFO: main is that VFO and sub cannot be set (raised at each such exchange).
+// Satellite mode is Hamlib's satellite-mode function where the radio has it, otherwise split
+// operation with sub as the transmit VFO.
 //
 // Failures. An open that fails shows "Comm Port ---- Open ERROR " with Hamlib's message and
 // abandons the caller's operation, as the serial drivers do; a NET rigctl address is first
@@ -126,7 +126,6 @@ private:
     vfo_t FMainVfo = RIG_VFO_CURR;
     vfo_t FSubVfo = RIG_VFO_NONE;
     bool FSubUnreachable = false;
-    bool FSubUnreachableReported = false;
     QString FLastError;
     QString FLastReported;
     double FReportedTone = 0;

@@ -135,6 +135,16 @@ QByteArray Ft847Simulator::Malform(const QByteArray& answer) const {
     return spoilt;
 }
 
+bool Ft847Simulator::ReadsAsAnswer(const QByteArray& bytes) const {
+    // A status reply: four bytes of BCD frequency digits (one in about forty random ones).
+    if (bytes.size() < 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if ((uchar(bytes[i]) >> 4) > 9 || (uchar(bytes[i]) & 0x0F) > 9)
+            return false;
+    return true;
+}
+
 QByteArray Ft847Simulator::Execute(const QByteArray& frame) {
     const int opcode = uchar(frame[4]);
     if (opcode == kCatOn) {

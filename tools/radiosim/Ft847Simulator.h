@@ -17,6 +17,7 @@ protected:
     QByteArray Execute(const QByteArray& command) override;
     QString CommandText(const QByteArray& command) const override;
     QByteArray Malform(const QByteArray& answer) const override;
+    bool ReadsAsAnswer(const QByteArray& bytes) const override;
     VfoState& VfoOf(Vfo vfo) override;
     QString ModeName(int code) const override;
     int ModeCode(const QString& name) const override;

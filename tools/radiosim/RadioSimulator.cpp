@@ -351,8 +351,10 @@ void RadioSimulator::Answer(const QByteArray& full) {
             break;
         case ReplyBehaviour::Noise:
             answer.resize(full.size());
-            for (char& c : answer)
-                c = char(QRandomGenerator::global()->bounded(256));
+            do {
+                for (char& c : answer)
+                    c = char(QRandomGenerator::global()->bounded(256));
+            } while (ReadsAsAnswer(answer));
             break;
         }
         delayMs = FReplyDelayMs;

@@ -156,6 +156,12 @@ protected:
     virtual QString CommandText(const QByteArray& command) const = 0;
     // The answer spoilt for ReplyBehaviour::Malformed.
     virtual QByteArray Malform(const QByteArray& answer) const = 0;
+    // Random bytes that a driver would read as a well-formed answer are one: noise that
+    // happens to be one is drawn again, so that noise never answers.
+    virtual bool ReadsAsAnswer(const QByteArray& bytes) const {
+        (void)bytes;
+        return false;
+    }
     // Where SetDial/SetPanelMode of `vfo` lands.
     virtual VfoState& VfoOf(Vfo vfo) = 0;
     // The radio's mode table: the name of a code (empty when none), the code of a name (-1).

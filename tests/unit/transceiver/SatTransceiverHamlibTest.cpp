@@ -271,14 +271,20 @@ TEST_F(SatTransceiverHamlibTest, ANetRigctlRadioIsTunedThroughRigctld) {
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
-TEST_F(SatTransceiverHamlibTest, ARigctldWithoutVfosLeavesTheDownlinkAloneAndSaysSoOnce) {
+// Each exchange with the uplink fails with the same cause (the window says it once), so that
+// the side never passes for one that answered, nor its empty reading for a silent radio.
+TEST_F(SatTransceiverHamlibTest, ARigctldWithoutVfosLeavesTheDownlinkAloneAndRaisesTheCause) {
     Rigctld server;
     ASSERT_TRUE(server.Running());
     Configure(pair.MainTransceiver(), QStringLiteral("NET rigctl"), server.Address(), false);
     pair.Open();
     pair.SetDownlinkFreq(435854350);
     EXPECT_THROW(pair.SetUplinkFreq(145952189), RadioNotice);
-    EXPECT_NO_THROW(pair.SetUplinkFreq(145952189));
+    EXPECT_THROW(pair.SetUplinkFreq(145952189), RadioNotice);
+    uint32_t freq = 1;
+    QString mode;
+    EXPECT_THROW(pair.GetUpLinkInfo(freq, mode), RadioNotice);
+    EXPECT_EQ(freq, 0u);
     EXPECT_EQ(AskRigctld(server, {"f"}), QStringList{"435854350"});
     pair.Close();
 }

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -155,10 +156,12 @@ TEST_F(MainWindowTest, EveryControlHasItsNameCaptionPlaceAndTabStop) {
 TEST_F(MainWindowTest, WindowHasItsCaptionClientAreaColoursAndNoMaximizeButton) {
     auto window = MakeShownWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora on CALSAT32"));
-    // The client area below the menu bar, and nothing around it.
+    // The client area below the menu bar, and below it only the notice and status lines.
     const QWidget* menu = window->menuBar();
     EXPECT_EQ(window->centralWidget()->geometry(), QRect(0, menu->height(), 323, 235));
-    EXPECT_EQ(window->size(), QSize(323, menu->height() + 235));
+    const QWidget* notices = window->statusBar();
+    EXPECT_EQ(notices->geometry(), QRect(0, menu->height() + 235, 323, 40));
+    EXPECT_EQ(window->size(), QSize(323, menu->height() + 235 + 40));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -85,3 +85,50 @@ TEST_F(TuningTest, ARadioNoticeIsSaidOnceAndTuningGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+// rigctld without --vfo reaches only the radio's current VFO. In a stage that reads or tunes the
+// uplink, that is one cause: said once, with the remedy, and not as a radio that does not answer.
+TEST_F(TuningTest, AnUplinkRigctldCannotReachIsOneMessageWithTheRemedy) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SHIPPED_CATALOGUE),
+                            Folder.File(QStringLiteral("Transceiver.xml"))));
+    const struct {
+        const char* what;
+        TStage atCatOn;
+        TStage stage; // switched to after a tick
+    } cases[] = {
+        {"Uplink stage: the uplink is read", TStage::tsUplink, TStage::tsUplink},
+        {"Downlink stage: the uplink is tuned", TStage::tsDownlink, TStage::tsDownlink},
+        {"Uplink stage after the Satellite stage", TStage::tsSatellite, TStage::tsUplink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rigctld server(1);
+        ASSERT_TRUE(server.Running());
+        UsePort(QStringLiteral("1"), server.Address(), QStringLiteral("NET rigctl"));
+        auto main = MakeMain();
+        Track(*main, QStringLiteral("FO-29"), QStringLiteral("-4500"));
+        main->SetStage(c.atCatOn);
+        Messages.Clear();
+
+        ClickCat(*main);
+        main->ClockTick();
+        main->SetStage(c.stage);
+        for (int tick = 0; tick < 3; ++tick)
+            main->ClockTick();
+        EXPECT_EQ(Messages.Texts().size(), 1) << Messages.Texts().join("\n");
+        const QString said = Messages.Texts().value(0);
+        EXPECT_TRUE(said.contains(QLatin1String("serves the current VFO only"))) << said;
+        EXPECT_TRUE(said.contains(QLatin1String("--vfo"))) << said;
+        EXPECT_TRUE(said.contains(QLatin1String("Satellite stage"))) << said;
+        EXPECT_TRUE(Messages.Messages().value(0).OnNoticeLine);
+        EXPECT_TRUE(main->Running());
+
+        ClickCat(*main);
+        EXPECT_FALSE(main->Running());
+        Messages.Clear();
+    }
+}
+
+} // namespace

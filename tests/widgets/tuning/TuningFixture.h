@@ -51,6 +51,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 //   GAPS     a mode list with empty items
 //   BROKEN   a tone that is not a number: the catalogue lookup fails
 //   TONE60   FM only, PL 60.0: a tone no CTCSS encoder list holds
+//   LINTONE  FO-29's plan with an uplink PL of 60.0
 inline const char* const TestCatalogue = R"(<?xml version="1.0" encoding="utf-8"?>
 <root>
   <FO-29>
@@ -85,6 +86,11 @@ inline const char* const TestCatalogue = R"(<?xml version="1.0" encoding="utf-8"
     <Transponder><Uplink>145850</Uplink><Downlink>436795</Downlink><Mode>FM</Mode>
       <PLTone>60.0</PLTone><ActivateTone>0</ActivateTone></Transponder>
   </TONE60>
+  <LINTONE>
+    <Beacon><Frequency>435795</Frequency><Mode>CW</Mode></Beacon>
+    <Transponder><Uplink>145900-146000</Uplink><Downlink>435900-435800</Downlink>
+      <Mode>LSB/USB</Mode><PLTone>60.0</PLTone><ActivateTone>0</ActivateTone></Transponder>
+  </LINTONE>
   <BROKEN>
     <Transponder><Uplink>145900-146000</Uplink><Downlink>435900-435800</Downlink>
       <Mode>LSB/USB</Mode><PLTone>sixty-seven</PLTone></Transponder>
