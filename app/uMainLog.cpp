@@ -60,13 +60,13 @@ void TMain::WriteLog() {
     SaveLog();
     if (parsed.Call.isEmpty() && !bCallSignHintGiven) {
         bCallSignHintGiven = true;
-        ShowMessage(QStringLiteral("The contact \"%1\" went to \"%2\" without a call sign: its "
-                                   "first word \"%3\" does not read as one (letters and digits, "
-                                   "at least one of each, with an optional \"/\" part, such as "
-                                   "JA1ABC or JA1ABC/P). Type the call sign first: LoTW and the "
-                                   "logging programs need it in the record. This is said once.")
-                        .arg(text, QDir::toNativeSeparators(FAdifFileName), parsed.FirstWord),
-                    MsgIcon::Information, MsgButton::Ok);
+        SayNotice(QStringLiteral("The contact \"%1\" went to \"%2\" without a call sign: its "
+                                 "first word \"%3\" does not read as one (letters and digits, "
+                                 "at least one of each, with an optional \"/\" part, such as "
+                                 "JA1ABC or JA1ABC/P). Type the call sign first: LoTW and the "
+                                 "logging programs need it in the record. This is said once.")
+                      .arg(text, QDir::toNativeSeparators(FAdifFileName), parsed.FirstWord),
+                  MsgIcon::Information);
     }
 }
 

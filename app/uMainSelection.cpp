@@ -182,7 +182,6 @@ void TMain::ChangeSatellite(const QString& Satellite) {
 
 void TMain::ErrorSatellite(QObject* Sender, const QString& Satellite, int Error) {
     Q_UNUSED(Sender);
-    Q_UNUSED(Error);
     // The pair stays open; the next satellite change closes it. An open still under way, or
     // a tick, finds its connection gone and starts nothing.
     ++FCatSession;
@@ -196,6 +195,9 @@ void TMain::ErrorSatellite(QObject* Sender, const QString& Satellite, int Error)
           static_cast<QWidget*>(ui->btnLoopTest)})
         button->setEnabled(false);
     SetCatAllowed(false);
+    // Bad data: which element held what goes to the notice line, the box keeps its own words.
+    if (Error == 2 && !Calsat32->LoadProblem().isEmpty())
+        SayNotice(Calsat32->LoadProblem(), MsgIcon::Error);
     ShowMessage(Satellite + QStringLiteral(" information is invalid"), MsgIcon::Error,
                 MsgButton::Yes);
 }

@@ -13,7 +13,7 @@ void TMain::CreateHub() {
     Hub = new StationHub(this);
     // What the hub says goes where the window's other notices go, once each.
     connect(Hub, &StationHub::Notice, this,
-            [](const QString& text) { ShowMessage(text, MsgIcon::Warning, MsgButton::Ok); });
+            [this](const QString& text) { SayNotice(text, MsgIcon::Warning); });
     ConfigureHub();
     ShareState();
 }
