@@ -3,10 +3,10 @@
 #include "TTrackingWindow.h"
 #include "TuningFixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QAction>
 #include <QLabel>
 #include <QTest>
 
@@ -236,10 +236,13 @@ TEST_F(TuningTest, UnusableSatelliteIsReportedAndLocksTheButtonsUntilAUsableOne)
     Messages.Clear();
 
     Track(*main, QStringLiteral("BROKEN"), QStringLiteral("0"));
-    ASSERT_EQ(Messages.Messages().size(), 1);
-    EXPECT_EQ(Messages.Messages()[0].Text, "BROKEN information is invalid");
-    EXPECT_EQ(Messages.Messages()[0].Icon, MsgIcon::Error);
-    EXPECT_EQ(Messages.Messages()[0].Button, MsgButton::Yes);
+    // The box keeps its words; which element held what goes to the notice line before it.
+    EXPECT_EQ(Messages.NoticeTexts(),
+              QStringList{"<PLTone> of BROKEN holds \"sixty-seven\", not a tone in hertz (0 for "
+                          "none)"});
+    ASSERT_EQ(Messages.BoxTexts(), QStringList{"BROKEN information is invalid"});
+    EXPECT_EQ(Messages.Messages().back().Icon, MsgIcon::Error);
+    EXPECT_EQ(Messages.Messages().back().Button, MsgButton::Yes);
     EXPECT_EQ(Control<QGroupBox>(*main, "grpSatellite")->title(), "BROKEN");
     EXPECT_FALSE(main->Running());
     EXPECT_FALSE(Button(*main, "btnCatOn")->isChecked());
