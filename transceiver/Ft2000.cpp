@@ -151,12 +151,8 @@ void TFt2000::SendTone(const QString& selector, double Tone) {
     // last satellite's).
     if (number.isEmpty()) {
         Send(state + QStringLiteral("0;"));
-        if (FMissingTone == 0 || FMissingTone == FReportedTone)
-            return;
-        FReportedTone = FMissingTone;
-        throw RadioNotice(
-            QStringLiteral("FT-2000 has no CTCSS tone of %1 Hz: it sends without a tone.")
-                .arg(FormatTone(FMissingTone)));
+        ReportMissingTone(QStringLiteral("FT-2000"), FMissingTone);
+        return;
     }
     Send(state + QStringLiteral("2;") + QLatin1String(kToneNumber) + selector + number +
          QLatin1Char(';'));
@@ -171,14 +167,8 @@ void TFt2000::SetSubTone(double Tone) {
 }
 
 void TFt2000::SetPtt(TPtt Ptt) {
-    if (Ptt == ttPttOn && FMissingTone != 0) {
-        if (FMissingTone == FRefusedPttTone)
-            return;
-        FRefusedPttTone = FMissingTone;
-        throw RadioNotice(QStringLiteral("FT-2000 cannot send the activation tone of %1 Hz, so "
-                                         "the transmitter is not keyed.")
-                              .arg(FormatTone(FMissingTone)));
-    }
+    if (KeyingRefused(Ptt, QStringLiteral("FT-2000")))
+        return;
     // A command that fails on the way may still have reached the radio.
     if (Ptt == ttPttOn)
         FMayBeKeyed = true;

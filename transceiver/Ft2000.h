@@ -45,10 +45,4 @@ private:
     void ReadInformation(const QString& command, uint32_t& Freq);
     void SendMode(const QString& selector, const QString& Mode);
     void SendTone(const QString& selector, double Tone);
-
-    // The tone asked for last where the radio has none such (0: none), the tone last said to
-    // be missing, and the tone for which keying was last refused.
-    double FMissingTone = 0;
-    double FReportedTone = 0;
-    double FRefusedPttTone = 0;
 };

@@ -194,11 +194,7 @@ void TFt847::SendTone(double Tone, uint8_t switchOpcode, uint8_t toneOpcode) {
         SendFrame(code + QLatin1String(kNoFurtherParameters) + ByteText(toneOpcode));
         return;
     }
-    if (FMissingTone == 0 || FMissingTone == FReportedTone)
-        return;
-    FReportedTone = FMissingTone;
-    throw RadioNotice(QStringLiteral("FT-847 has no CTCSS tone of %1 Hz: it sends without a tone.")
-                          .arg(FormatTone(FMissingTone)));
+    ReportMissingTone(QStringLiteral("FT-847"), FMissingTone);
 }
 
 void TFt847::ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode) {
@@ -268,14 +264,8 @@ void TFt847::SetSubTone(double Tone) {
 }
 
 void TFt847::SetPtt(TPtt Ptt) {
-    if (Ptt == ttPttOn && FMissingTone != 0) {
-        if (FMissingTone == FRefusedPttTone)
-            return;
-        FRefusedPttTone = FMissingTone;
-        throw RadioNotice(QStringLiteral("FT-847 cannot send the activation tone of %1 Hz, so the "
-                                         "transmitter is not keyed.")
-                              .arg(FormatTone(FMissingTone)));
-    }
+    if (KeyingRefused(Ptt, QStringLiteral("FT-847")))
+        return;
     // A frame that fails on the way may still have reached the radio.
     if (Ptt == ttPttOn)
         FMayBeKeyed = true;

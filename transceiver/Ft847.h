@@ -55,10 +55,4 @@ private:
     void SendMode(const QString& Mode, uint8_t opcode);
     void SendTone(double Tone, uint8_t switchOpcode, uint8_t toneOpcode);
     void ReadStatus(uint8_t opcode, uint32_t& Freq, QString& Mode);
-
-    // The tone asked for last where the radio has none such (0: none), the tone last said to
-    // be missing, and the tone for which keying was last refused.
-    double FMissingTone = 0;
-    double FReportedTone = 0;
-    double FRefusedPttTone = 0;
 };

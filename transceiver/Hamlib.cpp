@@ -446,11 +446,8 @@ void THamlib::SendTone(vfo_t vfo, double Tone) {
             SendTone(vfo, 0);
         } catch (const RadioNotice&) {
         }
-        if (Tone == FReportedTone)
-            return;
-        FReportedTone = Tone;
-        throw RadioNotice(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
-                              .arg(HamlibName(), FormatTone(Tone)));
+        ReportMissingTone(HamlibName(), Tone);
+        return;
     }
     // Encoder on, then the tone: the order the FT-847 driver uses.
     if (hasSwitch)
@@ -509,14 +506,8 @@ void THamlib::SetSubTone(double Tone) {
 }
 
 void THamlib::SetPtt(TPtt Ptt) {
-    if (Ptt == ttPttOn && FMissingTone != 0) {
-        if (FMissingTone == FRefusedPttTone)
-            return;
-        FRefusedPttTone = FMissingTone;
-        throw RadioNotice(QStringLiteral("%1 cannot send the activation tone of %2 Hz, so the "
-                                         "transmitter is not keyed.")
-                              .arg(HamlibName(), FormatTone(FMissingTone)));
-    }
+    if (KeyingRefused(Ptt, HamlibName()))
+        return;
     if (ReadyToSend())
         SendPtt(Ptt);
 }

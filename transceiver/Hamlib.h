@@ -119,14 +119,9 @@ private:
     // The modes last sent, sent again after a reopen.
     QString FMainMode;
     QString FSubMode;
-    // The tone asked for last where it could not be set (0: none such), and the tone for
-    // which keying was last refused.
-    double FMissingTone = 0;
-    double FRefusedPttTone = 0;
     vfo_t FMainVfo = RIG_VFO_CURR;
     vfo_t FSubVfo = RIG_VFO_NONE;
     bool FSubUnreachable = false;
     QString FLastError;
     QString FLastReported;
-    double FReportedTone = 0;
 };

@@ -86,5 +86,4 @@ private:
     bool FSatelliteStateKnown = false; // FFoundInSatelliteMode read since satellite mode went on
     uint32_t FTransceiveFreq[2] = {0, 0};
     QString FBandMode[2];
-    double FReportedTone = 0;
 };

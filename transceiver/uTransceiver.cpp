@@ -76,6 +76,25 @@ bool TCustomTransceiver::CanTransmit(uint32_t Freq) const {
     return InRanges(TransmitRanges(), Freq);
 }
 
+void TCustomTransceiver::ReportMissingTone(const QString& radio, double Tone) {
+    if (Tone == 0 || Tone == FReportedTone)
+        return;
+    FReportedTone = Tone;
+    throw RadioNotice(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
+                          .arg(radio, FormatTone(Tone)));
+}
+
+bool TCustomTransceiver::KeyingRefused(TPtt Ptt, const QString& radio) {
+    if (Ptt != ttPttOn || FMissingTone == 0)
+        return false;
+    if (FMissingTone == FRefusedPttTone)
+        return true;
+    FRefusedPttTone = FMissingTone;
+    throw RadioNotice(QStringLiteral("%1 cannot send the activation tone of %2 Hz, so the "
+                                     "transmitter is not keyed.")
+                          .arg(radio, FormatTone(FMissingTone)));
+}
+
 void TCustomTransceiver::ClearBuffer() {
     FComPort->Clear();
 }

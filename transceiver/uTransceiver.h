@@ -125,6 +125,19 @@ protected:
     double FSubTone = 0;
     QString FModel;
     bool FMayBeKeyed = false;
+
+    // A CTCSS tone the radio does not have: the driver sends no tone rather than whichever one
+    // the radio holds (the last satellite's), says so once for each such tone, and keeps the
+    // transmitter unkeyed while that tone is asked for, since the transponder would not open.
+    // Throws RadioNotice "<radio> has no CTCSS tone of ..." unless Tone is 0 or the tone last
+    // said to be missing.
+    void ReportMissingTone(const QString& radio, double Tone);
+    // True when a PTT on must not go ahead because FMissingTone is asked for; the first time
+    // for that tone it throws RadioNotice "<radio> cannot send the activation tone ..." instead.
+    bool KeyingRefused(TPtt Ptt, const QString& radio);
+    double FMissingTone = 0;    // the tone asked for last where the radio has none such (0: none)
+    double FReportedTone = 0;   // the tone last said to be missing
+    double FRefusedPttTone = 0; // the tone for which keying was last refused
 };
 
 // The type by which the transceiver pair holds its drivers.
