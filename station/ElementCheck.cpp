@@ -1,5 +1,6 @@
 #include "ElementCheck.h"
 
+#include "DownloadReply.h"
 #include "ElementFileReaders.h"
 #include "ElementParsing.h"
 
@@ -143,16 +144,9 @@ ElementCheck CheckElementReply(const QByteArray& body, qint64 contentLength,
                                const QString& contentType, int setsInOldFile,
                                const QString& source) {
     ElementCheck check;
-    if (body.trimmed().isEmpty()) {
-        check.Reason = QStringLiteral("the reply was empty");
+    check.Reason = ShortReplyReason(body, contentLength);
+    if (!check.Reason.isEmpty())
         return check;
-    }
-    if (contentLength >= 0 && body.size() < contentLength) {
-        check.Reason = QStringLiteral("the download was cut short (%1 of the %2 bytes announced)")
-                           .arg(body.size())
-                           .arg(contentLength);
-        return check;
-    }
     // A ".gz" file named as a source: its bytes read as nothing the program knows.
     if (body.startsWith("\x1f\x8b")) {
         check.Reason = QStringLiteral("a gzip-compressed file came back, not elements as they "

@@ -1,5 +1,7 @@
 #include "SatnogsFiles.h"
 
+#include "DownloadReply.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -130,6 +132,40 @@ QJsonArray JsonRecords(const QByteArray& bytes, const QString& source, QStringLi
     return document.isArray() ? document.array() : QJsonArray{document.object()};
 }
 
+// The records of one file, each made by `make` from its object and its number (from 1); one
+// without its key (named `keyName`, read by `keyOf`) is left out with a line, and a record
+// given twice counts once: the first stands.
+template <typename Record, typename Make, typename KeyOf>
+std::vector<Record> ReadRecords(const QByteArray& bytes, const QString& source,
+                                QStringList& leftOut, const char* keyName, Make make, KeyOf keyOf) {
+    bool parsed = false;
+    const QJsonArray records = JsonRecords(bytes, source, leftOut, parsed);
+    std::vector<Record> read;
+    read.reserve(size_t(records.size()));
+    QSet<QString> seen;
+    for (int i = 0; i < records.size(); ++i) {
+        const QJsonValue record = records.at(i);
+        if (!record.isObject()) {
+            leftOut << QStringLiteral("%1, record %2: not an object").arg(source).arg(i + 1);
+            continue;
+        }
+        Record made = make(record.toObject(), i + 1);
+        const QString key = keyOf(made);
+        if (key.isEmpty()) {
+            leftOut << QStringLiteral("%1, record %2: no %3")
+                           .arg(source)
+                           .arg(i + 1)
+                           .arg(QLatin1String(keyName));
+            continue;
+        }
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        read.push_back(std::move(made));
+    }
+    return read;
+}
+
 } // namespace
 
 SatnogsKind SatnogsKindOf(const QByteArray& head) {
@@ -152,55 +188,18 @@ SatnogsKind SatnogsKindOfFile(const QString& path) {
 
 std::vector<SatnogsTransmitter>
 ReadSatnogsTransmitters(const QByteArray& bytes, const QString& source, QStringList& leftOut) {
-    bool parsed = false;
-    const QJsonArray records = JsonRecords(bytes, source, leftOut, parsed);
-    std::vector<SatnogsTransmitter> transmitters;
-    transmitters.reserve(size_t(records.size()));
-    QSet<QString> seen;
-    for (int i = 0; i < records.size(); ++i) {
-        const QJsonValue record = records.at(i);
-        if (!record.isObject()) {
-            leftOut << QStringLiteral("%1, record %2: not an object").arg(source).arg(i + 1);
-            continue;
-        }
-        SatnogsTransmitter transmitter = SatnogsTransmitterOf(record.toObject(), i + 1);
-        if (transmitter.Uuid.isEmpty()) {
-            leftOut << QStringLiteral("%1, record %2: no uuid").arg(source).arg(i + 1);
-            continue;
-        }
-        // A record given twice counts once: the first stands.
-        if (seen.contains(transmitter.Uuid))
-            continue;
-        seen.insert(transmitter.Uuid);
-        transmitters.push_back(std::move(transmitter));
-    }
-    return transmitters;
+    return ReadRecords<SatnogsTransmitter>(
+        bytes, source, leftOut, "uuid",
+        [](const QJsonObject& object, int number) { return SatnogsTransmitterOf(object, number); },
+        [](const SatnogsTransmitter& transmitter) { return transmitter.Uuid; });
 }
 
 std::vector<SatnogsSatellite> ReadSatnogsSatellites(const QByteArray& bytes, const QString& source,
                                                     QStringList& leftOut) {
-    bool parsed = false;
-    const QJsonArray records = JsonRecords(bytes, source, leftOut, parsed);
-    std::vector<SatnogsSatellite> satellites;
-    satellites.reserve(size_t(records.size()));
-    QSet<QString> seen;
-    for (int i = 0; i < records.size(); ++i) {
-        const QJsonValue record = records.at(i);
-        if (!record.isObject()) {
-            leftOut << QStringLiteral("%1, record %2: not an object").arg(source).arg(i + 1);
-            continue;
-        }
-        SatnogsSatellite satellite = SatnogsSatelliteOf(record.toObject());
-        if (satellite.SatId.isEmpty()) {
-            leftOut << QStringLiteral("%1, record %2: no sat_id").arg(source).arg(i + 1);
-            continue;
-        }
-        if (seen.contains(satellite.SatId))
-            continue;
-        seen.insert(satellite.SatId);
-        satellites.push_back(std::move(satellite));
-    }
-    return satellites;
+    return ReadRecords<SatnogsSatellite>(
+        bytes, source, leftOut, "sat_id",
+        [](const QJsonObject& object, int) { return SatnogsSatelliteOf(object); },
+        [](const SatnogsSatellite& satellite) { return satellite.SatId; });
 }
 
 QString SatnogsRecordNoun(SatnogsKind kind) {
@@ -235,16 +234,9 @@ SatnogsCheck ReadSatnogsFileForUpdate(const QByteArray& bytes) {
 SatnogsCheck CheckSatnogsReply(const QByteArray& body, qint64 contentLength,
                                const QString& contentType, int recordsInOldFile) {
     SatnogsCheck check;
-    if (body.trimmed().isEmpty()) {
-        check.Reason = QStringLiteral("the reply was empty");
+    check.Reason = ShortReplyReason(body, contentLength);
+    if (!check.Reason.isEmpty())
         return check;
-    }
-    if (contentLength >= 0 && body.size() < contentLength) {
-        check.Reason = QStringLiteral("the download was cut short (%1 of the %2 bytes announced)")
-                           .arg(body.size())
-                           .arg(contentLength);
-        return check;
-    }
     const QByteArray start = SatnogsTextStart(body.left(1024)).toLower();
     if (contentType.contains(QLatin1String("text/html"), Qt::CaseInsensitive) ||
         start.startsWith("<!doctype html") || start.contains("<html")) {
