@@ -129,6 +129,19 @@ qsizetype DigitsBefore(const QString& text, qsizetype end) {
     return end;
 }
 
+// The number that ends, after one blank or more, where `start` is: its digits, and `start`
+// moved back to where they begin. False when there is no blank or no digit there.
+bool NumberBefore(const QString& text, qsizetype& start, QString& number) {
+    const qsizetype end = BlanksBefore(text, start);
+    if (end == start)
+        return false;
+    start = DigitsBefore(text, end);
+    if (start == end)
+        return false;
+    number = text.mid(start, end - start);
+    return true;
+}
+
 } // namespace
 
 bool ParseLogLine(const QString& line, LogLine& parsed) {
@@ -146,25 +159,14 @@ bool ParseLogLine(const QString& line, LogLine& parsed) {
     // (no blanks in it, possibly empty), the downlink and uplink centres, then the satellite
     // and the contact's text, which may hold blanks.
     const QString rest = line.mid(m.capturedLength());
-    qsizetype end = rest.size();
-    qsizetype start = end;
+    qsizetype start = rest.size();
     while (start > 0 && rest.at(start - 1) != QLatin1Char(' '))
         --start;
-    const QString mode = rest.mid(start, end - start);
-    end = BlanksBefore(rest, start);
-    if (end == start)
+    const QString mode = rest.mid(start);
+    QString downlink;
+    QString uplink;
+    if (!NumberBefore(rest, start, downlink) || !NumberBefore(rest, start, uplink))
         return false;
-    start = DigitsBefore(rest, end);
-    if (start == end)
-        return false;
-    const QString downlink = rest.mid(start, end - start);
-    end = BlanksBefore(rest, start);
-    if (end == start)
-        return false;
-    start = DigitsBefore(rest, end);
-    if (start == end)
-        return false;
-    const QString uplink = rest.mid(start, end - start);
     const qsizetype beforeUplink = BlanksBefore(rest, start);
     if (beforeUplink == start)
         return false;
