@@ -8,6 +8,24 @@ namespace {
 const QString kShareSection = QStringLiteral("/Share");
 const QString kWavelogSection = QStringLiteral("/Wavelog");
 
+// The keys of "/Wavelog", each with the text it holds; all are read trimmed.
+struct WavelogKey {
+    const char* Name;
+    QString WavelogSettings::*Value;
+};
+const WavelogKey kWavelogKeys[] = {
+    {"Url", &WavelogSettings::Url},     // the site's base address
+    {"Key", &WavelogSettings::Key},     // the site's API key
+    {"Radio", &WavelogSettings::Radio}, // the radio's name on the site
+};
+
+// "[::1]" as "::1": a host as it stands in a URL or a "host:port" text.
+QString WithoutBrackets(const QString& host) {
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        return host.mid(1, host.size() - 2);
+    return host;
+}
+
 } // namespace
 
 ShareSettings ReadShareSettings(const QString& settingsFile) {
@@ -37,9 +55,8 @@ WavelogSettings ReadWavelogSettings(const QString& settingsFile) {
     TXMLIniFile store(settingsFile);
     if (!store.OpenNode(kWavelogSection, false))
         return settings;
-    settings.Url = store.ReadString(QStringLiteral("Url"), QString()).trimmed();
-    settings.Key = store.ReadString(QStringLiteral("Key"), QString()).trimmed();
-    settings.Radio = store.ReadString(QStringLiteral("Radio"), QString()).trimmed();
+    for (const WavelogKey& key : kWavelogKeys)
+        settings.*key.Value = store.ReadString(QLatin1String(key.Name), QString()).trimmed();
     return settings;
 }
 
@@ -48,9 +65,8 @@ void WriteWavelogSettings(const QString& settingsFile, const WavelogSettings& se
     // temporary file so before it writes a byte), so the key never lies open to others.
     TXMLIniFile store(settingsFile);
     store.OpenNode(kWavelogSection, true);
-    store.WriteString(QStringLiteral("Url"), settings.Url);
-    store.WriteString(QStringLiteral("Key"), settings.Key);
-    store.WriteString(QStringLiteral("Radio"), settings.Radio);
+    for (const WavelogKey& key : kWavelogKeys)
+        store.WriteString(QLatin1String(key.Name), settings.*key.Value);
     store.CloseNode();
     store.UpdateFile();
 }
@@ -59,16 +75,11 @@ QHostAddress ShareAddress(const QString& text) {
     const QString host = text.trimmed();
     if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return QHostAddress(QHostAddress::LocalHost);
-    QString bare = host;
-    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']')))
-        bare = bare.mid(1, bare.size() - 2);
-    return QHostAddress(bare);
+    return QHostAddress(WithoutBrackets(host));
 }
 
 bool IsThisMachine(const QString& host) {
-    QString bare = host.trimmed();
-    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']')))
-        bare = bare.mid(1, bare.size() - 2);
+    const QString bare = WithoutBrackets(host.trimmed());
     if (bare.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress address(bare);
