@@ -1,19 +1,9 @@
 #include "RigctlProtocol.h"
+#include "Fo29State.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-StationState Fo29() {
-    StationState state;
-    state.Satellite = QStringLiteral("FO-29");
-    state.UplinkHz = 145950120;
-    state.DownlinkHz = 435849870;
-    state.UplinkMode = QStringLiteral("LSB");
-    state.DownlinkMode = QStringLiteral("USB");
-    state.CatOn = true;
-    return state;
-}
 
 struct LineCase {
     const char* Line;

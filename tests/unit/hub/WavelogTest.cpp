@@ -1,3 +1,4 @@
+#include "Fo29State.h"
 #include "PostTestServer.h"
 #include "StationHub.h"
 #include "WavelogPost.h"
@@ -12,17 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-StationState Fo29() {
-    StationState state;
-    state.Satellite = QStringLiteral("FO-29");
-    state.UplinkHz = 145950120;
-    state.DownlinkHz = 435849870;
-    state.UplinkMode = QStringLiteral("LSB");
-    state.DownlinkMode = QStringLiteral("USB");
-    state.CatOn = true;
-    return state;
-}
 
 const QString kKey = QStringLiteral("cl5f1e2d3c4b5a");
 
