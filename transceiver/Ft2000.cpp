@@ -41,7 +41,7 @@ const char kToneTable[] =
     "192.8=37,196.6=38,199.5=39,203.5=40,206.5=41,210.7=42,218.1=43,225.7=44,229.1=45,"
     "233.6=46,241.8=47,250.3=48,254.1=49";
 
-// The radio's coverage, from its published specifications (USA version, the widest).
+// The radio's coverage, as its operating manual gives it (USA version, the widest).
 const TFreqRange kFt2000Receive[] = {
     {MHz(0.03), MHz(60)}, // general coverage
 };

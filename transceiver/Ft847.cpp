@@ -95,7 +95,7 @@ const ToneCode kToneCodes[] = {
     {"250.3", 0x00}, // tone 39, highest tone
 };
 
-// The radio's coverage, from its published specifications (USA version).
+// The radio's coverage, as its operating manual gives it (USA version).
 const TFreqRange kFt847Receive[] = {
     {MHz(0.1), MHz(30)},  // HF, general coverage
     {MHz(36), MHz(76)},   // 6 m and around it

@@ -13,7 +13,7 @@ using namespace Civ;
 
 namespace {
 
-// What each radio tunes, from its published specifications.
+// What each radio tunes, as its operating manual gives it.
 const TFreqRanges kIc9700Bands = {
     {MHz(144), MHz(148)},   // 2 m
     {MHz(430), MHz(450)},   // 70 cm
