@@ -1,5 +1,6 @@
 #include "TrackCommand.h"
 
+#include "DopplerShift.h"
 #include "DownloadedElements.h"
 #include "ElementFolder.h"
 #include "OrbitInput.h"
@@ -89,15 +90,15 @@ private:
 
 QString TrackStatusLine(double nowUnix, const LookAngles& look,
                         const std::optional<SatellitePass>& pass) {
-    QString line = QStringLiteral("%1 UTC  az %2  el %3  %4 km  %5 m/s  145.9 MHz %6 Hz  "
-                                  "435.8 MHz %7 Hz  ")
+    QString line = QStringLiteral("%1 UTC  az %2  el %3  %4 km  %5 m/s  TX correction %6 at "
+                                  "145.9 MHz  RX correction %7 at 435.8 MHz  ")
                        .arg(UtcText(nowUnix))
                        .arg(look.AzimuthDeg, 5, 'f', 1)
                        .arg(look.ElevationDeg, 5, 'f', 1)
                        .arg(look.RangeKm, 0, 'f', 0)
                        .arg(Signed(look.RangeRateMps, 1))
-                       .arg(Signed(DopplerShiftHz(StatusFrequencyVhf, look.RangeRateMps), 0))
-                       .arg(Signed(DopplerShiftHz(StatusFrequencyUhf, look.RangeRateMps), 0));
+                       .arg(CorrectionKhzText(TxCorrection(StatusUplinkHz, look.RangeRateMps)))
+                       .arg(CorrectionKhzText(RxCorrection(StatusDownlinkHz, look.RangeRateMps)));
     if (!pass)
         return line + (look.ElevationDeg > 0
                            ? QStringLiteral("in sight")
