@@ -112,6 +112,55 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
         << run.Out.toStdString();
 }
 
+// Without a network every source fails: the run says that nothing could be fetched, and with
+// no file yet that none is there, not that the catalogue's satellites are missing from them.
+TEST_F(UpdateTool, NothingFetchedIsSaidAsSuch) {
+    const struct {
+        const char* What;
+        bool FileBefore;
+        QStringList Says, DoesNotSay;
+    } cases[] = {
+        {"first update, no network",
+         false,
+         {"Nothing could be fetched: none of the 2 sources answered (is this machine on a "
+          "network?); nothing in ",
+          "There is no element file in "},
+         {"None of the ", "Oldest elements"}},
+        {"a later update, no network",
+         true,
+         {"Nothing could be fetched: none of the 2 sources answered",
+          "Oldest elements of a satellite of Satellite.xml: "},
+         {"None of the ", "There is no element file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempFolder station;
+        PortableTracker run{station};
+        if (c.FileBefore)
+            station.Write(QStringLiteral("elements/old.txt"), ElementFileText(Sets));
+        // Port 9 of this machine takes no connection: what a machine off the network meets.
+        const PortableRun r =
+            run.Run({"update", "--remove-source", "celestrak", "--remove-source", "amsat",
+                     "--remove-source", "satnogs", "--remove-source", "satnogs-satellites",
+                     "--source", "club=http://127.0.0.1:9/club.txt", "--source",
+                     "other=http://127.0.0.1:9/other.txt", "--timeout", "5"});
+        EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+        for (const QString& text : c.Says)
+            EXPECT_TRUE(r.Out.contains(text)) << text.toStdString() << "\n" << r.Out.toStdString();
+        for (const QString& text : c.DoesNotSay)
+            EXPECT_FALSE(r.Out.contains(text)) << text.toStdString() << "\n"
+                                               << r.Out.toStdString();
+    }
+    // One source that answers is no "nothing".
+    server.Serve("/club.txt", HttpTestServer::File(ElementFileText(Sets)));
+    const PortableRun r = tracker.Run({"update", "--remove-source", "celestrak", "--remove-source",
+                                       "amsat", "--remove-source", "satnogs", "--remove-source",
+                                       "satnogs-satellites", "--source",
+                                       "club=" + server.Url("/club.txt"), "--source",
+                                       "other=http://127.0.0.1:9/other.txt", "--timeout", "5"});
+    EXPECT_FALSE(r.Out.contains(QLatin1String("Nothing could be fetched"))) << r.Out.toStdString();
+}
+
 // Replies a server should not send, through the tool: each source's line says what came in
 // words, the file in place stays; then --force takes the smaller file.
 TEST_F(UpdateTool, BadRepliesAreToldInWordsAndForceTakesASmallerFile) {
