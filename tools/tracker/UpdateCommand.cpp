@@ -86,8 +86,8 @@ QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, 
         return QStringLiteral("None of the %1 satellites of %2 is in the downloaded files.")
             .arg(satellites.size())
             .arg(catalogue);
-    return QStringLiteral("Oldest elements of a satellite of %1: %2, %3 old (epoch %4 UTC).")
-        .arg(catalogue, oldestName, AgeText(nowUnix - oldest->EpochUnix),
+    return QStringLiteral("Oldest elements of a satellite of %1: %2, %3 (epoch %4 UTC).")
+        .arg(catalogue, oldestName, ElementAgeText(nowUnix - oldest->EpochUnix),
              UtcText(oldest->EpochUnix));
 }
 
@@ -122,12 +122,12 @@ int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QSt
     // Without a network every source fails the same way: said once, plainly, before the
     // figures of a folder that nothing reached.
     if (failed > 0 && failed == int(outcomes.size()))
-        Print(stdout, QStringLiteral("Nothing could be fetched: %1 (is this machine on a "
-                                     "network?); nothing in %2 changed.\n")
-                          .arg(failed == 1 ? QStringLiteral("the source did not answer")
-                                           : QStringLiteral("none of the %1 sources answered")
-                                                 .arg(failed),
-                               QDir::toNativeSeparators(folder)));
+        Print(stdout,
+              QStringLiteral("Nothing could be fetched: %1 (is this machine on a "
+                             "network?); nothing in %2 changed.\n")
+                  .arg(failed == 1 ? QStringLiteral("the source did not answer")
+                                   : QStringLiteral("none of the %1 sources answered").arg(failed),
+                       QDir::toNativeSeparators(folder)));
     Print(stdout, OldestCatalogueSet(folder, catalogueFile, now) + QLatin1Char('\n'));
     for (const QString& line :
          TunableSummaryLines(before, ReadTunableSatellites(folder, catalogueFile), outcomes))

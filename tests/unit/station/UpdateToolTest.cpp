@@ -90,6 +90,22 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
         << run.Out.toStdString();
     EXPECT_FALSE(run.Out.contains(QLatin1String("warning")));
 
+    // A --start before the epoch: the set is not some negative number of hours old.
+    for (const auto& [start, age] : std::vector<std::pair<const char*, const char*>>{
+             {"2026-12-14T06:18:00Z", "(epoch 2026-12-14 12:00:00 UTC, 5.7 h ahead of the clock)"},
+             {"2026-12-10T12:00:00Z", "(epoch 2026-12-14 12:00:00 UTC, 4.0 days ahead of the "
+                                      "clock)"},
+             {"2026-12-14T11:59:59Z", "(epoch 2026-12-14 12:00:00 UTC, 0.0 h old)"},
+         }) {
+        run = tracker.Run({"track", "--satellite", "FO-29", "--start", start, "--duration", "1",
+                           "--interval-ms", "500"});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QString::fromUtf8(age))) << start << "\n"
+                                                              << run.Out.toStdString();
+        EXPECT_FALSE(run.Out.contains(QRegularExpression(QStringLiteral("-[0-9.]+ (h|days) old"))))
+            << run.Out.toStdString();
+    }
+
     run = tracker.Run({"track", "--satellite", "FO-29", "--qth", "-42.88,147.33", "--start",
                        "2026-12-22T13:00:00Z", "--duration", "1", "--interval-ms", "500"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
@@ -148,16 +164,15 @@ TEST_F(UpdateTool, NothingFetchedIsSaidAsSuch) {
         for (const QString& text : c.Says)
             EXPECT_TRUE(r.Out.contains(text)) << text.toStdString() << "\n" << r.Out.toStdString();
         for (const QString& text : c.DoesNotSay)
-            EXPECT_FALSE(r.Out.contains(text)) << text.toStdString() << "\n"
-                                               << r.Out.toStdString();
+            EXPECT_FALSE(r.Out.contains(text)) << text.toStdString() << "\n" << r.Out.toStdString();
     }
     // One source that answers is no "nothing".
     server.Serve("/club.txt", HttpTestServer::File(ElementFileText(Sets)));
-    const PortableRun r = tracker.Run({"update", "--remove-source", "celestrak", "--remove-source",
-                                       "amsat", "--remove-source", "satnogs", "--remove-source",
-                                       "satnogs-satellites", "--source",
-                                       "club=" + server.Url("/club.txt"), "--source",
-                                       "other=http://127.0.0.1:9/other.txt", "--timeout", "5"});
+    const PortableRun r =
+        tracker.Run({"update", "--remove-source", "celestrak", "--remove-source", "amsat",
+                     "--remove-source", "satnogs", "--remove-source", "satnogs-satellites",
+                     "--source", "club=" + server.Url("/club.txt"), "--source",
+                     "other=http://127.0.0.1:9/other.txt", "--timeout", "5"});
     EXPECT_FALSE(r.Out.contains(QLatin1String("Nothing could be fetched"))) << r.Out.toStdString();
 }
 
