@@ -60,6 +60,9 @@ public:
 
     // "Rotator plan for the pass at HH:MM:SS UTC: " and the plan's summary.
     static QString PlanLine(const SatellitePass& pass, const RotatorPlan& plan);
+    // PlanLine, and the first time a plan of this session goes through the overlap, what that
+    // means said once after it.
+    QString Describe(const SatellitePass& pass, const RotatorPlan& plan);
 
 private:
     static RotatorSettings SettingsFor(const QString& model, const QString& port,
@@ -75,4 +78,5 @@ private:
     double FPlannedAos = -1;
     std::optional<RotatorPosition> FSent;
     QString FPlanText;
+    bool FOverlapExplained = false;
 };
