@@ -168,8 +168,9 @@ TEST(RotatorPlan, SummaryInCompassAzimuths) {
         {"0-450, unwound", Sweep(300, 15, 40), Overlap450,
          "unwind at 22:24:20 UTC (elevation 10.4°), 90.0° to 105.0° (the rotator's own 450.0° "
          "to 105.0°)"},
-        {"flip on a south stop", Sweep(320, 10, 40), SouthStopFlip,
-         "azimuth 320.0° to 80.0° (the rotator's own -40.0° to 80.0°)"},
+        {"flip on a south stop, through south", Sweep(140, 10, 40), SouthStopFlip,
+         "flip (azimuth + 180°, elevation 180° - el), azimuth 320.0° to 80.0° (the rotator's own "
+         "-40.0° to 80.0°)"},
     };
     for (const auto& c : cases) {
         const QString summary = PlanPass(c.Pass, c.Ranges, HorizonLimits()).Summary();
