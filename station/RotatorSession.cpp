@@ -91,11 +91,15 @@ QString RotatorSession::PlanLine(const SatellitePass& pass, const RotatorPlan& p
 }
 
 QString RotatorSession::Describe(const SatellitePass& pass, const RotatorPlan& plan) {
-    if (plan.Path == AzimuthPath::Overlap && !FOverlapExplained) {
-        FOverlapExplained = true;
-        FSay(OverlapExplanation(FRanges));
-    }
+    ExplainOnce(plan);
     return PlanLine(pass, plan);
+}
+
+void RotatorSession::ExplainOnce(const RotatorPlan& plan) {
+    if (plan.Path != AzimuthPath::Overlap || FOverlapExplained)
+        return;
+    FOverlapExplained = true;
+    FSay(OverlapExplanation(FRanges));
 }
 
 void RotatorSession::Tick(double nowUnix, const std::optional<SatellitePass>& pass,
@@ -108,7 +112,7 @@ void RotatorSession::Tick(double nowUnix, const std::optional<SatellitePass>& pa
         FPlannedAos = pass->AosUnix;
         FPlanText = PlanLine(*pass, FMover->Plan());
         FSay(FPlanText);
-        Describe(*pass, FMover->Plan());
+        ExplainOnce(FMover->Plan());
     }
     FMover->Tick(nowUnix);
 }

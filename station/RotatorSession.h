@@ -60,11 +60,12 @@ public:
 
     // "Rotator plan for the pass at HH:MM:SS UTC: " and the plan's summary.
     static QString PlanLine(const SatellitePass& pass, const RotatorPlan& plan);
-    // PlanLine, and the first time a plan of this session goes through the overlap, what that
-    // means said once after it.
+    // PlanLine; the first time a plan of this session goes through the overlap, what that means
+    // is said too (after the plan line at a tick).
     QString Describe(const SatellitePass& pass, const RotatorPlan& plan);
 
 private:
+    void ExplainOnce(const RotatorPlan& plan);
     static RotatorSettings SettingsFor(const QString& model, const QString& port,
                                        const TrackerSettings& file);
 

@@ -415,16 +415,18 @@ void TTrackingWindow::ShowSelectedNow() {
     const CentreFrequencies centre = FReading.Frequencies.value(pass.Satellite);
     // The correction tuning applies at the plan's centres, from the engine's own arithmetic;
     // the engine's centre is the midpoint of the edges rounded down to the hertz.
-    const auto correction = [&](double hz, int64_t (*applied)(uint32_t, double)) {
-        if (hz <= 0 || hz > double(std::numeric_limits<uint32_t>::max()))
+    const auto correction = [&](double hz, int64_t (*applied)(uint32_t, double), const char* side) {
+        if (!pass.InCatalogue)
             return QStringLiteral("not in Satellite.xml");
+        if (hz <= 0 || hz > double(std::numeric_limits<uint32_t>::max()))
+            return QStringLiteral("no %1 in its plan").arg(QLatin1String(side));
         const auto centreHz = uint32_t(std::floor(hz));
         return QStringLiteral("%1 at %2 MHz")
             .arg(CorrectionKhzText(applied(centreHz, look.RangeRateMps), QChar(0x2212)))
             .arg(centreHz / 1e6, 0, 'f', 3);
     };
-    lblUplinkDoppler->setText(correction(centre.UplinkHz, TxCorrection));
-    lblDownlinkDoppler->setText(correction(centre.DownlinkHz, RxCorrection));
+    lblUplinkDoppler->setText(correction(centre.UplinkHz, TxCorrection, "uplink"));
+    lblDownlinkDoppler->setText(correction(centre.DownlinkHz, RxCorrection, "downlink"));
     SkyPlot->SetNow(look);
 }
 

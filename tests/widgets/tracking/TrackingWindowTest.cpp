@@ -210,9 +210,10 @@ TEST_F(TrackingWindowTest, DetailsShowTheCorrectionsTuningAppliesAtThePlansCentr
     EXPECT_TRUE(captions.contains(QStringLiteral("TX correction")));
     EXPECT_TRUE(captions.contains(QStringLiteral("RX correction")));
 
-    // No plan, no correction.
+    // No frequencies in the plan, no correction.
     Pick(*window, QStringLiteral("FO-29"));
-    EXPECT_EQ(Label(*window, "lblUplinkDoppler"), QStringLiteral("not in Satellite.xml"));
+    EXPECT_EQ(Label(*window, "lblUplinkDoppler"), QStringLiteral("no uplink in its plan"));
+    EXPECT_EQ(Label(*window, "lblDownlinkDoppler"), QStringLiteral("no downlink in its plan"));
 }
 
 TEST_F(TrackingWindowTest, FiltersChangeWhichSatellitesAreListed) {
