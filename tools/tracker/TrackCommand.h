@@ -15,11 +15,19 @@
 constexpr uint32_t StatusUplinkHz = 145900000;
 constexpr uint32_t StatusDownlinkHz = 435800000;
 
+// Where the status line's corrections are taken: the centres of the satellite's transponder
+// in Satellite.xml, as tuning takes them, else StatusUplinkHz and StatusDownlinkHz.
+struct StatusFrequencies {
+    uint32_t UplinkHz = StatusUplinkHz;
+    uint32_t DownlinkHz = StatusDownlinkHz;
+};
+StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QString& satellite);
+
 // One status line: UTC time, azimuth, elevation, range, range rate, the corrections tuning
-// applies at the status uplink (TX) and downlink (RX), from the tuning engine's arithmetic, and
+// applies at the uplink (TX) and downlink (RX) of `at`, from the tuning engine's arithmetic, and
 // the current or next pass (none within the search: `pass` empty).
 QString TrackStatusLine(double nowUnix, const LookAngles& look,
-                        const std::optional<SatellitePass>& pass);
+                        const std::optional<SatellitePass>& pass, const StatusFrequencies& at = {});
 
 // Runs until Ctrl+C or SIGTERM (or --duration). The satellite is found by --norad, else by the
 // NORAD number the catalogue `catalogueFile` gives its name, else by its name. Throws

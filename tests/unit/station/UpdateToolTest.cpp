@@ -104,6 +104,15 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
                                                               << run.Out.toStdString();
         EXPECT_FALSE(run.Out.contains(QRegularExpression(QStringLiteral("-[0-9.]+ (h|days) old"))))
             << run.Out.toStdString();
+        // The corrections at the centres of FO-29's transponder in Satellite.xml, as tuned:
+        // the uplink and the downlink corrected in opposite directions.
+        const QRegularExpressionMatch status =
+            QRegularExpression(QStringLiteral("TX correction ([-+])\\d+\\.\\d{3} kHz at 145\\.950 "
+                                              "MHz  RX correction ([-+])\\d+\\.\\d{3} kHz at "
+                                              "435\\.850 MHz"))
+                .match(run.Out);
+        ASSERT_TRUE(status.hasMatch()) << run.Out.toStdString();
+        EXPECT_NE(status.captured(1), status.captured(2));
     }
 
     run = tracker.Run({"track", "--satellite", "FO-29", "--qth", "-42.88,147.33", "--start",

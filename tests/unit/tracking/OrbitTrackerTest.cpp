@@ -171,7 +171,7 @@ TEST(TrackStatusLine, BelowHorizonInPassAndDoppler) {
     ASSERT_EQ(CalcDoppler(145900000, -5000), -2431);
     ASSERT_EQ(CalcDoppler(435800000, -5000), -7263);
     EXPECT_TRUE(waiting.contains(QStringLiteral(
-        "TX correction -2.431 kHz at 145.9 MHz  RX correction +7.263 kHz at 435.8 MHz")))
+        "TX correction -2.431 kHz at 145.900 MHz  RX correction +7.263 kHz at 435.800 MHz")))
         << waiting.toStdString();
     EXPECT_TRUE(waiting.contains(QStringLiteral("below horizon, AOS in 12 min (12:11:50, "
                                                 "highest 42 deg, LOS 12:21:50)")))
@@ -179,8 +179,8 @@ TEST(TrackStatusLine, BelowHorizonInPassAndDoppler) {
 
     look = {200, 30, 900, 3000.04};
     const QString inPass = TrackStatusLine(pass.HighestUnix, look, pass);
-    EXPECT_TRUE(inPass.contains(QStringLiteral("+3000.0 m/s  TX correction +1.459 kHz at 145.9 "
-                                               "MHz  RX correction -4.358 kHz at 435.8 MHz")))
+    EXPECT_TRUE(inPass.contains(QStringLiteral("+3000.0 m/s  TX correction +1.459 kHz at 145.900 "
+                                               "MHz  RX correction -4.358 kHz at 435.800 MHz")))
         << inPass.toStdString();
     EXPECT_TRUE(inPass.contains(QStringLiteral(
         "in pass: AOS 12:11:50, highest 42 deg at 12:16:50, LOS 12:21:50 (in 5 min)")))
