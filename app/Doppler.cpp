@@ -2,26 +2,7 @@
 
 #include "RegionalSettings.h"
 
-#include <cmath>
 #include <limits>
-
-int32_t CalcDoppler(uint32_t f, double rangeRate) {
-    // The product and quotient are formed in x87 extended precision (long double on x86-64
-    // g++/clang) and only the quotient is rounded to double before truncation, so a shift
-    // that lies a hair below a whole hertz truncates the same way on every run. A platform
-    // whose long double is plain double would differ here and nowhere else.
-    const long double product = static_cast<long double>(f) * static_cast<long double>(rangeRate);
-    const double shift = static_cast<double>(product / static_cast<long double>(SpeedOfLight));
-    if (std::isnan(shift))
-        return 0;
-    // Only a nonsense range rate gets here (a real pass stays below 150 kHz of shift); clamp
-    // rather than let the conversion overflow.
-    if (shift >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (shift <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(std::trunc(shift));
-}
 
 int64_t RoundFreq(int64_t x) {
     // floor((x + 5) / 10) * 10 without forming x + 5: split x into a floored tenth and a

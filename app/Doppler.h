@@ -1,6 +1,8 @@
 #pragma once
 // The tuning engine's arithmetic, free of widgets and radios.
 
+#include "DopplerShift.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -13,12 +15,6 @@ enum TStage : uint8_t { tsBeacon = 0, tsUplink = 1, tsDownlink = 2, tsSatellite 
 }
 using namespace TuningStage;
 
-// Speed of light as the tracking program's range rate expects it, m/s.
-constexpr double SpeedOfLight = 3.0e8;
-
-// Doppler shift of f (Hz) at rangeRate (m/s, positive while the distance grows):
-// f * rangeRate / 3e8 in extended precision, rounded to double, truncated toward zero.
-int32_t CalcDoppler(uint32_t f, double rangeRate);
 // Nearest multiple of 10 Hz, halfway going up: floor((x + 5) / 10) * 10.
 int64_t RoundFreq(int64_t x);
 // Whole number with the user's thousands separator: 435,850,000 or -1,230.

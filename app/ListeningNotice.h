@@ -2,7 +2,8 @@
 // Says once where Velmora listens for the tracking program when CAT has been On for a while and
 // the tracking link has read nothing: on a new installation that is why nothing happens (no
 // publisher has run yet, or it writes to another key). Names the key, the file that stands in
-// for the registry, and how to publish there.
+// for the registry, and the two ways Velmora publishes there itself: the Tracking window's
+// Follow and velmora-tracker.
 
 #include <QObject>
 #include <QString>

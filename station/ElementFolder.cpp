@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 QString ElementFolderFor(const FileLocations& locations) {
@@ -129,4 +130,11 @@ QString AgeText(double seconds) {
     if (std::fabs(hours) < 48)
         return QStringLiteral("%1 h").arg(hours, 0, 'f', std::fabs(hours) < 10 ? 1 : 0);
     return QStringLiteral("%1 days").arg(hours / 24, 0, 'f', 1);
+}
+
+QString ElementAgeText(double seconds) {
+    // Rounded as AgeText shows it, so that a set a few seconds ahead reads "0.0 h old".
+    if (seconds < 0 && AgeText(-seconds) != AgeText(0))
+        return QStringLiteral("%1 ahead of the clock").arg(AgeText(-seconds));
+    return QStringLiteral("%1 old").arg(AgeText(std::max(seconds, 0.0)));
 }

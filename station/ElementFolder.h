@@ -55,3 +55,6 @@ ElementChanges CompareElementSets(const std::vector<TwoLineElements>& before,
 
 // "3 h", "2.5 days".
 QString AgeText(double seconds);
+// The age of a set `seconds` after its epoch: "24 h old", or for an epoch that lies ahead of
+// the clock used (a --start before it, a clock set wrong) "5.7 h ahead of the clock".
+QString ElementAgeText(double seconds);

@@ -119,7 +119,7 @@ void RotatorDriver::Tick(double unix) {
                     UpdatePass(FShown, unix, FMinElevationDeg);
                     if (FShown.Pass && FShown.Pass->AosUnix != FShownAos) {
                         FShownAos = FShown.Pass->AosUnix;
-                        FShownPlan = RotatorSession::PlanLine(
+                        FShownPlan = FSession->Describe(
                             *FShown.Pass,
                             FSession->PlanFor(*FShown.Pass, *FShown.Model, *FShown.Where));
                     }

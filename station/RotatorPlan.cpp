@@ -113,6 +113,18 @@ QString Degrees(double value) {
     return QStringLiteral("%1°").arg(value, 0, 'f', 1);
 }
 
+// "A to B" in compass degrees, and the rotator's own "(the rotator's own A to B)" where they
+// read otherwise (empty when not).
+QString CompassPath(double from, double to) {
+    return QStringLiteral("%1 to %2").arg(CompassDegrees(from), CompassDegrees(to));
+}
+
+QString OwnPath(double from, double to) {
+    if (CompassDegrees(from) == Degrees(from) && CompassDegrees(to) == Degrees(to))
+        return QString();
+    return QStringLiteral(" (the rotator's own %1 to %2)").arg(Degrees(from), Degrees(to));
+}
+
 QString UtcTime(double unix) {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(unix * 1000)), Qt::UTC)
         .toString(QStringLiteral("HH:mm:ss"));
@@ -139,28 +151,56 @@ RotatorPosition RotatorPlan::TargetAt(double unix) const {
                 f * (next->Position.ElevationDeg - before.Position.ElevationDeg)};
 }
 
+QString CompassDegrees(double rotatorAzimuthDeg) {
+    double compass = std::fmod(rotatorAzimuthDeg, 360.0);
+    if (compass < 0)
+        compass += 360.0;
+    const QString text = Degrees(compass);
+    // 359.96 shows as north, as the dial reads it.
+    return text == Degrees(360) ? Degrees(0) : text;
+}
+
+QString DialAzimuthText(double rotatorAzimuthDeg) {
+    const QString compass = CompassDegrees(rotatorAzimuthDeg);
+    if (compass == Degrees(rotatorAzimuthDeg))
+        return compass;
+    return QStringLiteral("%1 (the rotator's own %2)").arg(compass, Degrees(rotatorAzimuthDeg));
+}
+
+QString OverlapExplanation(const RotatorRanges& ranges) {
+    const double endOfTurn = ranges.MinAzimuthDeg + 360.0;
+    return QStringLiteral("Rotator: \"through the overlap\" means that this rotator, which turns "
+                          "from %1 to %2, more than a full circle, follows the pass on past its "
+                          "own %3 (compass %4) instead of turning back the long way round.")
+        .arg(Degrees(ranges.MinAzimuthDeg), Degrees(ranges.MaxAzimuthDeg), Degrees(endOfTurn),
+             CompassDegrees(endOfTurn));
+}
+
 QString RotatorPlan::Summary() const {
     if (Points.empty())
         return QStringLiteral("the pass stays below the horizon limits: the antennas stay");
-    const QString path = QStringLiteral("%1 to %2")
-                             .arg(Degrees(Points.front().Position.AzimuthDeg),
-                                  Degrees(Points.back().Position.AzimuthDeg));
+    const double from = Points.front().Position.AzimuthDeg;
+    const double to = Points.back().Position.AzimuthDeg;
+    const QString path = CompassPath(from, to);
+    const QString own = OwnPath(from, to);
     switch (Path) {
     case AzimuthPath::Direct:
-        return QStringLiteral("azimuth %1").arg(path);
+        return QStringLiteral("azimuth %1%2").arg(path, own);
     case AzimuthPath::Overlap:
-        return QStringLiteral("azimuth %1 through the overlap").arg(path);
+        return QStringLiteral("azimuth %1 through the overlap%2").arg(path, own);
     case AzimuthPath::Flip:
-        return QStringLiteral("flip (azimuth + 180°, elevation 180° - el), azimuth %1").arg(path);
+        return QStringLiteral("flip (azimuth + 180°, elevation 180° - el), azimuth %1%2")
+            .arg(path, own);
     case AzimuthPath::Unwind:
     case AzimuthPath::BelowLimits:
         break;
     }
     QStringList unwinds;
     for (const UnwindStep& u : Unwinds)
-        unwinds << QStringLiteral("unwind at %1 UTC (elevation %2), %3 to %4")
-                       .arg(UtcTime(u.Unix), Degrees(u.ElevationDeg), Degrees(u.FromAzimuthDeg),
-                            Degrees(u.ToAzimuthDeg));
+        unwinds << QStringLiteral("unwind at %1 UTC (elevation %2), %3")
+                       .arg(UtcTime(u.Unix), Degrees(u.ElevationDeg),
+                            CompassPath(u.FromAzimuthDeg, u.ToAzimuthDeg) +
+                                OwnPath(u.FromAzimuthDeg, u.ToAzimuthDeg));
     return unwinds.join(QStringLiteral("; "));
 }
 

@@ -69,9 +69,19 @@ struct RotatorPlan {
     // limits, the next point where it will rise again during a gap, the last point after it.
     RotatorPosition TargetAt(double unix) const;
 
-    // One line for the operator, e.g. "unwind at 12:03:10 UTC (elevation 4.0°), 359.5° to 0.5°".
+    // One line for the operator in compass azimuths, the rotator's own degrees beside them where
+    // they read otherwise: "azimuth 358.3° to 224.8° (the rotator's own -1.7° to -135.2°)",
+    // "unwind at 12:03:10 UTC (elevation 4.0°), 359.5° to 0.5°".
     QString Summary() const;
 };
+
+// A rotator azimuth as the compass reads it, 0 to 360: "347.6°" for -12.4 and for 347.6.
+QString CompassDegrees(double rotatorAzimuthDeg);
+// "347.6°", and " (the rotator's own -12.4°)" after it where the rotator's degrees differ.
+QString DialAzimuthText(double rotatorAzimuthDeg);
+// Said once to an operator whose plan first goes through the overlap: what that means on a
+// rotator of `ranges`.
+QString OverlapExplanation(const RotatorRanges& ranges);
 
 // `currentAzimuthDeg`, when known, chooses between equally good paths of a rotator of more than
 // 360 degrees the one that starts nearest to where the antennas are.

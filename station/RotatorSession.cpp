@@ -90,6 +90,18 @@ QString RotatorSession::PlanLine(const SatellitePass& pass, const RotatorPlan& p
         .arg(UtcClock(pass.AosUnix), plan.Summary());
 }
 
+QString RotatorSession::Describe(const SatellitePass& pass, const RotatorPlan& plan) {
+    ExplainOnce(plan);
+    return PlanLine(pass, plan);
+}
+
+void RotatorSession::ExplainOnce(const RotatorPlan& plan) {
+    if (plan.Path != AzimuthPath::Overlap || FOverlapExplained)
+        return;
+    FOverlapExplained = true;
+    FSay(OverlapExplanation(FRanges));
+}
+
 void RotatorSession::Tick(double nowUnix, const std::optional<SatellitePass>& pass,
                           const Sgp4& satellite, const Station& station) {
     if (!FMover)
@@ -100,6 +112,7 @@ void RotatorSession::Tick(double nowUnix, const std::optional<SatellitePass>& pa
         FPlannedAos = pass->AosUnix;
         FPlanText = PlanLine(*pass, FMover->Plan());
         FSay(FPlanText);
+        ExplainOnce(FMover->Plan());
     }
     FMover->Tick(nowUnix);
 }

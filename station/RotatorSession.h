@@ -60,8 +60,12 @@ public:
 
     // "Rotator plan for the pass at HH:MM:SS UTC: " and the plan's summary.
     static QString PlanLine(const SatellitePass& pass, const RotatorPlan& plan);
+    // PlanLine; the first time a plan of this session goes through the overlap, what that means
+    // is said too (after the plan line at a tick).
+    QString Describe(const SatellitePass& pass, const RotatorPlan& plan);
 
 private:
+    void ExplainOnce(const RotatorPlan& plan);
     static RotatorSettings SettingsFor(const QString& model, const QString& port,
                                        const TrackerSettings& file);
 
@@ -75,4 +79,5 @@ private:
     double FPlannedAos = -1;
     std::optional<RotatorPosition> FSent;
     QString FPlanText;
+    bool FOverlapExplained = false;
 };

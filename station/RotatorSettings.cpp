@@ -68,18 +68,22 @@ HorizonLimits RotatorSettings::Limits() const {
 
 QString RotatorSettings::Text() const {
     const auto range = [](const std::optional<double>& low, const std::optional<double>& high) {
+        if (!low && !high)
+            return QStringLiteral("the model's own range");
         return QStringLiteral("%1 to %2")
-            .arg(low ? SettingNumberText(*low) : QStringLiteral("the model's"),
-                 high ? SettingNumberText(*high) : QStringLiteral("the model's"));
+            .arg(low ? SettingNumberText(*low) : QStringLiteral("the model's minimum"),
+                 high ? SettingNumberText(*high) : QStringLiteral("the model's maximum"));
+    };
+    const auto count = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };
     QStringList lines;
     lines << QStringLiteral("Model: %1").arg(Model)
           << QStringLiteral("Port: %1").arg(Port.isEmpty() ? QStringLiteral("(none)") : Port)
-          << QStringLiteral("Line: %1 baud, %2 data bits, %3 stop bits, parity %4, handshake %5")
+          << QStringLiteral("Line: %1 baud, %2, %3, parity %4, handshake %5")
                  .arg(Line.BaudRate)
-                 .arg(Line.DataBits)
-                 .arg(Line.StopBits)
-                 .arg(Line.Parity, Line.Handshake)
+                 .arg(count(Line.DataBits, "data bit", "data bits"),
+                      count(Line.StopBits, "stop bit", "stop bits"), Line.Parity, Line.Handshake)
           << QStringLiteral("Azimuth: %1").arg(range(MinAzimuthDeg, MaxAzimuthDeg))
           << QStringLiteral("Elevation: %1").arg(range(MinElevationDeg, MaxElevationDeg))
           << QStringLiteral("Tolerance: %1°").arg(SettingNumberText(ToleranceDeg))

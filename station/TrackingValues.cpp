@@ -20,8 +20,3 @@ QString PublishTrackingValues(const QString& fileName, const QString& key, const
         {{QStringLiteral("Satellite"), satellite}, {QStringLiteral("RangeRate"), rate}});
     return rate;
 }
-
-double DopplerShiftHz(double frequencyHz, double rangeRateMps) {
-    constexpr double SpeedOfLight = 299792458.0; // m/s
-    return -frequencyHz * rangeRateMps / SpeedOfLight;
-}

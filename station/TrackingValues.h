@@ -11,6 +11,3 @@ QString RangeRateText(double metresPerSecond);
 // `fileName`; returns the range-rate text written. Throws as WriteStringValues does.
 QString PublishTrackingValues(const QString& fileName, const QString& key, const QString& satellite,
                               double rangeRate);
-
-// The shift heard on the ground at `frequencyHz`, Hz: positive while the satellite approaches.
-double DopplerShiftHz(double frequencyHz, double rangeRateMps);

@@ -13,9 +13,10 @@
 
 namespace {
 
+// The compass azimuth the rotator's dial shows, its own degrees beside it where they differ.
 QString Degrees(const RotatorPosition& p) {
-    return QStringLiteral("azimuth %1°, elevation %2°")
-        .arg(p.AzimuthDeg, 0, 'f', 1)
+    return QStringLiteral("azimuth %1, elevation %2°")
+        .arg(DialAzimuthText(p.AzimuthDeg))
         .arg(p.ElevationDeg, 0, 'f', 1);
 }
 

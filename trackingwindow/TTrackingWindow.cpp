@@ -1,6 +1,7 @@
 #include "TTrackingWindow.h"
 
 #include "AutomaticChoice.h"
+#include "DopplerShift.h"
 #include "ElementFolder.h"
 #include "ElementFolderCache.h"
 #include "PassRowText.h"
@@ -11,7 +12,6 @@
 #include "TSkyPlot.h"
 #include "TStationDialog.h"
 #include "TrackingKey.h"
-#include "TrackingValues.h"
 #include "XMLInifile.h"
 
 #include <QCheckBox>
@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -152,8 +153,8 @@ void TTrackingWindow::BuildControls() {
                     {&lblElevation, "lblElevation", "Elevation"},
                     {&lblRange, "lblRange", "Range"},
                     {&lblRangeRate, "lblRangeRate", "Range rate"},
-                    {&lblUplinkDoppler, "lblUplinkDoppler", "Uplink Doppler"},
-                    {&lblDownlinkDoppler, "lblDownlinkDoppler", "Downlink Doppler"}};
+                    {&lblUplinkDoppler, "lblUplinkDoppler", "TX correction"},
+                    {&lblDownlinkDoppler, "lblDownlinkDoppler", "RX correction"}};
     lblSelected = new QLabel(this);
     lblSelected->setObjectName(QStringLiteral("lblSelected"));
     QFont bold = lblSelected->font();
@@ -412,15 +413,20 @@ void TTrackingWindow::ShowSelectedNow() {
     lblRange->setText(QStringLiteral("%1 km").arg(look.RangeKm, 0, 'f', 0));
     lblRangeRate->setText(QStringLiteral("%1 m/s").arg(look.RangeRateMps, 0, 'f', 1));
     const CentreFrequencies centre = FReading.Frequencies.value(pass.Satellite);
-    auto doppler = [&](double hz) {
-        if (hz <= 0)
+    // The correction tuning applies at the plan's centres, from the engine's own arithmetic;
+    // the engine's centre is the midpoint of the edges rounded down to the hertz.
+    const auto correction = [&](double hz, int64_t (*applied)(uint32_t, double), const char* side) {
+        if (!pass.InCatalogue)
             return QStringLiteral("not in Satellite.xml");
-        return QStringLiteral("%1 Hz at %2 MHz")
-            .arg(std::lround(DopplerShiftHz(hz, look.RangeRateMps)))
-            .arg(hz / 1e6, 0, 'f', 3);
+        if (hz <= 0 || hz > double(std::numeric_limits<uint32_t>::max()))
+            return QStringLiteral("no %1 in its plan").arg(QLatin1String(side));
+        const auto centreHz = uint32_t(std::floor(hz));
+        return QStringLiteral("%1 at %2 MHz")
+            .arg(CorrectionKhzText(applied(centreHz, look.RangeRateMps), QChar(0x2212)))
+            .arg(centreHz / 1e6, 0, 'f', 3);
     };
-    lblUplinkDoppler->setText(doppler(centre.UplinkHz));
-    lblDownlinkDoppler->setText(doppler(centre.DownlinkHz));
+    lblUplinkDoppler->setText(correction(centre.UplinkHz, TxCorrection, "uplink"));
+    lblDownlinkDoppler->setText(correction(centre.DownlinkHz, RxCorrection, "downlink"));
     SkyPlot->SetNow(look);
 }
 

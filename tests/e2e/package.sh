@@ -42,6 +42,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
+# The radios it drives are named where the operator looks before installing.
+for radio in FT-847 FT-2000 IC-9700 IC-9100 IC-910 Hamlib; do
+  grep -q -- "$radio" <<<"$(field Description)" || fail "the Description does not name $radio"
+done
 
 # Dependencies: what the binaries link, found by dpkg-shlibdeps. Each names a package this
 # machine has installed (the program was just built and tested against it).

@@ -32,8 +32,8 @@ QString DownloadedElementsLine(const OrbitElements& elements, const TwoLineEleme
                                const QString& name, double nowUnix) {
     const QString file =
         QFileInfo(elements.Folder.FileOf(set.CatalogNumber, set.EpochUnix)).fileName();
-    return QStringLiteral("Elements of %1 from the downloaded %2 (epoch %3 UTC, %4 old)")
-        .arg(name, file, UtcText(set.EpochUnix), AgeText(nowUnix - set.EpochUnix));
+    return QStringLiteral("Elements of %1 from the downloaded %2 (epoch %3 UTC, %4)")
+        .arg(name, file, UtcText(set.EpochUnix), ElementAgeText(nowUnix - set.EpochUnix));
 }
 
 QString DownloadedStaleNote(const TwoLineElements& set, double nowUnix) {

@@ -1,17 +1,21 @@
 #include "TrackCommand.h"
 
+#include "DopplerShift.h"
 #include "DownloadedElements.h"
 #include "ElementFolder.h"
 #include "OrbitInput.h"
 #include "RegFile.h"
 #include "RegistryKey.h"
 #include "SampleSchedule.h"
+#include "SatelliteCatalogue.h"
 #include "StationCommand.h"
 #include "TerminalPrint.h"
 #include "TrackRotator.h"
 #include "TrackingValues.h"
+#include "uXMLRoutine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -87,17 +91,47 @@ private:
 
 } // namespace
 
+StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QString& satellite) {
+    StatusFrequencies at;
+    if (!QFileInfo::exists(catalogueFile))
+        return at;
+    try {
+        TXMLFile catalogue(catalogueFile);
+        QString element;
+        TBeacon beacon;
+        TTransPonder transponder;
+        if (LoadSatellitePlan(catalogue, satellite, element, beacon, transponder) != lsLoaded)
+            return at;
+        // The centres tuning starts from: the midpoint of the edges, rounded down.
+        const auto centre = [](uint32_t a, uint32_t b) {
+            return uint32_t((uint64_t(a) + uint64_t(b)) / 2);
+        };
+        if (transponder.UplinkFreq1 > 0 && transponder.UplinkFreq2 > 0)
+            at.UplinkHz = centre(transponder.UplinkFreq1, transponder.UplinkFreq2);
+        if (transponder.DownlinkFreq1 > 0 && transponder.DownlinkFreq2 > 0)
+            at.DownlinkHz = centre(transponder.DownlinkFreq1, transponder.DownlinkFreq2);
+        else if (beacon.Frequency > 0)
+            at.DownlinkHz = beacon.Frequency;
+    } catch (const Error&) {
+        // A catalogue that does not read is said by track's other steps; the line goes on
+        // with the fixed frequencies.
+    }
+    return at;
+}
+
 QString TrackStatusLine(double nowUnix, const LookAngles& look,
-                        const std::optional<SatellitePass>& pass) {
-    QString line = QStringLiteral("%1 UTC  az %2  el %3  %4 km  %5 m/s  145.9 MHz %6 Hz  "
-                                  "435.8 MHz %7 Hz  ")
+                        const std::optional<SatellitePass>& pass, const StatusFrequencies& at) {
+    QString line = QStringLiteral("%1 UTC  az %2  el %3  %4 km  %5 m/s  TX correction %6 at "
+                                  "%7 MHz  RX correction %8 at %9 MHz  ")
                        .arg(UtcText(nowUnix))
                        .arg(look.AzimuthDeg, 5, 'f', 1)
                        .arg(look.ElevationDeg, 5, 'f', 1)
                        .arg(look.RangeKm, 0, 'f', 0)
                        .arg(Signed(look.RangeRateMps, 1))
-                       .arg(Signed(DopplerShiftHz(StatusFrequencyVhf, look.RangeRateMps), 0))
-                       .arg(Signed(DopplerShiftHz(StatusFrequencyUhf, look.RangeRateMps), 0));
+                       .arg(CorrectionKhzText(TxCorrection(at.UplinkHz, look.RangeRateMps)))
+                       .arg(at.UplinkHz / 1e6, 0, 'f', 3)
+                       .arg(CorrectionKhzText(RxCorrection(at.DownlinkHz, look.RangeRateMps)))
+                       .arg(at.DownlinkHz / 1e6, 0, 'f', 3);
     if (!pass)
         return line + (look.ElevationDeg > 0
                            ? QStringLiteral("in sight")
@@ -124,6 +158,7 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
     const Sgp4 model(elements);
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
     const TrackClock clock(args);
+    const StatusFrequencies statusAt = StatusFrequenciesOf(catalogueFile, args.Satellite);
     // Downloaded elements are said to be old in the status line after a week; a file of the
     // operator's own after 30 days.
     QString staleNote;
@@ -207,8 +242,8 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
         const QString rate =
             PublishTrackingValues(registryFile, args.Key, args.Satellite, look.RangeRateMps);
         schedule.Written();
-        QString status =
-            TrackStatusLine(now, look, pass) + QStringLiteral("  RangeRate=\"%1\"").arg(rate);
+        QString status = TrackStatusLine(now, look, pass, statusAt) +
+                         QStringLiteral("  RangeRate=\"%1\"").arg(rate);
         if (rotator && rotator->Driving()) {
             // The rotator's part is awaited until the next sample is due, and at least half a
             // second on a clock sped up or a short interval: the values are never held up at

@@ -7,16 +7,27 @@
 #include "TrackingValues.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
-// Downlink frequencies whose Doppler shift the status line shows, Hz.
-constexpr double StatusFrequencyVhf = 145.9e6;
-constexpr double StatusFrequencyUhf = 435.8e6;
+// An uplink and a downlink whose corrections the status line shows, Hz: those of a 2 m up,
+// 70 cm down satellite such as FO-29.
+constexpr uint32_t StatusUplinkHz = 145900000;
+constexpr uint32_t StatusDownlinkHz = 435800000;
 
-// One status line: UTC time, azimuth, elevation, range, range rate, the Doppler shift at the
-// two status frequencies, and the current or next pass (none within the search: `pass` empty).
+// Where the status line's corrections are taken: the centres of the satellite's transponder
+// in Satellite.xml, as tuning takes them, else StatusUplinkHz and StatusDownlinkHz.
+struct StatusFrequencies {
+    uint32_t UplinkHz = StatusUplinkHz;
+    uint32_t DownlinkHz = StatusDownlinkHz;
+};
+StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QString& satellite);
+
+// One status line: UTC time, azimuth, elevation, range, range rate, the corrections tuning
+// applies at the uplink (TX) and downlink (RX) of `at`, from the tuning engine's arithmetic, and
+// the current or next pass (none within the search: `pass` empty).
 QString TrackStatusLine(double nowUnix, const LookAngles& look,
-                        const std::optional<SatellitePass>& pass);
+                        const std::optional<SatellitePass>& pass, const StatusFrequencies& at = {});
 
 // Runs until Ctrl+C or SIGTERM (or --duration). The satellite is found by --norad, else by the
 // NORAD number the catalogue `catalogueFile` gives its name, else by its name. Throws

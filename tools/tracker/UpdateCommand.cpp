@@ -53,7 +53,13 @@ void ChangeSources(const TrackerArguments& args, TrackerSettings& settings, cons
 
 // The age of the oldest set among the satellites the catalogue lists, or why there is none.
 QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, double nowUnix) {
-    const ElementFile file = ElementFile::FromSets(ReadElementFolder(folder).LatestSets(), folder);
+    const ElementFolderContent content = ReadElementFolder(folder);
+    if (content.Files.empty())
+        return QStringLiteral("There is no element file in %1 yet, so no satellite can be "
+                              "tracked: run \"velmora-tracker update\" again once a source "
+                              "answers.")
+            .arg(QDir::toNativeSeparators(folder));
+    const ElementFile file = ElementFile::FromSets(content.LatestSets(), folder);
     std::vector<CatalogueSatellite> satellites;
     try {
         satellites = ReadSatelliteCatalogue(catalogueFile);
@@ -80,8 +86,8 @@ QString OldestCatalogueSet(const QString& folder, const QString& catalogueFile, 
         return QStringLiteral("None of the %1 satellites of %2 is in the downloaded files.")
             .arg(satellites.size())
             .arg(catalogue);
-    return QStringLiteral("Oldest elements of a satellite of %1: %2, %3 old (epoch %4 UTC).")
-        .arg(catalogue, oldestName, AgeText(nowUnix - oldest->EpochUnix),
+    return QStringLiteral("Oldest elements of a satellite of %1: %2, %3 (epoch %4 UTC).")
+        .arg(catalogue, oldestName, ElementAgeText(nowUnix - oldest->EpochUnix),
              UtcText(oldest->EpochUnix));
 }
 
@@ -113,6 +119,15 @@ int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QSt
               OutcomeText(outcome, now, folder, QStringLiteral("--force fetches now")) +
                   QLatin1Char('\n'));
     }
+    // Without a network every source fails the same way: said once, plainly, before the
+    // figures of a folder that nothing reached.
+    if (failed > 0 && failed == int(outcomes.size()))
+        Print(stdout,
+              QStringLiteral("Nothing could be fetched: %1 (is this machine on a "
+                             "network?); nothing in %2 changed.\n")
+                  .arg(failed == 1 ? QStringLiteral("the source did not answer")
+                                   : QStringLiteral("none of the %1 sources answered").arg(failed),
+                       QDir::toNativeSeparators(folder)));
     Print(stdout, OldestCatalogueSet(folder, catalogueFile, now) + QLatin1Char('\n'));
     for (const QString& line :
          TunableSummaryLines(before, ReadTunableSatellites(folder, catalogueFile), outcomes))

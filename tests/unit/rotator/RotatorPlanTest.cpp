@@ -4,6 +4,8 @@
 
 #include "RotatorPlan.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -147,6 +149,55 @@ TEST(RotatorPlan, UnwindWhereTheSatelliteIsLowest) {
                                                     "355.0° to 5.0°")),
               -1)
         << once.Summary().toStdString();
+}
+
+// The plan speaks in the compass azimuths the rotator's dial shows; the rotator's own degrees
+// follow only where they read otherwise.
+TEST(RotatorPlan, SummaryInCompassAzimuths) {
+    const struct {
+        const char* What;
+        std::vector<PassSample> Pass;
+        RotatorRanges Ranges;
+        const char* Summary;
+    } cases[] = {
+        {"0-360: as before", Sweep(140, 10, 40), Plain, "azimuth 140.0° to 260.0°"},
+        {"south stop, through north", Sweep(320, 10, 40), SouthStop,
+         "azimuth 320.0° to 80.0° (the rotator's own -40.0° to 80.0°)"},
+        {"0-450, through the overlap", Sweep(320, 10, 40), Overlap450,
+         "azimuth 320.0° to 80.0° through the overlap (the rotator's own 320.0° to 440.0°)"},
+        {"0-450, unwound", Sweep(300, 15, 40), Overlap450,
+         "unwind at 22:24:20 UTC (elevation 10.4°), 90.0° to 105.0° (the rotator's own 450.0° "
+         "to 105.0°)"},
+        {"flip on a south stop, through south", Sweep(140, 10, 40), SouthStopFlip,
+         "flip (azimuth + 180°, elevation 180° - el), azimuth 320.0° to 80.0° (the rotator's own "
+         "-40.0° to 80.0°)"},
+    };
+    for (const auto& c : cases) {
+        const QString summary = PlanPass(c.Pass, c.Ranges, HorizonLimits()).Summary();
+        EXPECT_EQ(summary, QString::fromUtf8(c.Summary)) << c.What;
+        EXPECT_FALSE(summary.contains(QRegularExpression(QStringLiteral("azimuth -"))));
+    }
+    const struct {
+        double Rotator;
+        const char* Compass;
+        const char* Dial;
+    } azimuths[] = {
+        {-12.4, "347.6°", "347.6° (the rotator's own -12.4°)"},
+        {347.6, "347.6°", "347.6°"},
+        {440, "80.0°", "80.0° (the rotator's own 440.0°)"},
+        {-180, "180.0°", "180.0° (the rotator's own -180.0°)"},
+        {359.99, "0.0°", "0.0° (the rotator's own 360.0°)"},
+        {0, "0.0°", "0.0°"},
+    };
+    for (const auto& a : azimuths) {
+        EXPECT_EQ(CompassDegrees(a.Rotator), QString::fromUtf8(a.Compass)) << a.Rotator;
+        EXPECT_EQ(DialAzimuthText(a.Rotator), QString::fromUtf8(a.Dial)) << a.Rotator;
+    }
+    EXPECT_EQ(OverlapExplanation(Overlap450),
+              QStringLiteral("Rotator: \"through the overlap\" means that this rotator, which "
+                             "turns from 0.0° to 450.0°, more than a full circle, follows the "
+                             "pass on past its own 360.0° (compass 0.0°) instead of turning back "
+                             "the long way round."));
 }
 
 TEST(RotatorPlan, HorizonLimitsDecideWhatIsPointedAt) {

@@ -54,6 +54,30 @@ TEST(RotatorSettings, SavedBesideTheStationAndReadBack) {
     EXPECT_TRUE(file.Station());
 }
 
+TEST(RotatorSettings, TextReadsAsWords) {
+    const struct {
+        std::optional<double> Low, High;
+        int StopBits;
+        const char* Azimuth;
+        const char* Line;
+    } cases[] = {
+        {std::nullopt, std::nullopt, 1, "Azimuth: the model's own range\n", " 1 stop bit, "},
+        {-180, 450, 2, "Azimuth: -180 to 450\n", " 2 stop bits, "},
+        {std::nullopt, 450, 1, "Azimuth: the model's minimum to 450\n", " 8 data bits, "},
+        {0, std::nullopt, 1, "Azimuth: 0 to the model's maximum\n", "Line: 9600 baud, "},
+    };
+    for (const auto& c : cases) {
+        RotatorSettings s;
+        s.Model = 1;
+        s.Line = {9600, 8, c.StopBits, QStringLiteral("None"), QStringLiteral("None")};
+        s.MinAzimuthDeg = c.Low;
+        s.MaxAzimuthDeg = c.High;
+        const QString text = s.Text();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Azimuth))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Line))) << text.toStdString();
+    }
+}
+
 TEST(RotatorSettings, ParkAsTyped) {
     EXPECT_FALSE(ParsePark(QStringLiteral("stay")));
     EXPECT_FALSE(ParsePark(QStringLiteral(" Stay ")));

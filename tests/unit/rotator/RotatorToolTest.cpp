@@ -72,8 +72,11 @@ TEST(RotatorTool, SavesPrintsAndRefuses) {
     r = tool({"rotator"});
     EXPECT_EQ(r.ExitCode, 0);
     for (const char* line : {"Model: 1\n", "Slew: 4°/s\n", "Tolerance: 3°\n", "Park: 180,90\n",
-                             "Horizon limits: 0-90:10\n", "Elevation: 0 to 180\n"})
+                             "Horizon limits: 0-90:10\n", "Elevation: 0 to 180\n",
+                             "Azimuth: the model's own range\n", " 8 data bits, 1 stop bit, "})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(line))) << line << r.Out.toStdString();
+    for (const char* words : {"the model's to the model's", "1 stop bits"})
+        EXPECT_FALSE(r.Out.contains(QString::fromUtf8(words))) << words << r.Out.toStdString();
 
     const struct {
         QStringList Arguments;

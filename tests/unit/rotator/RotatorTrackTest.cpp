@@ -89,13 +89,14 @@ TEST_F(TrackWithRotator, WholePassPlayedFaster) {
     const QStringList lines = QString::fromLocal8Bit(track.readAllStandardOutput()).split('\n');
     ASSERT_EQ(track.exitCode(), 0) << track.readAllStandardError().toStdString();
     // AOS is found to a tenth of a second from wherever the search starts, which the faster
-    // clock moves from run to run: the azimuth at AOS lies either side of -1.65°.
-    EXPECT_EQ(
-        lines
-            .filter(QRegularExpression(QStringLiteral(
-                "^Rotator plan for the pass at 12:33:10 UTC: azimuth -1\\.[67]° to -135\\.2°$")))
-            .size(),
-        1)
+    // clock moves from run to run: the azimuth at AOS lies either side of -1.65°, 358.35° on the
+    // compass the dial reads.
+    EXPECT_EQ(lines
+                  .filter(QRegularExpression(QStringLiteral(
+                      "^Rotator plan for the pass at 12:33:10 UTC: azimuth 358\\.[34]° to "
+                      "224\\.8° \\(the rotator's own -1\\.[67]° to -135\\.2°\\)$")))
+                  .size(),
+              1)
         << lines.mid(0, 5).join('\n').toStdString();
 
     const std::vector<Sent> sent = SentIn(lines);

@@ -90,6 +90,31 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
         << run.Out.toStdString();
     EXPECT_FALSE(run.Out.contains(QLatin1String("warning")));
 
+    // A --start before the epoch: the set is not some negative number of hours old.
+    for (const auto& [start, age] : std::vector<std::pair<const char*, const char*>>{
+             {"2026-12-14T06:18:00Z", "(epoch 2026-12-14 12:00:00 UTC, 5.7 h ahead of the clock)"},
+             {"2026-12-10T12:00:00Z", "(epoch 2026-12-14 12:00:00 UTC, 4.0 days ahead of the "
+                                      "clock)"},
+             {"2026-12-14T11:59:59Z", "(epoch 2026-12-14 12:00:00 UTC, 0.0 h old)"},
+         }) {
+        run = tracker.Run({"track", "--satellite", "FO-29", "--start", start, "--duration", "1",
+                           "--interval-ms", "500"});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QString::fromUtf8(age))) << start << "\n"
+                                                              << run.Out.toStdString();
+        EXPECT_FALSE(run.Out.contains(QRegularExpression(QStringLiteral("-[0-9.]+ (h|days) old"))))
+            << run.Out.toStdString();
+        // The corrections at the centres of FO-29's transponder in Satellite.xml, as tuned:
+        // the uplink and the downlink corrected in opposite directions.
+        const QRegularExpressionMatch status =
+            QRegularExpression(QStringLiteral("TX correction ([-+])\\d+\\.\\d{3} kHz at 145\\.950 "
+                                              "MHz  RX correction ([-+])\\d+\\.\\d{3} kHz at "
+                                              "435\\.850 MHz"))
+                .match(run.Out);
+        ASSERT_TRUE(status.hasMatch()) << run.Out.toStdString();
+        EXPECT_NE(status.captured(1), status.captured(2));
+    }
+
     run = tracker.Run({"track", "--satellite", "FO-29", "--qth", "-42.88,147.33", "--start",
                        "2026-12-22T13:00:00Z", "--duration", "1", "--interval-ms", "500"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
@@ -110,6 +135,54 @@ TEST_F(UpdateTool, UpdateThenTrackAndPassesOnTheDownloadedFiles) {
     EXPECT_TRUE(run.Out.contains(QRegularExpression(QStringLiteral("^FO-29 +2026-12-14 "),
                                                     QRegularExpression::MultilineOption)))
         << run.Out.toStdString();
+}
+
+// Without a network every source fails: the run says that nothing could be fetched, and with
+// no file yet that none is there, not that the catalogue's satellites are missing from them.
+TEST_F(UpdateTool, NothingFetchedIsSaidAsSuch) {
+    const struct {
+        const char* What;
+        bool FileBefore;
+        QStringList Says, DoesNotSay;
+    } cases[] = {
+        {"first update, no network",
+         false,
+         {"Nothing could be fetched: none of the 2 sources answered (is this machine on a "
+          "network?); nothing in ",
+          "There is no element file in "},
+         {"None of the ", "Oldest elements"}},
+        {"a later update, no network",
+         true,
+         {"Nothing could be fetched: none of the 2 sources answered",
+          "Oldest elements of a satellite of Satellite.xml: "},
+         {"None of the ", "There is no element file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempFolder station;
+        PortableTracker run{station};
+        if (c.FileBefore)
+            station.Write(QStringLiteral("elements/old.txt"), ElementFileText(Sets));
+        // Port 9 of this machine takes no connection: what a machine off the network meets.
+        const PortableRun r =
+            run.Run({"update", "--remove-source", "celestrak", "--remove-source", "amsat",
+                     "--remove-source", "satnogs", "--remove-source", "satnogs-satellites",
+                     "--source", "club=http://127.0.0.1:9/club.txt", "--source",
+                     "other=http://127.0.0.1:9/other.txt", "--timeout", "5"});
+        EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+        for (const QString& text : c.Says)
+            EXPECT_TRUE(r.Out.contains(text)) << text.toStdString() << "\n" << r.Out.toStdString();
+        for (const QString& text : c.DoesNotSay)
+            EXPECT_FALSE(r.Out.contains(text)) << text.toStdString() << "\n" << r.Out.toStdString();
+    }
+    // One source that answers is no "nothing".
+    server.Serve("/club.txt", HttpTestServer::File(ElementFileText(Sets)));
+    const PortableRun r =
+        tracker.Run({"update", "--remove-source", "celestrak", "--remove-source", "amsat",
+                     "--remove-source", "satnogs", "--remove-source", "satnogs-satellites",
+                     "--source", "club=" + server.Url("/club.txt"), "--source",
+                     "other=http://127.0.0.1:9/other.txt", "--timeout", "5"});
+    EXPECT_FALSE(r.Out.contains(QLatin1String("Nothing could be fetched"))) << r.Out.toStdString();
 }
 
 // Replies a server should not send, through the tool: each source's line says what came in

@@ -2,6 +2,7 @@
 // following a satellite from the shipped element file, refusing bad input, stopping on SIGTERM
 // and listing passes.
 
+#include "DopplerShift.h"
 #include "ElementFile.h"
 #include "PassFinder.h"
 #include "RegistryKey.h"
@@ -165,8 +166,12 @@ TEST(TrackStatusLine, BelowHorizonInPassAndDoppler) {
     EXPECT_TRUE(waiting.startsWith(QStringLiteral("2026-12-14 12:00:00 UTC  az 123.5  el  -5.0  "
                                                   "2346 km  -5000.0 m/s  ")))
         << waiting.toStdString();
-    // Approaching: the downlink is heard higher. 145.9 MHz x 5000 / c = 2433 Hz.
-    EXPECT_TRUE(waiting.contains(QStringLiteral("145.9 MHz +2433 Hz  435.8 MHz +7268 Hz")))
+    // Approaching: the uplink is sent lower and the downlink heard higher, by the engine's
+    // shifts: 145.9 MHz x 5000 / 3e8 = 2431.7 Hz, 435.8 MHz x 5000 / 3e8 = 7263.3 Hz, truncated.
+    ASSERT_EQ(CalcDoppler(145900000, -5000), -2431);
+    ASSERT_EQ(CalcDoppler(435800000, -5000), -7263);
+    EXPECT_TRUE(waiting.contains(QStringLiteral(
+        "TX correction -2.431 kHz at 145.900 MHz  RX correction +7.263 kHz at 435.800 MHz")))
         << waiting.toStdString();
     EXPECT_TRUE(waiting.contains(QStringLiteral("below horizon, AOS in 12 min (12:11:50, "
                                                 "highest 42 deg, LOS 12:21:50)")))
@@ -174,7 +179,8 @@ TEST(TrackStatusLine, BelowHorizonInPassAndDoppler) {
 
     look = {200, 30, 900, 3000.04};
     const QString inPass = TrackStatusLine(pass.HighestUnix, look, pass);
-    EXPECT_TRUE(inPass.contains(QStringLiteral("+3000.0 m/s  145.9 MHz -1460 Hz")))
+    EXPECT_TRUE(inPass.contains(QStringLiteral("+3000.0 m/s  TX correction +1.459 kHz at 145.900 "
+                                               "MHz  RX correction -4.358 kHz at 435.800 MHz")))
         << inPass.toStdString();
     EXPECT_TRUE(inPass.contains(QStringLiteral(
         "in pass: AOS 12:11:50, highest 42 deg at 12:16:50, LOS 12:21:50 (in 5 min)")))

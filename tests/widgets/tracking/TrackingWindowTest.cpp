@@ -3,6 +3,7 @@
 // what is missing, and the window's place.
 
 #include "Calsat32.h"
+#include "DopplerShift.h"
 #include "ElementFixtures.h"
 #include "ElementFolder.h"
 #include "Locator.h"
@@ -168,6 +169,51 @@ TEST_F(TrackingWindowTest, ASatelliteUpIsHighlightedWithItsLookAnglesAndCountdow
     ASSERT_GE(row, 0);
     EXPECT_TRUE(Column(*window, 1)[row].endsWith(QStringLiteral(" (in 10:05)")))
         << Column(*window, 1)[row].toStdString();
+}
+
+// The details show the corrections tuning applies, from the engine's own arithmetic: on a
+// satellite coming closer the uplink is sent lower and the downlink heard higher.
+TEST_F(TrackingWindowTest, DetailsShowTheCorrectionsTuningAppliesAtThePlansCentres) {
+    Folder.Write(QStringLiteral("Satellite.xml"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Satellite>\n"
+                 "  <RS-44><Norad>44909</Norad><Transponder><Uplink>145935-145995</Uplink>"
+                 "<Downlink>435670-435610</Downlink><Mode>LSB/USB</Mode></Transponder></RS-44>\n"
+                 "  <FO-29><Norad>24278</Norad></FO-29>\n"
+                 "</Satellite>\n");
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    Clock = rs44.AosUnix + 60;
+    auto window = MakeWindow();
+    Pick(*window, QStringLiteral("RS-44"));
+    const double rate =
+        Observe(Sgp4(*ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")))
+                          .Find(QString(), 44909)),
+                Home(), Clock)
+            .RangeRateMps;
+    ASSERT_LT(rate, -1000); // approaching
+    const int32_t up = CalcDoppler(145965000, rate);
+    const int32_t down = CalcDoppler(435640000, rate);
+    ASSERT_LT(up, 0);
+    ASSERT_LT(down, 0);
+    const auto khz = [](int32_t magnitude) {
+        return QStringLiteral("%1.%2 kHz")
+            .arg(magnitude / 1000)
+            .arg(magnitude % 1000, 3, 10, QLatin1Char('0'));
+    };
+    EXPECT_EQ(Label(*window, "lblUplinkDoppler"),
+              QStringLiteral("\u2212") + khz(-up) + QStringLiteral(" at 145.965 MHz"));
+    EXPECT_EQ(Label(*window, "lblDownlinkDoppler"),
+              QStringLiteral("+") + khz(-down) + QStringLiteral(" at 435.640 MHz"));
+    // Captioned as what they are, beside their values.
+    QStringList captions;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("TX correction")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("RX correction")));
+
+    // No frequencies in the plan, no correction.
+    Pick(*window, QStringLiteral("FO-29"));
+    EXPECT_EQ(Label(*window, "lblUplinkDoppler"), QStringLiteral("no uplink in its plan"));
+    EXPECT_EQ(Label(*window, "lblDownlinkDoppler"), QStringLiteral("no downlink in its plan"));
 }
 
 TEST_F(TrackingWindowTest, FiltersChangeWhichSatellitesAreListed) {

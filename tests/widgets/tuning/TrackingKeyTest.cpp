@@ -89,6 +89,8 @@ TEST_F(TuningTest, SaysOnceWhereItListensWhenCatIsOnAndNothingIsRead) {
         EXPECT_EQ(told.at(0), ListeningNotice::Text(QStringLiteral("Software\\CALSAT32")));
         for (const QString& part :
              {QStringLiteral("HKEY_CURRENT_USER\\Software\\CALSAT32"), RegistryFileName(),
+              QStringLiteral("Tracking window (menu Tracking, Ctrl+T): pick the satellite and "
+                             "press Follow"),
               QStringLiteral("velmora-tracker track --tle")})
             EXPECT_TRUE(told.at(0).contains(part)) << part;
         // Once: not again at the next CAT On.
