@@ -124,12 +124,12 @@ void TTrackingWindow::BuildControls() {
     hoursLabel->setBuddy(spnHours);
     filters->addWidget(minLabel);
     filters->addWidget(spnMinElevation);
-    filters->addSpacing(12);
+    filters->addSpacing(8);
     filters->addWidget(hoursLabel);
     filters->addWidget(spnHours);
-    filters->addSpacing(12);
+    filters->addSpacing(8);
     filters->addWidget(chkOnlyCatalogue);
-    filters->addSpacing(12);
+    filters->addSpacing(8);
     filters->addWidget(chkLaterPasses);
     filters->addStretch();
 
@@ -244,8 +244,17 @@ void TTrackingWindow::BuildControls() {
     skyLayout->setContentsMargins(0, 0, 0, 0);
     skyLayout->addWidget(SkyPlot, 1);
     skyLayout->addLayout(readout);
+    // The lines that pile up (Automatic's switches, what cannot be read) stand under the table,
+    // which gives them its room: the plot keeps its size whatever they say.
+    auto* passes = new QWidget(this);
+    auto* passesLayout = new QVBoxLayout(passes);
+    passesLayout->setContentsMargins(0, 0, 0, 0);
+    passesLayout->addWidget(tblPasses, 1);
+    passesLayout->addWidget(lblAutomatic);
+    passesLayout->addWidget(lblProblems);
     splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(tblPasses);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(passes);
     splitter->addWidget(sky);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -261,8 +270,6 @@ void TTrackingWindow::BuildControls() {
         RotatorLine->SetMinElevation(spnMinElevation->value());
         layout->addWidget(RotatorLine);
     }
-    layout->addWidget(lblAutomatic);
-    layout->addWidget(lblProblems);
     layout->addLayout(status);
     layout->addWidget(UpdateBar);
 
@@ -568,6 +575,7 @@ void TTrackingWindow::ShowSelectedTrack() {
     const ComingPass& pass = FReading.List.Passes[FRows[size_t(row)].Entry];
     try {
         const Station station = FReading.Position->Observer();
+        SkyPlot->SetMinElevation(spnMinElevation->value());
         SkyPlot->SetTrack(TrackOfPass(*FModels[FRows[size_t(row)].Entry], station,
                                       PassOfRow(FRows[size_t(row)])));
         if (RotatorLine)

@@ -822,3 +822,25 @@ TEST_F(TrackingWindowTest, OldElementsAreAWarningSignOnTheirRowsAndTheBottomLine
                   c.Old);
     }
 }
+
+TEST_F(TrackingWindowTest, ThePlotKeepsItsSizeAsLinesPileUp) {
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    Clock = rs44.AosUnix + 60;
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QSize before = window->Plot()->size();
+    EXPECT_GE(std::min(before.width(), before.height()), 200);
+    // Automatic's switches and four lines of problems.
+    window->SetTicked(QStringLiteral("RS-44"), true);
+    window->SetTicked(QStringLiteral("FO-29"), true);
+    window->SetAutomatic(true);
+    Clock = rs44.LosUnix + 5;
+    for (int i = 0; i < 100 && window->Followed() != QStringLiteral("FO-29"); ++i)
+        QTest::qWait(50);
+    window->findChild<TMessageArea*>(QStringLiteral("lblProblems"))
+        ->SetText(QStringLiteral("one\ntwo\nthree\nfour"));
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Plot()->size(), before);
+}
