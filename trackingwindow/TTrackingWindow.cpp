@@ -124,13 +124,11 @@ void TTrackingWindow::BuildControls() {
     hoursLabel->setBuddy(spnHours);
     filters->addWidget(minLabel);
     filters->addWidget(spnMinElevation);
-    filters->addSpacing(8);
+    filters->addSpacing(12);
     filters->addWidget(hoursLabel);
     filters->addWidget(spnHours);
-    filters->addSpacing(8);
+    filters->addSpacing(12);
     filters->addWidget(chkOnlyCatalogue);
-    filters->addSpacing(8);
-    filters->addWidget(chkLaterPasses);
     filters->addStretch();
 
     tblPasses = new QTableWidget(0, ColCount, this);
@@ -250,10 +248,11 @@ void TTrackingWindow::BuildControls() {
     auto* passesLayout = new QVBoxLayout(passes);
     passesLayout->setContentsMargins(0, 0, 0, 0);
     passesLayout->addWidget(tblPasses, 1);
+    // Under the table it changes: a narrow window keeps room for the filters above.
+    passesLayout->addWidget(chkLaterPasses);
     passesLayout->addWidget(lblAutomatic);
     passesLayout->addWidget(lblProblems);
     splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setChildrenCollapsible(false);
     splitter->addWidget(passes);
     splitter->addWidget(sky);
     splitter->setStretchFactor(0, 3);
@@ -303,6 +302,7 @@ void TTrackingWindow::BuildControls() {
         StopFollowing();
     });
     connect(chkAutomatic, &QCheckBox::toggled, this, [this] {
+        FResumeAutomatic = false; // the operator's own choice from here on
         SaveState();
         RunAutomatic();
     });
@@ -477,7 +477,8 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
         }
     }
     int pick = selected.isEmpty() ? -1 : RowOf(selected, selectedAos);
-    if (pick >= 0)
+    // The pick kept from the last window answers the first table only.
+    if (tblPasses->rowCount() > 0)
         FRestoredPick.clear();
     if (pick < 0 && !FFollowed.isEmpty())
         pick = RowOf(FFollowed, FFollowedPass ? FFollowedPass->Pass.AosUnix : 0);

@@ -780,6 +780,9 @@ TEST_F(TrackingWindowTest, ColumnsFitTheDefaultSizeAndKeepTheirWidthsAcrossRefil
         total += table->columnWidth(column);
     EXPECT_LE(total, table->viewport()->width());
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    // A window made narrower keeps working: the columns scroll, the filters stay on one line
+    // (the status line, with the old elements' sign, is the widest below them).
+    EXPECT_LE(window->minimumSizeHint().width(), 676);
 
     table->setColumnWidth(0, 170);
     table->setColumnWidth(1, 60);
