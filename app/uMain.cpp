@@ -227,6 +227,14 @@ void TMain::FormCreate() {
     Guarded([&] { CreateTransceivers(); });
     Guarded([&] { PrepareLog(); });
     Guarded([&] { CreateHub(); });
+    // A Follow running in the Tracking window when Velmora closed goes on: the window opens
+    // once the event loop runs, on the clock main() has set by then.
+    QTimer::singleShot(0, this, [this] {
+        Guarded([&] {
+            if (!TrackingWindow && TTrackingWindow::FollowWasRunning(XmlIniFile))
+                mnuTrackingClick();
+        });
+    });
 }
 
 void TMain::CentreOnPrimaryScreen() {
@@ -383,6 +391,8 @@ void TMain::mnuTrackingClick() {
     if (!TrackingWindow) {
         TrackingWindow =
             new TTrackingWindow(TrackingSources::OfThisProgram(), XmlIniFile, this, FTrackingClock);
+        // TTrackingWindow::FollowResumed carries a sentence saying that a Follow running when
+        // Velmora closed was taken up again at start: one for the main window's notice line.
         connect(TrackingWindow, &TTrackingWindow::AutomaticSwitched, this,
                 [this](const QString& satellite) {
                     FCatOnForSatellite = Engine.Running() ? satellite : QString();

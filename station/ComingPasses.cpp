@@ -72,8 +72,10 @@ ComingPassList ComingPasses::Compute(const ComingPassesQuery& query) const {
             row.InCatalogue = candidate.InCatalogue;
             row.Presence = search.Presence;
             row.Elements = *candidate.Set;
-            if (!search.Passes.empty())
+            if (!search.Passes.empty()) {
                 row.Pass = search.Passes.front();
+                row.Later.assign(search.Passes.begin() + 1, search.Passes.end());
+            }
             row.Now = Observe(model, FStation, query.FromUnix);
             row.AboveHorizon = row.Now.ElevationDeg > 0;
             list.Passes.push_back(row);

@@ -25,7 +25,9 @@ struct ComingPass {
     bool InCatalogue = false;
     SkyPresence Presence = SkyPresence::Passes;
     SatellitePass Pass; // meaningful when Presence is Passes
-    LookAngles Now;     // at the query's FromUnix
+    // The passes after it within the hours searched, in time order.
+    std::vector<SatellitePass> Later;
+    LookAngles Now; // at the query's FromUnix
     bool AboveHorizon = false;
     TwoLineElements Elements; // the set the pass was searched with
 

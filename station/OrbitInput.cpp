@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -71,6 +72,17 @@ QString StaleElementWarning(const TwoLineElements& set, const QString& name, dou
         .arg(std::fabs(days), 0, 'f', 0)
         .arg(days > 0 ? QStringLiteral("old") : QStringLiteral("ahead of the clock"))
         .arg(UtcText(set.EpochUnix));
+}
+
+QString ClockDurationText(double seconds) {
+    const long long s = std::llround(std::max(0.0, seconds));
+    const QLatin1Char zero('0');
+    if (s < 3600)
+        return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, zero);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, zero)
+        .arg(s % 60, 2, 10, zero);
 }
 
 QString SatelliteCatalogueFile() {

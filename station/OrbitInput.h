@@ -50,6 +50,10 @@ std::vector<CatalogueSatellite> ReadSatelliteCatalogue(const QString& fileName);
 // does not convert is warned about on standard error; the satellite is then found by name.
 WantedSatellite WantedByName(const QString& name, const QString& catalogueFile);
 
+// A pass's length as a clock reads it: "9:08" (minutes and seconds) under an hour, "10:42:19"
+// from an hour on; negative lengths read as none.
+QString ClockDurationText(double seconds);
+
 // "2026-12-14 12:00:05" (UTC), or only the time of day.
 QString UtcText(double unixSeconds);
 QString UtcTimeText(double unixSeconds);

@@ -1,5 +1,7 @@
 #include "PassRowText.h"
 
+#include "OrbitInput.h"
+
 #include <QDateTime>
 #include <cmath>
 
@@ -37,7 +39,7 @@ QString HighestText(const ComingPass& pass) {
 QString DurationText(const ComingPass& pass) {
     if (pass.Presence != SkyPresence::Passes)
         return {};
-    return MinutesSeconds(pass.Pass.DurationSeconds());
+    return ClockDurationText(pass.Pass.DurationSeconds());
 }
 
 QString AngleText(double degrees) {

@@ -11,7 +11,8 @@
 QString AosText(const ComingPass& pass, double nowUnix, const QTimeZone& zone);
 // "47°"; empty for a satellite always in sight.
 QString HighestText(const ComingPass& pass);
-// "12:34" (minutes and seconds); empty for a satellite always in sight.
+// "12:34" (minutes and seconds), "10:42:19" from an hour on; empty for a satellite always in
+// sight.
 QString DurationText(const ComingPass& pass);
 // "123.4°", for the look angles of a satellite above the horizon.
 QString AngleText(double degrees);

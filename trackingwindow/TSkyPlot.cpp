@@ -66,6 +66,128 @@ std::optional<QPointF> TSkyPlot::NowPoint() const {
     return SkyPoint(Centre(), Radius(), FNow->AzimuthDeg, FNow->ElevationDeg);
 }
 
+void TSkyPlot::SetMinElevation(double degrees) {
+    FMinElevationDeg = std::clamp(degrees, 0.0, 89.0);
+    update();
+}
+
+QList<TSkyPlot::Label> TSkyPlot::CompassLabels() const {
+    const QFontMetricsF metrics(font());
+    const double gap = metrics.height() * 0.8;
+    QList<Label> labels;
+    const struct {
+        double Azimuth;
+        const char* Letter;
+    } compass[] = {{0, "N"}, {90, "E"}, {180, "S"}, {270, "W"}};
+    for (const auto& c : compass) {
+        const QPointF at = SkyPoint(Centre(), Radius() + gap, c.Azimuth, 0);
+        const QString letter = QString::fromLatin1(c.Letter);
+        const double width = metrics.horizontalAdvance(letter) + 4;
+        labels.push_back({letter, QRectF(at.x() - width / 2, at.y() - metrics.height() / 2, width,
+                                         metrics.height())});
+    }
+    return labels;
+}
+
+std::vector<double> TSkyPlot::MarkTimes() const {
+    std::vector<double> times;
+    if (FTrack.Samples.size() < 2)
+        return times;
+    const double from = FTrack.Samples.front().Unix;
+    const double to = FTrack.Samples.back().Unix;
+    // Every minute on a short pass, every two on an ordinary one; a pass of hours gets a mark
+    // every so many minutes that there are no more than about twenty.
+    double step = 60;
+    for (double minutes : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0}) {
+        step = minutes * 60;
+        if ((to - from) / step <= 20)
+            break;
+    }
+    for (double t = std::ceil(from / step) * step; t < to; t += step)
+        if (t > from)
+            times.push_back(t);
+    return times;
+}
+
+namespace {
+
+// The track's place at `unix`, between the samples either side.
+std::optional<LookAngles> LookAt(const SkyTrack& track, double unix) {
+    const auto& samples = track.Samples;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i].Unix < unix)
+            continue;
+        const SkySample& a = samples[i - 1];
+        const SkySample& b = samples[i];
+        const double f = b.Unix > a.Unix ? (unix - a.Unix) / (b.Unix - a.Unix) : 0;
+        LookAngles look = a.Look;
+        look.AzimuthDeg =
+            a.Look.AzimuthDeg + f * std::remainder(b.Look.AzimuthDeg - a.Look.AzimuthDeg, 360.0);
+        look.ElevationDeg = a.Look.ElevationDeg + f * (b.Look.ElevationDeg - a.Look.ElevationDeg);
+        return look;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<TSkyPlot::Label> TSkyPlot::TrackLabels() const {
+    QList<Label> labels;
+    if (FTrack.Samples.empty())
+        return labels;
+    const QFontMetricsF metrics(font());
+    const QPointF centre = Centre();
+    const double radius = Radius();
+    QList<QRectF> taken;
+    for (const Label& letter : CompassLabels())
+        taken << letter.Box;
+    const QRectF inside = QRectF(rect()).adjusted(1, 1, -1, -1);
+    // Beside the mark, on the side away from the centre first, then round it; the first place
+    // inside the widget that covers no letter and no other label.
+    auto place = [&](const QPointF& at, const QString& text) {
+        const QSizeF size(metrics.horizontalAdvance(text) + 4, metrics.height());
+        const double dx = at.x() >= centre.x() ? 1 : -1;
+        const double dy = at.y() >= centre.y() ? 1 : -1;
+        const QPointF offsets[] = {{dx, dy},  {dx, 0},  {0, dy},  {dx, -dy},
+                                   {-dx, dy}, {0, -dy}, {-dx, 0}, {-dx, -dy}};
+        std::optional<QRectF> fallback;
+        for (double distance : {6.0, 14.0, 24.0}) {
+            for (const QPointF& o : offsets) {
+                QPointF corner(
+                    at.x() + o.x() * distance - size.width() / 2 + o.x() * size.width() / 2,
+                    at.y() + o.y() * distance - size.height() / 2 + o.y() * size.height() / 2);
+                const QRectF box(corner, size);
+                if (!inside.contains(box))
+                    continue;
+                if (!fallback)
+                    fallback = box;
+                if (std::none_of(taken.begin(), taken.end(),
+                                 [&](const QRectF& t) { return t.intersects(box); })) {
+                    taken << box;
+                    labels.push_back({text, box});
+                    return;
+                }
+            }
+        }
+        // No free place (a tiny widget): inside it, over whatever is there, rather than cut off.
+        QRectF box = fallback.value_or(QRectF(at, size));
+        box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, width() - size.width())));
+        box.moveTop(std::clamp(box.top(), 0.0, std::max(0.0, height() - size.height())));
+        taken << box;
+        labels.push_back({text, box});
+    };
+    const SkySample& aos = FTrack.Samples.front();
+    const SkySample& los = FTrack.Samples.back();
+    const auto point = [&](const LookAngles& look) {
+        return SkyPoint(centre, radius, look.AzimuthDeg, look.ElevationDeg);
+    };
+    place(point(aos.Look), QStringLiteral("AOS %1").arg(TimeOfDay(aos.Unix, FZone)));
+    place(point(los.Look), QStringLiteral("LOS %1").arg(TimeOfDay(los.Unix, FZone)));
+    place(point(FTrack.Highest.Look),
+          QStringLiteral("%1°").arg(FTrack.Highest.Look.ElevationDeg, 0, 'f', 0));
+    return labels;
+}
+
 void TSkyPlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -89,51 +211,48 @@ void TSkyPlot::paintEvent(QPaintEvent*) {
     painter.drawLine(SkyPoint(centre, radius, 90, 0), SkyPoint(centre, radius, 270, 0));
 
     painter.setPen(colours.color(QPalette::Text));
-    const QFontMetricsF metrics(font());
-    const double letterGap = metrics.height() * 0.8;
-    const struct {
-        double Azimuth;
-        const char* Letter;
-    } compass[] = {{0, "N"}, {90, "E"}, {180, "S"}, {270, "W"}};
-    for (const auto& c : compass) {
-        const QPointF at = SkyPoint(centre, radius + letterGap, c.Azimuth, 0);
-        const QString letter = QString::fromLatin1(c.Letter);
-        const QRectF box(at.x() - metrics.horizontalAdvance(letter) / 2 - 2,
-                         at.y() - metrics.height() / 2, metrics.horizontalAdvance(letter) + 4,
-                         metrics.height());
-        painter.drawText(box, Qt::AlignCenter, letter);
+    for (const Label& letter : CompassLabels())
+        painter.drawText(letter.Box, Qt::AlignCenter, letter.Text);
+
+    const QColor trackColour = colours.color(QPalette::Highlight);
+    if (FMinElevationDeg > 0) {
+        // The passes are cut here: a ring of the track's colour, the track ending on it.
+        const double r = radius * (90 - FMinElevationDeg) / 90;
+        painter.setPen(QPen(trackColour, 1.2, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, r, r);
     }
 
     if (!FTrack.Samples.empty()) {
-        const QColor trackColour = colours.color(QPalette::Highlight);
         painter.setPen(QPen(trackColour, 2.5));
+        painter.setBrush(Qt::NoBrush);
         painter.drawPolyline(TrackPoints());
-        painter.setBrush(trackColour);
-        const SkySample& aos = FTrack.Samples.front();
-        const SkySample& los = FTrack.Samples.back();
-        const struct {
-            const SkySample* Sample;
-            QString Text;
-        } marks[] = {
-            {&aos, QStringLiteral("AOS %1").arg(TimeOfDay(aos.Unix, FZone))},
-            {&los, QStringLiteral("LOS %1").arg(TimeOfDay(los.Unix, FZone))},
-            {&FTrack.Highest,
-             QStringLiteral("%1°").arg(FTrack.Highest.Look.ElevationDeg, 0, 'f', 0)},
-        };
-        for (const auto& mark : marks) {
-            const QPointF at = SkyPoint(centre, radius, mark.Sample->Look.AzimuthDeg,
-                                        mark.Sample->Look.ElevationDeg);
-            painter.setPen(QPen(trackColour, 1));
-            painter.drawEllipse(at, 4, 4);
-            painter.setPen(colours.color(QPalette::Text));
-            // The text stands on the side of the mark away from the centre, inside the widget.
-            const QSizeF size(metrics.horizontalAdvance(mark.Text) + 4, metrics.height());
-            QPointF corner(at.x() + (at.x() >= centre.x() ? 6 : -6 - size.width()),
-                           at.y() + (at.y() >= centre.y() ? 2 : -2 - size.height()));
-            corner.setX(std::clamp(corner.x(), 0.0, std::max(0.0, width() - size.width())));
-            corner.setY(std::clamp(corner.y(), 0.0, std::max(0.0, height() - size.height())));
-            painter.drawText(QRectF(corner, size), Qt::AlignCenter, mark.Text);
+        // The time marks: short bars across the track.
+        painter.setPen(QPen(colours.color(QPalette::Text), 1.5));
+        for (double t : MarkTimes()) {
+            const std::optional<LookAngles> at = LookAt(FTrack, t);
+            const std::optional<LookAngles> ahead = LookAt(FTrack, t + 5);
+            if (!at)
+                continue;
+            const QPointF p = SkyPoint(centre, radius, at->AzimuthDeg, at->ElevationDeg);
+            QPointF along =
+                ahead ? SkyPoint(centre, radius, ahead->AzimuthDeg, ahead->ElevationDeg) - p
+                      : QPointF(1, 0);
+            const double length = std::hypot(along.x(), along.y());
+            along = length > 0 ? along / length : QPointF(1, 0);
+            const QPointF across(-along.y() * 4, along.x() * 4);
+            painter.drawLine(p - across, p + across);
         }
+        const SkySample* marked[] = {&FTrack.Samples.front(), &FTrack.Samples.back(),
+                                     &FTrack.Highest};
+        painter.setBrush(trackColour);
+        painter.setPen(QPen(trackColour, 1));
+        for (const SkySample* sample : marked)
+            painter.drawEllipse(
+                SkyPoint(centre, radius, sample->Look.AzimuthDeg, sample->Look.ElevationDeg), 4, 4);
+        painter.setPen(colours.color(QPalette::Text));
+        for (const Label& label : TrackLabels())
+            painter.drawText(label.Box, Qt::AlignCenter, label.Text);
     }
 
     if (const std::optional<QPointF> now = NowPoint()) {

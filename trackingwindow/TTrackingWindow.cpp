@@ -1,6 +1,7 @@
 #include "TTrackingWindow.h"
 
 #include "AutomaticChoice.h"
+#include "CommaText.h"
 #include "DopplerShift.h"
 #include "ElementFolder.h"
 #include "ElementFolderCache.h"
@@ -22,8 +23,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -34,7 +37,36 @@
 
 namespace {
 
-enum Column { ColSatellite, ColAos, ColHighest, ColDuration, ColAzimuth, ColElevation, ColCount };
+enum Column {
+    ColSatellite,
+    ColAos,
+    ColHighest,
+    ColDuration,
+    ColAosAzimuth,
+    ColLosAzimuth,
+    ColAzimuth,
+    ColElevation,
+    ColCount
+};
+
+// Downloaded elements are renewed daily; a week old, positions and Doppler drift enough to say.
+constexpr double OldElementDays = 7;
+
+const QString TrackingSection = QStringLiteral("/Tracking");
+
+// The ticked satellites as one comma text, each name quoted (a name may hold blanks or commas).
+QString TickedText(const QSet<QString>& ticked) {
+    QStringList names(ticked.begin(), ticked.end());
+    names.sort();
+    for (QString& name : names)
+        name = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
+    return names.join(QLatin1Char(','));
+}
+
+bool ElementsOld(const TwoLineElements& set) {
+    return SystemTrackingNow() - set.EpochUnix > OldElementDays * 86400;
+}
 
 } // namespace
 
@@ -48,6 +80,7 @@ TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, 
     setWindowTitle(QStringLiteral("Tracking"));
     BuildControls();
     RestorePlace();
+    RestoreState();
     tmrTick = new QTimer(this);
     tmrTick->setObjectName(QStringLiteral("tmrTick"));
     tmrTick->setInterval(1000);
@@ -80,6 +113,12 @@ void TTrackingWindow::BuildControls() {
     chkOnlyCatalogue = new QCheckBox(QStringLiteral("Only satellites in Satellite.xml"), this);
     chkOnlyCatalogue->setObjectName(QStringLiteral("chkOnlyCatalogue"));
     chkOnlyCatalogue->setChecked(true);
+    // One row per pass: the table reads as a timetable of the hours ahead, in AOS order, with the
+    // same columns, and a satellite's rows sort among the others' as its passes come.
+    chkLaterPasses = new QCheckBox(QStringLiteral("&Later passes"), this);
+    chkLaterPasses->setObjectName(QStringLiteral("chkLaterPasses"));
+    chkLaterPasses->setToolTip(
+        QStringLiteral("A row for every pass within the hours ahead, not only the next one"));
     auto* minLabel = new QLabel(QStringLiteral("Minimum &elevation"), this);
     minLabel->setBuddy(spnMinElevation);
     auto* hoursLabel = new QLabel(QStringLiteral("&Hours ahead"), this);
@@ -97,15 +136,46 @@ void TTrackingWindow::BuildControls() {
     tblPasses->setObjectName(QStringLiteral("tblPasses"));
     tblPasses->setHorizontalHeaderLabels({QStringLiteral("Satellite"), QStringLiteral("AOS"),
                                           QStringLiteral("Highest"), QStringLiteral("Duration"),
-                                          QStringLiteral("Azimuth"), QStringLiteral("Elevation")});
+                                          QStringLiteral("AOS az"), QStringLiteral("LOS az"),
+                                          QStringLiteral("Az"), QStringLiteral("El")});
+    tblPasses->horizontalHeaderItem(ColHighest)->setToolTip(QStringLiteral("Highest elevation"));
+    tblPasses->horizontalHeaderItem(ColAosAzimuth)->setToolTip(QStringLiteral("Azimuth at AOS"));
+    tblPasses->horizontalHeaderItem(ColLosAzimuth)->setToolTip(QStringLiteral("Azimuth at LOS"));
+    tblPasses->horizontalHeaderItem(ColAzimuth)->setToolTip(QStringLiteral("Azimuth now"));
+    tblPasses->horizontalHeaderItem(ColElevation)->setToolTip(QStringLiteral("Elevation now"));
     tblPasses->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblPasses->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblPasses->setSelectionMode(QAbstractItemView::SingleSelection);
     tblPasses->verticalHeader()->hide();
     tblPasses->horizontalHeader()->setStretchLastSection(true);
+    // Widths from the texts the columns hold, set once: a refill never undoes the operator's.
+    {
+        const QFontMetrics metrics(tblPasses->font());
+        const int pad = metrics.averageCharWidth() + 10;
+        const int box = tblPasses->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+        const char* widest[ColCount] = {
+            "FO-29 (JAS)", "Tue 22:40:11 (up)", "Highest", "10:42:19", "AOS az", "LOS az", "359.9°",
+            "89.9°"};
+        for (int column = 0; column < ColCount; ++column) {
+            const int header =
+                QFontMetrics(tblPasses->horizontalHeader()->font())
+                    .horizontalAdvance(tblPasses->horizontalHeaderItem(column)->text());
+            const int text = metrics.horizontalAdvance(QString::fromUtf8(widest[column]));
+            tblPasses->setColumnWidth(column, std::max(text, header) + pad +
+                                                  (column == ColSatellite ? box : 0));
+        }
+    }
 
     lblElements = new QLabel(this);
     lblElements->setObjectName(QStringLiteral("lblElements"));
+    lblOldElements = new QLabel(this);
+    lblOldElements->setObjectName(QStringLiteral("lblOldElements"));
+    {
+        const int size = lblElements->fontMetrics().height();
+        lblOldElements->setPixmap(
+            style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+    }
+    lblOldElements->hide();
     lblStation = new QLabel(this);
     lblStation->setObjectName(QStringLiteral("lblStation"));
     // What is missing or damaged may quote a file or a server: it never grows the window.
@@ -133,6 +203,7 @@ void TTrackingWindow::BuildControls() {
     tmrPublish->setTimerType(Qt::PreciseTimer);
 
     auto* status = new QHBoxLayout;
+    status->addWidget(lblOldElements);
     status->addWidget(lblElements);
     status->addStretch();
     status->addWidget(lblStation);
@@ -172,8 +243,18 @@ void TTrackingWindow::BuildControls() {
     skyLayout->setContentsMargins(0, 0, 0, 0);
     skyLayout->addWidget(SkyPlot, 1);
     skyLayout->addLayout(readout);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(tblPasses);
+    // The lines that pile up (Automatic's switches, what cannot be read) stand under the table,
+    // which gives them its room: the plot keeps its size whatever they say.
+    auto* passes = new QWidget(this);
+    auto* passesLayout = new QVBoxLayout(passes);
+    passesLayout->setContentsMargins(0, 0, 0, 0);
+    passesLayout->addWidget(tblPasses, 1);
+    // Under the table it changes: a narrow window keeps room for the filters above.
+    passesLayout->addWidget(chkLaterPasses);
+    passesLayout->addWidget(lblAutomatic);
+    passesLayout->addWidget(lblProblems);
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(passes);
     splitter->addWidget(sky);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -189,36 +270,62 @@ void TTrackingWindow::BuildControls() {
         RotatorLine->SetMinElevation(spnMinElevation->value());
         layout->addWidget(RotatorLine);
     }
-    layout->addWidget(lblAutomatic);
-    layout->addWidget(lblProblems);
     layout->addLayout(status);
     layout->addWidget(UpdateBar);
 
     connect(spnMinElevation, qOverload<int>(&QSpinBox::valueChanged), this, [this](int degrees) {
         if (RotatorLine)
             RotatorLine->SetMinElevation(degrees);
+        SaveState();
         Refresh();
     });
-    connect(spnHours, qOverload<int>(&QSpinBox::valueChanged), this, [this] { Refresh(); });
-    connect(chkOnlyCatalogue, &QCheckBox::toggled, this, [this] { Refresh(); });
+    connect(spnHours, qOverload<int>(&QSpinBox::valueChanged), this, [this] {
+        SaveState();
+        Refresh();
+    });
+    connect(chkOnlyCatalogue, &QCheckBox::toggled, this, [this] {
+        SaveState();
+        Refresh();
+    });
+    connect(chkLaterPasses, &QCheckBox::toggled, this, [this] {
+        SaveState();
+        ShowReading(FReading);
+    });
     connect(tblPasses, &QTableWidget::currentCellChanged, this, [this] {
         ShowSelectedTrack();
         ShowSelectedNow();
         UpdateFollowButtons();
+        SaveState();
     });
     connect(btnFollow, &QPushButton::clicked, this, [this] { Follow(); });
     connect(btnStop, &QPushButton::clicked, this, [this] {
         chkAutomatic->setChecked(false);
         StopFollowing();
     });
-    connect(chkAutomatic, &QCheckBox::toggled, this, [this] { RunAutomatic(); });
+    connect(chkAutomatic, &QCheckBox::toggled, this, [this] {
+        FResumeAutomatic = false; // the operator's own choice from here on
+        SaveState();
+        RunAutomatic();
+    });
     connect(tblPasses, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() != ColSatellite || !(item->flags() & Qt::ItemIsUserCheckable))
             return;
-        if (item->checkState() == Qt::Checked)
+        const bool ticked = item->checkState() == Qt::Checked;
+        if (ticked)
             FTicked.insert(item->text());
         else
             FTicked.remove(item->text());
+        {
+            // The satellite's other passes are ticked with it.
+            const QSignalBlocker quiet(tblPasses);
+            for (int row = 0; row < tblPasses->rowCount(); ++row) {
+                QTableWidgetItem* other = tblPasses->item(row, ColSatellite);
+                if (other != item && other->text() == item->text() &&
+                    (other->flags() & Qt::ItemIsUserCheckable))
+                    other->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+            }
+        }
+        SaveState();
         RunAutomatic();
     });
     connect(tmrPublish, &QTimer::timeout, this, [this] { PublishDue(); });
@@ -286,7 +393,8 @@ void TTrackingWindow::SearchEnded(const ComingPassesReading& reading) {
 }
 
 void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
-    FReading = reading;
+    if (&reading != &FReading)
+        FReading = reading;
     // The pass followed is taken from the new search unless it is under way: a filter changed
     // in the middle of a pass does not end it.
     if (!FFollowed.isEmpty() && !(FFollowedPass && FFollowedPass->Underway(Now()))) {
@@ -295,17 +403,43 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
             if (pass.Satellite == FFollowed)
                 FFollowedPass = pass;
     }
+    // The pick stays on the same pass, else on the same satellite.
+    QString selected;
+    double selectedAos = 0;
+    if (const int row = SelectedRow(); row >= 0) {
+        selected = tblPasses->item(row, ColSatellite)->text();
+        selectedAos = tblPasses->item(row, ColSatellite)->data(Qt::UserRole).toDouble();
+    }
+    if (!FRestoredPick.isEmpty())
+        selected = FRestoredPick;
+
     FModels.clear();
-    const QString selected =
-        tblPasses->currentRow() >= 0 && tblPasses->item(tblPasses->currentRow(), ColSatellite)
-            ? tblPasses->item(tblPasses->currentRow(), ColSatellite)->text()
-            : QString();
+    FRows.clear();
+    const Station station = FReading.Position ? FReading.Position->Observer() : Station(0, 0);
+    for (size_t entry = 0; entry < FReading.List.Passes.size(); ++entry) {
+        FModels.push_back(std::make_unique<Sgp4>(FReading.List.Passes[entry].Elements));
+        FRows.push_back({entry, 0});
+        if (chkLaterPasses->isChecked())
+            for (size_t later = 1; later <= FReading.List.Passes[entry].Later.size(); ++later)
+                FRows.push_back({entry, later});
+    }
+    if (chkLaterPasses->isChecked())
+        std::stable_sort(FRows.begin(), FRows.end(), [this](const ShownRow& a, const ShownRow& b) {
+            const auto key = [this](const ShownRow& row) {
+                return FReading.List.Passes[row.Entry].Presence == SkyPresence::AlwaysVisible
+                           ? -1e300
+                           : PassOfRow(row).AosUnix;
+            };
+            return key(a) < key(b);
+        });
+
     const QSignalBlocker quiet(tblPasses); // the selection is put back below
     tblPasses->setRowCount(0);
-    tblPasses->setRowCount(int(FReading.List.Passes.size()));
+    tblPasses->setRowCount(int(FRows.size()));
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (int row = 0; row < tblPasses->rowCount(); ++row) {
-        const ComingPass& pass = FReading.List.Passes[size_t(row)];
-        FModels.push_back(std::make_unique<Sgp4>(pass.Elements));
+        const ComingPass& entry = FReading.List.Passes[FRows[size_t(row)].Entry];
+        const SatellitePass& pass = PassOfRow(FRows[size_t(row)]);
         for (int column = 0; column < ColCount; ++column) {
             auto* item = new QTableWidgetItem;
             if (column != ColSatellite)
@@ -313,27 +447,73 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
             tblPasses->setItem(row, column, item);
         }
         QTableWidgetItem* name = tblPasses->item(row, ColSatellite);
-        name->setText(pass.Satellite);
+        name->setText(entry.Satellite);
+        name->setData(Qt::UserRole, pass.AosUnix);
         // Only satellites with a plan can be ticked for Automatic.
-        if (pass.InCatalogue) {
+        if (entry.InCatalogue) {
             name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
-            name->setCheckState(FTicked.contains(pass.Satellite) ? Qt::Checked : Qt::Unchecked);
+            name->setCheckState(FTicked.contains(entry.Satellite) ? Qt::Checked : Qt::Unchecked);
         }
-        tblPasses->item(row, ColHighest)->setText(HighestText(pass));
-        tblPasses->item(row, ColDuration)->setText(DurationText(pass));
-        if (pass.Satellite == selected)
-            tblPasses->selectRow(row);
+        if (ElementsOld(entry.Elements)) {
+            name->setIcon(warning);
+            name->setToolTip(QStringLiteral("Elements %1 old: positions and Doppler drift; "
+                                            "update the elements")
+                                 .arg(AgeText(SystemTrackingNow() - entry.Elements.EpochUnix)));
+        }
+        ComingPass shown;
+        shown.Presence = entry.Presence;
+        shown.Pass = pass;
+        tblPasses->item(row, ColHighest)->setText(HighestText(shown));
+        tblPasses->item(row, ColDuration)->setText(DurationText(shown));
+        if (entry.Presence == SkyPresence::Passes && FReading.Position) {
+            try {
+                const Sgp4& model = *FModels[FRows[size_t(row)].Entry];
+                tblPasses->item(row, ColAosAzimuth)
+                    ->setText(AngleText(Observe(model, station, pass.AosUnix).AzimuthDeg));
+                tblPasses->item(row, ColLosAzimuth)
+                    ->setText(AngleText(Observe(model, station, pass.LosUnix).AzimuthDeg));
+            } catch (const Error&) {
+                // Decayed within the pass: the next search drops it.
+            }
+        }
     }
-    if (SelectedRow() < 0 && tblPasses->rowCount() > 0)
-        tblPasses->selectRow(0);
+    int pick = selected.isEmpty() ? -1 : RowOf(selected, selectedAos);
+    // The pick kept from the last window answers the first table only.
+    if (tblPasses->rowCount() > 0)
+        FRestoredPick.clear();
+    if (pick < 0 && !FFollowed.isEmpty())
+        pick = RowOf(FFollowed, FFollowedPass ? FFollowedPass->Pass.AosUnix : 0);
+    if (pick < 0 && tblPasses->rowCount() > 0)
+        pick = 0;
+    if (pick >= 0)
+        tblPasses->selectRow(pick);
     ShowSelectedTrack();
     UpdateFollowButtons();
     // Its line stays in place when empty, so that a problem said later takes no room from the
     // window's buttons.
     lblProblems->SetText(FReading.Problems.join(QLatin1Char('\n')));
     Tick();
-    tblPasses->resizeColumnsToContents();
+    ResumeFollow();
     emit PassesShown();
+}
+
+const SatellitePass& TTrackingWindow::PassOfRow(const ShownRow& row) const {
+    const ComingPass& entry = FReading.List.Passes[row.Entry];
+    return row.Pass == 0 ? entry.Pass : entry.Later[row.Pass - 1];
+}
+
+int TTrackingWindow::RowOf(const QString& satellite, double aosUnix) const {
+    int first = -1;
+    for (int row = 0; row < int(FRows.size()) && row < tblPasses->rowCount(); ++row) {
+        if (FReading.List.Passes[FRows[size_t(row)].Entry].Satellite != satellite)
+            continue;
+        if (first < 0)
+            first = row;
+        // A search again finds the same AOS within a fraction of a second.
+        if (std::fabs(PassOfRow(FRows[size_t(row)]).AosUnix - aosUnix) < 30)
+            return row;
+    }
+    return first;
 }
 
 void TTrackingWindow::Tick() {
@@ -345,23 +525,33 @@ void TTrackingWindow::Tick() {
         return c;
     }();
     const Station station = FReading.Position ? FReading.Position->Observer() : Station(0, 0);
-    for (int row = 0; row < tblPasses->rowCount() && row < int(FModels.size()); ++row) {
-        ComingPass& pass = FReading.List.Passes[size_t(row)];
+    for (size_t entry = 0; entry < FReading.List.Passes.size() && entry < FModels.size(); ++entry) {
+        ComingPass& pass = FReading.List.Passes[entry];
         if (pass.Presence == SkyPresence::Passes && now > pass.Pass.LosUnix)
             passEnded = true;
         try {
-            pass.Now = Observe(*FModels[size_t(row)], station, now);
+            pass.Now = Observe(*FModels[entry], station, now);
             pass.AboveHorizon = pass.Now.ElevationDeg > 0;
         } catch (const Error&) {
             pass.AboveHorizon = false; // decayed since the search: the next search drops it
         }
-        tblPasses->item(row, ColAos)->setText(AosText(pass, now, QTimeZone::systemTimeZone()));
+    }
+    for (int row = 0; row < tblPasses->rowCount() && row < int(FRows.size()); ++row) {
+        const ShownRow& shownRow = FRows[size_t(row)];
+        const ComingPass& entry = FReading.List.Passes[shownRow.Entry];
+        ComingPass shown;
+        shown.Presence = entry.Presence;
+        shown.Pass = PassOfRow(shownRow);
+        // The look angles now belong to the row of the pass under way or coming next.
+        const bool current = shownRow.Pass == 0;
+        const bool aboveNow = current && entry.AboveHorizon;
+        tblPasses->item(row, ColAos)->setText(AosText(shown, now, QTimeZone::systemTimeZone()));
         tblPasses->item(row, ColAzimuth)
-            ->setText(pass.AboveHorizon ? AngleText(pass.Now.AzimuthDeg) : QString());
+            ->setText(aboveNow ? AngleText(entry.Now.AzimuthDeg) : QString());
         tblPasses->item(row, ColElevation)
-            ->setText(pass.AboveHorizon ? AngleText(pass.Now.ElevationDeg) : QString());
+            ->setText(aboveNow ? AngleText(entry.Now.ElevationDeg) : QString());
         for (int column = 0; column < ColCount; ++column)
-            tblPasses->item(row, column)->setBackground(pass.AboveHorizon ? QBrush(up) : QBrush());
+            tblPasses->item(row, column)->setBackground(aboveNow ? QBrush(up) : QBrush());
     }
     ShowStatusLine();
     ShowSelectedNow();
@@ -373,20 +563,23 @@ void TTrackingWindow::Tick() {
 
 int TTrackingWindow::SelectedRow() const {
     const int row = tblPasses->currentRow();
-    return row >= 0 && row < int(FModels.size()) ? row : -1;
+    return row >= 0 && row < int(FRows.size()) && FRows[size_t(row)].Entry < FModels.size() ? row
+                                                                                            : -1;
 }
 
 void TTrackingWindow::ShowSelectedTrack() {
     const int row = SelectedRow();
     if (row < 0 || !FReading.Position ||
-        FReading.List.Passes[size_t(row)].Presence != SkyPresence::Passes) {
+        FReading.List.Passes[FRows[size_t(row)].Entry].Presence != SkyPresence::Passes) {
         SkyPlot->ClearTrack();
         return;
     }
-    const ComingPass& pass = FReading.List.Passes[size_t(row)];
+    const ComingPass& pass = FReading.List.Passes[FRows[size_t(row)].Entry];
     try {
         const Station station = FReading.Position->Observer();
-        SkyPlot->SetTrack(TrackOfPass(*FModels[size_t(row)], station, pass.Pass));
+        SkyPlot->SetMinElevation(spnMinElevation->value());
+        SkyPlot->SetTrack(TrackOfPass(*FModels[FRows[size_t(row)].Entry], station,
+                                      PassOfRow(FRows[size_t(row)])));
         if (RotatorLine)
             RotatorLine->ShowPicked(pass.Satellite, pass.Elements, station);
     } catch (const Error&) {
@@ -405,7 +598,7 @@ void TTrackingWindow::ShowSelectedNow() {
         SkyPlot->SetNow(std::nullopt);
         return;
     }
-    const ComingPass& pass = FReading.List.Passes[size_t(row)];
+    const ComingPass& pass = FReading.List.Passes[FRows[size_t(row)].Entry];
     const LookAngles& look = pass.Now;
     lblSelected->setText(pass.Satellite);
     lblAzimuth->setText(AngleText(look.AzimuthDeg));
@@ -432,7 +625,7 @@ void TTrackingWindow::ShowSelectedNow() {
 
 void TTrackingWindow::UpdateFollowButtons() {
     const int row = SelectedRow();
-    const bool plan = row >= 0 && FReading.List.Passes[size_t(row)].InCatalogue;
+    const bool plan = row >= 0 && FReading.List.Passes[FRows[size_t(row)].Entry].InCatalogue;
     btnFollow->setEnabled(plan && FReading.Position.has_value());
     btnFollow->setToolTip(
         plan || row < 0 ? QString() : QStringLiteral("Not in Satellite.xml: no plan to tune"));
@@ -440,7 +633,8 @@ void TTrackingWindow::UpdateFollowButtons() {
 }
 
 void TTrackingWindow::Follow() {
-    FollowRow(SelectedRow());
+    const int row = SelectedRow();
+    FollowRow(row < 0 ? -1 : int(FRows[size_t(row)].Entry));
 }
 
 void TTrackingWindow::SetAutomatic(bool on) {
@@ -476,6 +670,13 @@ void TTrackingWindow::RunAutomatic() {
         FollowRow(int(row));
         if (FFollowed != choice)
             return; // said in the follow line
+        if (FResumeAutomatic) {
+            FResumeAutomatic = false;
+            FResumeNote =
+                QStringLiteral("Automatic resumed at start: it was on when Velmora closed.");
+            ShowFollowLine();
+            emit FollowResumed(FResumeNote);
+        }
         const QString when = QDateTime::fromMSecsSinceEpoch(qint64(Now() * 1000))
                                  .toString(QStringLiteral("HH:mm:ss"));
         QStringList switches = lblAutomatic->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -505,8 +706,51 @@ void TTrackingWindow::FollowRow(int row) {
     if (RotatorLine)
         RotatorLine->Follow(FFollowed, pass.Elements, *FFollowStation);
     FSchedule.emplace(Now(), 1.0);
+    FResumeNote.clear();
+    PickFollowed();
     UpdateFollowButtons();
+    SaveState();
     PublishDue();
+}
+
+void TTrackingWindow::PickFollowed() {
+    const int row = RowOf(FFollowed, FFollowedPass ? FFollowedPass->Pass.AosUnix : 0);
+    if (row < 0 || row == SelectedRow())
+        return;
+    {
+        const QSignalBlocker quiet(tblPasses); // shown below, also while a refill blocks it
+        tblPasses->selectRow(row);
+    }
+    ShowSelectedTrack();
+    ShowSelectedNow();
+}
+
+void TTrackingWindow::ResumeFollow() {
+    if (FResumeFollow.isEmpty())
+        return;
+    const QString satellite = FResumeFollow;
+    FResumeFollow.clear(); // once, at the first table
+    if (!FFollowed.isEmpty())
+        return;
+    const int row = RowOf(satellite);
+    if (row >= 0)
+        FollowRow(int(FRows[size_t(row)].Entry));
+    if (FFollowed == satellite) {
+        FResumeNote = QStringLiteral("Follow resumed at start: %1 was followed when Velmora "
+                                     "closed.")
+                          .arg(satellite);
+    } else {
+        FResumeNote =
+            QStringLiteral("Follow of %1 not resumed: it is not in the table.").arg(satellite);
+        SaveState();
+    }
+    ShowFollowLine();
+    emit FollowResumed(FResumeNote);
+}
+
+void TTrackingWindow::ShowFollowLine() {
+    lblFollow->SetText(FResumeNote.isEmpty() ? FFollowLine
+                                             : FFollowLine + QLatin1Char('\n') + FResumeNote);
 }
 
 void TTrackingWindow::StopFollowing() {
@@ -525,8 +769,11 @@ void TTrackingWindow::EndFollowing(const QString& note) {
     FPublisher.reset();
     if (RotatorLine)
         RotatorLine->Unfollow();
-    lblFollow->SetText(note);
+    FFollowLine = note;
+    FResumeNote.clear();
+    ShowFollowLine();
     UpdateFollowButtons();
+    SaveState();
 }
 
 void TTrackingWindow::PublishDue() {
@@ -550,10 +797,11 @@ void TTrackingWindow::PublishDue() {
             return;
         }
         FSchedule->Written();
-        lblFollow->SetText(QStringLiteral("Following %1: RangeRate %2 m/s written at %3")
-                               .arg(FFollowed, FPublisher->LastRangeRate(),
-                                    QDateTime::fromMSecsSinceEpoch(qint64(due * 1000))
-                                        .toString(QStringLiteral("HH:mm:ss"))));
+        FFollowLine = QStringLiteral("Following %1: RangeRate %2 m/s written at %3")
+                          .arg(FFollowed, FPublisher->LastRangeRate(),
+                               QDateTime::fromMSecsSinceEpoch(qint64(due * 1000))
+                                   .toString(QStringLiteral("HH:mm:ss")));
+        ShowFollowLine();
     }
     // Short waits, so that a step of the clock is seen soon.
     const double wait = FSchedule->NextDue(Now()) - Now();
@@ -570,12 +818,29 @@ void TTrackingWindow::EditStation() {
 void TTrackingWindow::ShowStatusLine() {
     // The age of the elements on the system clock, as the update reckons it: a replayed pass
     // does not make the elements look fresh or not yet published.
+    const double age = SystemTrackingNow() - FReading.OldestEpochUnix;
     if (FReading.OldestEpochUnix > 0)
         lblElements->setText(QStringLiteral("Elements: %1 sets, the oldest used %2 old")
                                  .arg(FReading.SetCount)
-                                 .arg(AgeText(SystemTrackingNow() - FReading.OldestEpochUnix)));
+                                 .arg(AgeText(age)));
     else
         lblElements->setText(QStringLiteral("Elements: %1 sets").arg(FReading.SetCount));
+    // Old elements: a warning sign and the line in the warning colour, and the rows marked.
+    const bool old = FReading.OldestEpochUnix > 0 && age > OldElementDays * 86400;
+    if (old != lblOldElements->isVisibleTo(this)) {
+        lblOldElements->setVisible(old);
+        QPalette colours = palette();
+        if (old)
+            colours.setColor(QPalette::WindowText, QColor(200, 40, 20));
+        lblElements->setPalette(colours);
+        const QString tip =
+            old ? QStringLiteral("Elements older than %1 days: positions and Doppler drift. "
+                                 "Update elements fetches fresh ones.")
+                      .arg(OldElementDays, 0, 'f', 0)
+                : QString();
+        lblElements->setToolTip(tip);
+        lblOldElements->setToolTip(tip);
+    }
     lblStation->setText(FReading.Position
                             ? QStringLiteral("Station: %1").arg(FReading.Position->Text())
                             : QStringLiteral("Station: not set"));
@@ -593,14 +858,95 @@ void TTrackingWindow::RestorePlace() {
     } catch (const Error&) {
         // An unreadable settings file: the window opens in the default place.
     }
-    resize(width > 0 && height > 0 ? QSize(width, height) : QSize(640, 420));
+    if (width > 0 && height > 0) {
+        resize(width, height);
+    } else {
+        // The table's columns side by side with a plot of a good size.
+        int columns =
+            tblPasses->verticalScrollBar()->sizeHint().width() + 4 * tblPasses->frameWidth();
+        for (int column = 0; column < ColCount; ++column)
+            columns += tblPasses->columnWidth(column);
+        const int plot = 320;
+        resize(columns + plot + 40, 600);
+        splitter->setSizes({columns, plot});
+    }
     if (left != 0 || top != 0)
         move(left, top);
 }
 
+void TTrackingWindow::RestoreState() {
+    const QSignalBlocker quietElevation(spnMinElevation);
+    const QSignalBlocker quietHours(spnHours);
+    const QSignalBlocker quietCatalogue(chkOnlyCatalogue);
+    const QSignalBlocker quietLater(chkLaterPasses);
+    const QSignalBlocker quietAutomatic(chkAutomatic);
+    try {
+        TXMLIniFile ini(FSettingsFile);
+        if (!ini.OpenNode(TrackingSection, false))
+            return;
+        // A value out of a box's range is brought into it by the box.
+        spnMinElevation->setValue(
+            ini.ReadInteger(QStringLiteral("MinElevation"), spnMinElevation->value()));
+        spnHours->setValue(ini.ReadInteger(QStringLiteral("Hours"), spnHours->value()));
+        chkOnlyCatalogue->setChecked(
+            ini.ReadBool(QStringLiteral("OnlyCatalogue"), chkOnlyCatalogue->isChecked()));
+        chkLaterPasses->setChecked(
+            ini.ReadBool(QStringLiteral("LaterPasses"), chkLaterPasses->isChecked()));
+        const bool automatic = ini.ReadBool(QStringLiteral("Automatic"), false);
+        chkAutomatic->setChecked(automatic);
+        FResumeAutomatic = automatic;
+        FTicked.clear();
+        for (const QString& name : ParseCommaText(ini.ReadString(QStringLiteral("Ticked"), {})))
+            if (!name.isEmpty())
+                FTicked.insert(name);
+        FRestoredPick = ini.ReadString(QStringLiteral("Picked"), {});
+        // Automatic chooses for itself what to follow.
+        if (!automatic)
+            FResumeFollow = ini.ReadString(QStringLiteral("Following"), {});
+    } catch (const Error&) {
+        // An unreadable settings file or a damaged value: the window opens with its defaults
+        // from there on.
+    }
+    if (RotatorLine)
+        RotatorLine->SetMinElevation(spnMinElevation->value());
+}
+
+void TTrackingWindow::SaveState() {
+    const int row = SelectedRow();
+    const QString picked = row >= 0 ? tblPasses->item(row, ColSatellite)->text() : FRestoredPick;
+    try {
+        TXMLIniFile ini(FSettingsFile);
+        ini.OpenNode(TrackingSection, true);
+        ini.WriteInteger(QStringLiteral("MinElevation"), spnMinElevation->value());
+        ini.WriteInteger(QStringLiteral("Hours"), spnHours->value());
+        ini.WriteBool(QStringLiteral("OnlyCatalogue"), chkOnlyCatalogue->isChecked());
+        ini.WriteBool(QStringLiteral("LaterPasses"), chkLaterPasses->isChecked());
+        ini.WriteBool(QStringLiteral("Automatic"), chkAutomatic->isChecked());
+        ini.WriteString(QStringLiteral("Ticked"), TickedText(FTicked));
+        ini.WriteString(QStringLiteral("Picked"), picked);
+        ini.WriteString(QStringLiteral("Following"), FFollowed);
+        ini.CloseNode();
+        ini.UpdateFile();
+    } catch (const Error&) {
+        // Not kept this time; the window works on, and the next change tries again.
+    }
+}
+
+bool TTrackingWindow::FollowWasRunning(const QString& settingsFile) {
+    try {
+        TXMLIniFile ini(settingsFile);
+        if (!ini.OpenNode(TrackingSection, false))
+            return false;
+        return ini.ReadBool(QStringLiteral("Automatic"), false) ||
+               !ini.ReadString(QStringLiteral("Following"), {}).isEmpty();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 void TTrackingWindow::SavePlace() {
     TXMLIniFile ini(FSettingsFile);
-    ini.OpenNode(QStringLiteral("/Tracking"), true);
+    ini.OpenNode(TrackingSection, true);
     ini.WriteInteger(QStringLiteral("Left"), x());
     ini.WriteInteger(QStringLiteral("Top"), y());
     ini.WriteInteger(QStringLiteral("Width"), width());

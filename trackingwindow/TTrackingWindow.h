@@ -21,6 +21,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QTableWidget;
 class QThread;
 class QTimer;
@@ -38,7 +39,9 @@ public:
     using PassesSearch = std::function<ComingPassesReading(
         const TrackingSources&, const ComingPassesQuery&, ElementFolderCache*)>;
 
-    // `settingsFile` is Velmora's settings file, where the window's place is kept ("/Tracking").
+    // `settingsFile` is Velmora's settings file, where the window keeps its place and its state
+    // ("/Tracking": the filters, the ticked satellites, Automatic, the picked satellite and the
+    // one followed), so that a new window opens as the last one was left.
     // `search` is ReadComingPasses unless given (a test gives one it can hold up).
     TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent = nullptr,
                     TrackingClock clock = {}, PassesSearch search = {});
@@ -52,6 +55,9 @@ public:
     TSkyPlot* Plot() const { return SkyPlot; }
     // Writes the window's place to "/Tracking" of the settings file.
     void SavePlace();
+    // Whether the window left in `settingsFile` was following a satellite (by hand or with
+    // Automatic) when it ended: the program opens it at start so that Follow goes on.
+    static bool FollowWasRunning(const QString& settingsFile);
 
     // Publishes the picked satellite's name and range rate to the tracking key once a second,
     // as "velmora-tracker track" does; only satellites of the catalogue, which have a plan.
@@ -71,6 +77,9 @@ signals:
     void PassesShown();
     // Automatic has switched to `satellite` (not emitted for a pick by hand).
     void AutomaticSwitched(const QString& satellite);
+    // A Follow running when the last window ended has been taken up again (or could not be);
+    // `notice` says so in a sentence, as the follow line does, for the main window's notices.
+    void FollowResumed(const QString& notice);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +87,25 @@ protected:
 private:
     void BuildControls();
     void RestorePlace();
+    // The filters, ticks, Automatic, pick and Follow of "/Tracking", restored before the first
+    // search; written at each change, so that what a crash leaves is the last state too.
+    void RestoreState();
+    void SaveState();
+    // The table's row of each pass shown: the satellite's entry of the reading and which of its
+    // passes (0 the first, k the k-th of Later).
+    struct ShownRow {
+        size_t Entry = 0;
+        size_t Pass = 0;
+    };
+    const SatellitePass& PassOfRow(const ShownRow& row) const;
+    // The row showing `satellite`'s pass that rises at `aosUnix` (its first row when no pass
+    // does), -1 when none.
+    int RowOf(const QString& satellite, double aosUnix = 0) const;
+    // The picked row moved to the satellite followed, so that the plot and the readouts show
+    // what is tuned.
+    void PickFollowed();
+    void ResumeFollow();
+    void ShowFollowLine();
     ComingPassesQuery Query() const;
     void StartSearch();
     void SearchEnded(const ComingPassesReading& reading);
@@ -109,11 +137,14 @@ private:
     QSpinBox* spnMinElevation = nullptr;
     QSpinBox* spnHours = nullptr;
     QCheckBox* chkOnlyCatalogue = nullptr;
+    QCheckBox* chkLaterPasses = nullptr;
     QTableWidget* tblPasses = nullptr;
     QLabel* lblElements = nullptr;
+    QLabel* lblOldElements = nullptr; // a warning sign beside it while elements are old
     QLabel* lblStation = nullptr;
     TMessageArea* lblProblems = nullptr;
     TSkyPlot* SkyPlot = nullptr;
+    QSplitter* splitter = nullptr; // the table beside the plot
     QLabel* lblSelected = nullptr;
     QLabel* lblAzimuth = nullptr;
     QLabel* lblElevation = nullptr;
@@ -136,7 +167,15 @@ private:
     TRotatorLine* RotatorLine = nullptr; // only when tracker.xml names a rotator
 
     ComingPassesReading FReading;
-    std::vector<std::unique_ptr<Sgp4>> FModels; // one per table row
+    std::vector<std::unique_ptr<Sgp4>> FModels; // one per entry of FReading
+    std::vector<ShownRow> FRows;                // one per table row
+    // Restored from the settings and used by the first table that lists them.
+    QString FRestoredPick;
+    QString FResumeFollow;
+    bool FResumeAutomatic = false;
+    QString FResumeNote;     // said under the follow line while the resumed Follow runs
+    QString FFollowLine;     // the follow line's latest news
+    bool FRestoring = false; // the controls are being set from the settings
     PassesSearch FSearch;
     QPointer<QThread> FSearchThread; // the search under way, if any
     bool FRefreshPending = false;    // asked while it runs

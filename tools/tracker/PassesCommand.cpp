@@ -14,11 +14,6 @@
 
 namespace {
 
-QString Duration(double seconds) {
-    const long long s = std::llround(seconds);
-    return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 double Now(const TrackerArguments& args) {
     if (args.HasStart)
         return args.StartUnix;
@@ -47,7 +42,7 @@ QString PassTable(std::vector<NamedPass> passes) {
                      .arg(UtcText(p.Pass.AosUnix), UtcTimeText(p.Pass.HighestUnix))
                      .arg(p.Pass.HighestElevationDeg, 4, 'f', 0)
                      .arg(UtcTimeText(p.Pass.LosUnix))
-                     .arg(Duration(p.Pass.DurationSeconds()), 8);
+                     .arg(ClockDurationText(p.Pass.DurationSeconds()), 8);
     }
     return table;
 }
@@ -71,6 +66,33 @@ std::vector<WantedSatellite> Wanted(const TrackerArguments& args, const QString&
         wanted.push_back({satellite.Name, satellite.NoradNumber, satellite.NoradNumber > 0});
     }
     return wanted;
+}
+
+struct NamedElements {
+    QString Name;
+    TwoLineElements Set;
+};
+
+// One warning for all the satellites whose elements are too far from the clock, however many:
+// a catalogue of 70 satellites on an old file is one line, not 70.
+QString StaleElementsWarning(const std::vector<NamedElements>& stale, double nowUnix) {
+    if (stale.empty())
+        return {};
+    const auto farthest = std::max_element(
+        stale.begin(), stale.end(), [nowUnix](const NamedElements& a, const NamedElements& b) {
+            return std::fabs(nowUnix - a.Set.EpochUnix) < std::fabs(nowUnix - b.Set.EpochUnix);
+        });
+    const QString warning = StaleElementWarning(farthest->Set, farthest->Name, nowUnix);
+    if (stale.size() == 1)
+        return warning;
+    QStringList names;
+    for (const NamedElements& s : stale)
+        names << s.Name;
+    return QStringLiteral("%1 (%2 satellites more than %3 days from the clock: %4)")
+        .arg(warning)
+        .arg(stale.size())
+        .arg(StaleElementDays, 0, 'f', 0)
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -109,6 +131,7 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
     }
     std::vector<NamedPass> passes;
     QStringList missing, notes, steady; // steady: geostationary, no passes
+    std::vector<NamedElements> stale;   // said once, after the search
     int computed = 0;
     for (const WantedSatellite& wanted : wantedSatellites) {
         const TwoLineElements* found = nullptr;
@@ -134,9 +157,8 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
         }
         const TwoLineElements& elements = *found;
         const QString name = ShownName(wanted.Name, elements);
-        const QString stale = StaleElementWarning(elements, name, from);
-        if (!stale.isEmpty())
-            Print(stderr, stale + QLatin1Char('\n'));
+        if (!StaleElementWarning(elements, name, from).isEmpty())
+            stale.push_back({name, elements});
         try {
             const Sgp4 model(elements);
             const PassSearch search = SearchPasses(model, station, from, to, args.MinElevationDeg);
@@ -153,6 +175,9 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
             notes << QStringLiteral("%1: %2").arg(name, e.Message());
         }
     }
+    const QString staleWarning = StaleElementsWarning(stale, from);
+    if (!staleWarning.isEmpty())
+        Print(stderr, staleWarning + QLatin1Char('\n'));
     if (computed == 0 && !named)
         throw ElementError(QStringLiteral("none of the satellites of %1 has a usable element set "
                                           "in %2: name the satellites with --satellite or --norad")

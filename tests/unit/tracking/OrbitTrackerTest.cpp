@@ -270,6 +270,17 @@ TEST_F(OrbitTracker, OldElementsAreWarnedAboutAndStillTracked) {
     EXPECT_EQ(reg.ReadString(QStringLiteral("Satellite")), QStringLiteral("SO-50"));
 }
 
+TEST_F(OrbitTracker, OldElementsOfManySatellitesAreWarnedAboutOnce) {
+    const ToolRun run = RunTracker({"passes", "--tle", ElementFile, "--qth", Tokyo, "--satellite",
+                                    "FO-29", "--satellite", "SO-50", "--satellite", "AO-10",
+                                    "--hours", "2", "--start", "2027-02-01T00:00:00Z"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Err.count(QStringLiteral("warning:")), 1) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("3 satellites more than 30 days from the clock: "
+                                                "FO-29, SO-50, AO-10")))
+        << run.Err.toStdString();
+}
+
 TEST_F(OrbitTracker, SigtermEndsCleanlyLeavingTheLastValues) {
     QProcess process;
     process.start(QStringLiteral(VELMORA_TRACKER),
@@ -355,8 +366,12 @@ TEST_F(OrbitTracker, DeepSpaceSatellitesAreTrackedAndTheirPassesListed) {
     const QList<QStringList> rows = TableRows(passes.Out);
     ASSERT_EQ(rows.size(), 2) << passes.Out.toStdString();
     EXPECT_LT(rows[0][1], QStringLiteral("2026-12-14 12:00:00")) << passes.Out.toStdString();
-    for (const QStringList& r : rows)
-        EXPECT_GT(r.last().section(':', 0, 0).toInt(), 600) << passes.Out.toStdString();
+    // Hours, minutes and seconds: "10:42:19", not "642:19".
+    for (const QStringList& r : rows) {
+        const QStringList parts = r.last().split(':');
+        ASSERT_EQ(parts.size(), 3) << passes.Out.toStdString();
+        EXPECT_GE(parts[0].toInt(), 10) << passes.Out.toStdString();
+    }
 
     const QString geostationary = QStringLiteral(ORBIT_DATA "/geostationary.tle");
     const struct {

@@ -143,3 +143,31 @@ TEST_F(MainWindowTest, CtrlTOpensOneTrackingWindowAndClosingKeepsItsPlace) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Left"), 0), tracking->x());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Width"), 0), 650);
 }
+
+TEST_F(MainWindowTest, AFollowRunningWhenVelmoraClosedOpensTheTrackingWindowAtStart) {
+    const struct {
+        const char* Label;
+        const char* Following;
+        bool Automatic;
+        bool Opens;
+    } cases[] = {{"Follow by hand", "FO-29", false, true},
+                 {"Automatic", "", true, true},
+                 {"nothing followed", "", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        {
+            TXMLIniFile ini(Folder.SettingsFile());
+            ini.OpenNode(QStringLiteral("/Tracking"), true);
+            ini.WriteString(QStringLiteral("Following"), QString::fromLatin1(c.Following));
+            ini.WriteBool(QStringLiteral("Automatic"), c.Automatic);
+            ini.CloseNode();
+            ini.UpdateFile();
+        }
+        auto window = MakeWindow();
+        EXPECT_EQ(window->Tracking(), nullptr); // not before the event loop runs
+        QTest::qWait(50);
+        EXPECT_EQ(window->Tracking() != nullptr, c.Opens);
+        if (c.Opens)
+            EXPECT_TRUE(window->Tracking()->isVisible());
+    }
+}

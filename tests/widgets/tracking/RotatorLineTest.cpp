@@ -351,6 +351,8 @@ TEST_F(RotatorLineTest, MinimumElevationPlansThePassesNotBegunAndLeavesThePassUn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
+        // A new window takes up the filters and the Follow the one before left.
+        QFile::remove(Folder.SettingsFile());
         Clock = c.Now; // it stands still
         auto window = MakeWindow();
         auto* line = window->findChild<TRotatorLine*>();

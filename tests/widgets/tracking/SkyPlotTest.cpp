@@ -151,3 +151,47 @@ TEST(SkyPlotTest, DrawsInThePalettesColoursLightAndDark) {
         EXPECT_LT(nearest, apart(theme.Base, theme.Text) / 2);
     }
 }
+
+TEST(SkyPlotTest, LabelsStayInsideAndOffTheCompassLettersWithTimeMarksEveryMinuteOrTwo) {
+    const Sgp4 satellite = Fo29();
+    // Every pass of a day, AOS and LOS all round the horizon, several by a compass letter.
+    const std::vector<SatellitePass> passes = FindPasses(satellite, Home, Epoch, Epoch + 86400);
+    ASSERT_GE(passes.size(), 4u);
+    for (const QSize size : {QSize(320, 320), QSize(200, 200), QSize(420, 230)}) {
+        for (const SatellitePass& pass : passes) {
+            SCOPED_TRACE(testing::Message()
+                         << size.width() << "x" << size.height() << " pass at " << pass.AosUnix);
+            TSkyPlot plot;
+            plot.resize(size);
+            plot.SetTrack(TrackOfPass(satellite, Home, pass));
+            const auto letters = plot.CompassLabels();
+            const auto labels = plot.TrackLabels();
+            ASSERT_EQ(labels.size(), 3);
+            for (const auto& label : labels) {
+                EXPECT_TRUE(QRectF(plot.rect()).contains(label.Box)) << label.Text.toStdString();
+                for (const auto& letter : letters)
+                    EXPECT_FALSE(label.Box.intersects(letter.Box))
+                        << label.Text.toStdString() << " over " << letter.Text.toStdString();
+                for (const auto& other : labels)
+                    EXPECT_TRUE(&other == &label || !label.Box.intersects(other.Box));
+            }
+            // Marks on whole minutes, one or two apart on these passes of under 20 minutes.
+            const std::vector<double> marks = plot.MarkTimes();
+            ASSERT_GE(marks.size(), 2u);
+            const double step = marks[1] - marks[0];
+            EXPECT_TRUE(step == 60 || step == 120) << step;
+            EXPECT_EQ(std::fmod(marks[0], 60.0), 0);
+            EXPECT_GT(marks.front(), pass.AosUnix);
+            EXPECT_LT(marks.back(), pass.LosUnix);
+            EXPECT_LE(marks.front() - pass.AosUnix, step);
+        }
+    }
+    // A pass of hours is marked every so many minutes, not hundreds of times.
+    TSkyPlot plot;
+    SkyTrack long_;
+    for (double t = Epoch; t <= Epoch + 10 * 3600; t += 60)
+        long_.Samples.push_back({t, LookAngles{}});
+    plot.SetTrack(long_);
+    EXPECT_LE(plot.MarkTimes().size(), 21u);
+    EXPECT_GE(plot.MarkTimes().size(), 5u);
+}

@@ -7,9 +7,12 @@
 #include "ElementFixtures.h"
 #include "ElementFolder.h"
 #include "Locator.h"
+#include "OrbitInput.h"
+#include "PassRowText.h"
 #include "RegistryKey.h"
 #include "Sgp4.h"
 #include "TMessageArea.h"
+#include "TSkyPlot.h"
 #include "TTrackingWindow.h"
 #include "TempFolder.h"
 #include "TrackerSettings.h"
@@ -19,6 +22,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -27,6 +32,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -72,6 +78,11 @@ protected:
     static void WaitForTable(TTrackingWindow& window) {
         QSignalSpy shown(&window, &TTrackingWindow::PassesShown);
         EXPECT_TRUE(shown.wait(20000));
+    }
+    // After a change that may have started a search: until the table shows it.
+    static void WaitForTableIfSearching(TTrackingWindow& window) {
+        QSignalSpy shown(&window, &TTrackingWindow::PassesShown);
+        shown.wait(1500);
     }
 
     static QStringList Column(const TTrackingWindow& window, int column) {
@@ -128,7 +139,7 @@ TEST_F(TrackingWindowTest, ListsTheCatalogueSatellitesByAosWithTheStationAndElem
     EXPECT_EQ(Column(*window, 2)[0],
               QStringLiteral("%1°").arg(first.HighestElevationDeg, 0, 'f', 0));
     // Nobody is up at the epoch: no look angles.
-    EXPECT_EQ(Column(*window, 4), (QStringList{QString(), QString()}));
+    EXPECT_EQ(Column(*window, 6), (QStringList{QString(), QString()}));
 
     EXPECT_EQ(Label(*window, "lblStation"),
               QStringLiteral("Station: ") +
@@ -157,8 +168,8 @@ TEST_F(TrackingWindowTest, ASatelliteUpIsHighlightedWithItsLookAnglesAndCountdow
         Observe(Sgp4(*ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")))
                           .Find(QString(), 44909)),
                 Home(), Clock);
-    EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("%1°").arg(now.AzimuthDeg, 0, 'f', 1));
-    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("%1°").arg(now.ElevationDeg, 0, 'f', 1));
+    EXPECT_EQ(table->item(0, 6)->text(), QStringLiteral("%1°").arg(now.AzimuthDeg, 0, 'f', 1));
+    EXPECT_EQ(table->item(0, 7)->text(), QStringLiteral("%1°").arg(now.ElevationDeg, 0, 'f', 1));
 
     // Ten minutes and five seconds before the other satellite's AOS, its countdown shows.
     const SatellitePass other = NextPass(24278, Clock);
@@ -408,6 +419,7 @@ TEST_F(TrackingWindowTest, AFilterChangedInTheMiddleOfAPassNeverSwitchesAutomati
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
+        QFile::remove(Folder.SettingsFile()); // the filters of the case before are kept there
         Clock = c.Now;
         auto window = MakeWindow();
         window->SetTicked(QStringLiteral("RS-44"), true);
@@ -594,4 +606,290 @@ TEST_F(TrackingWindowTest, NoMessageGrowsTheWindowOrPushesItsButtonsAway) {
         Folder.Write(QStringLiteral("elements/amsat.txt"),
                      ShiftedElementSetText({"FO-29 (JAS-2)", 24278, 348.5}, 0));
     }
+}
+
+TEST_F(TrackingWindowTest, WhatTheWindowWasLeftWithIsRestoredInANewWindow) {
+    const auto check = [](const TTrackingWindow& w, const char* name) {
+        return w.findChild<QCheckBox*>(QString::fromLatin1(name));
+    };
+    const auto spin = [](const TTrackingWindow& w, const char* name) {
+        return w.findChild<QSpinBox*>(QString::fromLatin1(name));
+    };
+    const struct {
+        const char* Label;
+        std::function<void(TTrackingWindow&)> Change;
+        std::function<bool(const TTrackingWindow&)> Kept;
+    } cases[] = {
+        {"Minimum elevation", [&](TTrackingWindow& w) { spin(w, "spnMinElevation")->setValue(5); },
+         [&](const TTrackingWindow& w) { return spin(w, "spnMinElevation")->value() == 5; }},
+        {"Hours ahead", [&](TTrackingWindow& w) { spin(w, "spnHours")->setValue(30); },
+         [&](const TTrackingWindow& w) { return spin(w, "spnHours")->value() == 30; }},
+        {"Only satellites in Satellite.xml",
+         [&](TTrackingWindow& w) { check(w, "chkOnlyCatalogue")->setChecked(false); },
+         [&](const TTrackingWindow& w) { return !check(w, "chkOnlyCatalogue")->isChecked(); }},
+        {"Later passes", [&](TTrackingWindow& w) { check(w, "chkLaterPasses")->setChecked(true); },
+         [&](const TTrackingWindow& w) { return check(w, "chkLaterPasses")->isChecked(); }},
+        {"RS-44 ticked", [](TTrackingWindow& w) { w.SetTicked(QStringLiteral("RS-44"), true); },
+         [](const TTrackingWindow& w) {
+             const auto* table = w.findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+             bool ticked = false, other = false;
+             for (int row = 0; row < table->rowCount(); ++row) {
+                 const QTableWidgetItem* item = table->item(row, 0);
+                 const bool on = item->checkState() == Qt::Checked;
+                 (item->text() == QStringLiteral("RS-44") ? ticked : other) |= on;
+             }
+             return ticked && !other;
+         }},
+        {"FO-29 picked", [](TTrackingWindow& w) { Pick(w, QStringLiteral("FO-29")); },
+         [](const TTrackingWindow& w) {
+             const auto* table = w.findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+             return table->currentRow() >= 0 &&
+                    table->item(table->currentRow(), 0)->text() == QStringLiteral("FO-29") &&
+                    Label(w, "lblSelected") == QStringLiteral("FO-29");
+         }},
+    };
+    {
+        auto window = MakeWindow();
+        for (const auto& c : cases) {
+            c.Change(*window);
+            WaitForTableIfSearching(*window);
+        }
+        // Velmora closes: the window goes without a close of its own.
+    }
+    auto window = MakeWindow();
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.Kept(*window)) << c.Label;
+    EXPECT_FALSE(window->Automatic());
+    EXPECT_TRUE(window->Followed().isEmpty());
+    EXPECT_FALSE(TTrackingWindow::FollowWasRunning(Folder.SettingsFile()));
+}
+
+TEST_F(TrackingWindowTest, AFollowRunningWhenVelmoraClosedResumesAtStart) {
+    WriteTrackingKey(Folder.SettingsFile(), DefaultTrackingKey());
+    Clock = NextPass(44909, Epoch).AosUnix + 120;
+    const struct {
+        const char* Label;
+        bool Automatic;
+        bool Stopped; // Stop pressed before closing
+        const char* Followed;
+        const char* Said;
+    } cases[] = {
+        {"Follow by hand", false, false, "RS-44", "Follow resumed at start: RS-44 was followed"},
+        {"Automatic", true, false, "RS-44", "Automatic resumed at start"},
+        {"Follow stopped before closing", false, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        QFile::remove(Folder.SettingsFile());
+        WriteTrackingKey(Folder.SettingsFile(), DefaultTrackingKey());
+        {
+            auto window = MakeWindow();
+            if (c.Automatic) {
+                window->SetTicked(QStringLiteral("RS-44"), true);
+                window->SetAutomatic(true);
+            } else {
+                Pick(*window, QStringLiteral("RS-44"));
+                window->Follow();
+            }
+            ASSERT_EQ(window->Followed(), QStringLiteral("RS-44"));
+            if (c.Stopped)
+                Button(*window, "btnStop")->click();
+        }
+        EXPECT_EQ(TTrackingWindow::FollowWasRunning(Folder.SettingsFile()), !c.Stopped);
+        auto window = std::make_unique<TTrackingWindow>(Sources(), Folder.SettingsFile(), nullptr,
+                                                        [this] { return Clock; });
+        QSignalSpy resumed(window.get(), &TTrackingWindow::FollowResumed);
+        WaitForTable(*window);
+        EXPECT_EQ(window->Followed(), QString::fromLatin1(c.Followed));
+        EXPECT_EQ(window->Automatic(), c.Automatic);
+        const QString line = Label(*window, "lblFollow");
+        if (c.Stopped) {
+            EXPECT_EQ(resumed.size(), 0);
+            continue;
+        }
+        EXPECT_TRUE(line.contains(QString::fromLatin1(c.Said))) << line.toStdString();
+        ASSERT_EQ(resumed.size(), 1);
+        EXPECT_TRUE(resumed[0][0].toString().contains(QString::fromLatin1(c.Said)));
+        // The key carries the resumed satellite's values.
+        TCalsat32 link(nullptr);
+        link.Open();
+        link.Timer1Timer();
+        EXPECT_EQ(link.Satellite(), QStringLiteral("RS-44"));
+    }
+}
+
+TEST_F(TrackingWindowTest, ThePlotAndTheReadoutsShowTheSatelliteAutomaticFollows) {
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    const SatellitePass fo29 = NextPass(24278, rs44.LosUnix);
+    Clock = rs44.AosUnix + 60;
+    auto window = MakeWindow();
+    // The operator looks at FO-29, below the horizon, when Automatic takes RS-44, which is up.
+    Pick(*window, QStringLiteral("FO-29"));
+    ASSERT_EQ(Label(*window, "lblSelected"), QStringLiteral("FO-29"));
+    window->SetTicked(QStringLiteral("RS-44"), true);
+    window->SetTicked(QStringLiteral("FO-29"), true);
+    window->SetAutomatic(true);
+    ASSERT_EQ(window->Followed(), QStringLiteral("RS-44"));
+    EXPECT_EQ(Label(*window, "lblSelected"), QStringLiteral("RS-44"));
+    EXPECT_TRUE(window->Plot()->NowPoint().has_value()); // RS-44's dot, up in the sky
+    EXPECT_TRUE(window->Plot()->HasTrack());
+
+    // At RS-44's LOS Automatic switches to FO-29, and the readouts with it.
+    Clock = rs44.LosUnix + 5;
+    for (int i = 0; i < 100 && window->Followed() != QStringLiteral("FO-29"); ++i)
+        QTest::qWait(50);
+    ASSERT_EQ(window->Followed(), QStringLiteral("FO-29"));
+    EXPECT_EQ(Label(*window, "lblSelected"), QStringLiteral("FO-29"));
+    const auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+    ASSERT_GE(table->currentRow(), 0);
+    EXPECT_EQ(table->item(table->currentRow(), 0)->text(), QStringLiteral("FO-29"));
+    EXPECT_TRUE(table->item(table->currentRow(), 1)
+                    ->text()
+                    .startsWith(QDateTime::fromSecsSinceEpoch(qint64(fo29.AosUnix))
+                                    .toString(QStringLiteral("HH:mm"))));
+}
+
+TEST_F(TrackingWindowTest, APassOfHoursReadsInHoursMinutesAndSeconds) {
+    // AO-10's ellipse: from Boulder a pass of more than ten hours.
+    QFile file(QStringLiteral(STATION_DATA "/amateur.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const int at = int(lines.indexOf(QByteArray("AO-10                   \r")));
+    ASSERT_GE(at, 0);
+    Folder.Write(QStringLiteral("elements/amsat.txt"),
+                 lines[at] + '\n' + lines[at + 1] + '\n' + lines[at + 2] + '\n');
+    Folder.Write(QStringLiteral("Satellite.xml"),
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Satellite>\n"
+                 "  <AO-10><Norad>14129</Norad></AO-10>\n</Satellite>\n");
+    TrackerSettings(Folder.File(QStringLiteral("tracker.xml")))
+        .SetStation(ParseStationPosition(QStringLiteral("40.02,-105.27,1655")));
+    auto window = MakeWindow();
+    const QStringList durations = Column(*window, 3);
+    ASSERT_FALSE(durations.isEmpty());
+    static const QRegularExpression hours(QStringLiteral("^(\\d+):(\\d\\d):(\\d\\d)$"));
+    const QRegularExpressionMatch match = hours.match(durations[0]);
+    ASSERT_TRUE(match.hasMatch()) << durations[0].toStdString();
+    EXPECT_GE(match.captured(1).toInt(), 10);
+    EXPECT_LT(match.captured(2).toInt(), 60);
+
+    const struct {
+        double Seconds;
+        const char* Text;
+    } cases[] = {{548, "9:08"}, {3599.4, "59:59"}, {3600, "1:00:00"}, {38539, "10:42:19"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ClockDurationText(c.Seconds), QString::fromLatin1(c.Text)) << c.Seconds;
+}
+
+TEST_F(TrackingWindowTest, LaterPassesShowOneRowPerPassInAosOrder) {
+    auto window = MakeWindow();
+    const int satellites = int(Column(*window, 0).size());
+    auto* later = window->findChild<QCheckBox*>(QStringLiteral("chkLaterPasses"));
+    ASSERT_FALSE(later->isChecked());
+    later->setChecked(true);
+    const QStringList names = Column(*window, 0);
+    const ElementFile file = ElementFile::Read(Folder.File(QStringLiteral("elements/amsat.txt")));
+    for (const auto& [name, number] : {std::pair{"FO-29", 24278}, std::pair{"RS-44", 44909}}) {
+        const auto passes =
+            FindPasses(Sgp4(*file.Find(QString(), number)), Home(), Epoch, Epoch + 24 * 3600.0);
+        EXPECT_EQ(names.count(QString::fromLatin1(name)), int(passes.size())) << name;
+        EXPECT_GT(passes.size(), 1u);
+    }
+    EXPECT_GT(names.size(), satellites);
+    // In AOS order: the AOS texts of today rise row by row.
+    const auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+    for (int row = 1; row < table->rowCount(); ++row)
+        EXPECT_LE(table->item(row - 1, 0)->data(Qt::UserRole).toDouble(),
+                  table->item(row, 0)->data(Qt::UserRole).toDouble());
+    // Ticking one of a satellite's rows ticks them all.
+    window->findChild<QTableWidget*>(QStringLiteral("tblPasses"))
+        ->item(names.indexOf(QStringLiteral("FO-29")), 0)
+        ->setCheckState(Qt::Checked);
+    for (int row = 0; row < table->rowCount(); ++row)
+        EXPECT_EQ(table->item(row, 0)->checkState() == Qt::Checked,
+                  names[row] == QStringLiteral("FO-29"))
+            << row;
+    // The azimuths at AOS and LOS are the orbit's.
+    const SatellitePass fo29 = NextPass(24278, Epoch);
+    const Sgp4 model(*file.Find(QString(), 24278));
+    const int row = names.indexOf(QStringLiteral("FO-29"));
+    EXPECT_EQ(Column(*window, 4)[row], AngleText(Observe(model, Home(), fo29.AosUnix).AzimuthDeg));
+    EXPECT_EQ(Column(*window, 5)[row], AngleText(Observe(model, Home(), fo29.LosUnix).AzimuthDeg));
+}
+
+TEST_F(TrackingWindowTest, ColumnsFitTheDefaultSizeAndKeepTheirWidthsAcrossRefills) {
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+    int total = 0;
+    for (int column = 0; column < table->columnCount() - 1; ++column)
+        total += table->columnWidth(column);
+    EXPECT_LE(total, table->viewport()->width());
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    // A window made narrower keeps working: the columns scroll, the filters stay on one line
+    // (the status line, with the old elements' sign, is the widest below them).
+    EXPECT_LE(window->minimumSizeHint().width(), 676);
+
+    table->setColumnWidth(0, 170);
+    table->setColumnWidth(1, 60);
+    window->Refresh();
+    WaitForTable(*window);
+    window->findChild<QCheckBox*>(QStringLiteral("chkLaterPasses"))->setChecked(true);
+    EXPECT_EQ(table->columnWidth(0), 170);
+    EXPECT_EQ(table->columnWidth(1), 60);
+}
+
+TEST_F(TrackingWindowTest, OldElementsAreAWarningSignOnTheirRowsAndTheBottomLine) {
+    // The fixture's sets are dated 2026-12-14; a copy of RS-44's dated a day before today.
+    const QDateTime yesterday = QDateTime::currentDateTimeUtc().addDays(-1);
+    QByteArray fresh = ShiftedElementSetText({"RS-44", 44909, 348.5}, 120);
+    QList<QByteArray> lines = fresh.split('\n');
+    const QByteArray epoch =
+        QByteArray::number(yesterday.date().year() % 100).rightJustified(2, '0') +
+        QByteArray::number(yesterday.date().dayOfYear() + 0.5, 'f', 8).rightJustified(12, '0');
+    lines[1] = WithChecksum(lines[1].trimmed().replace(18, 14, epoch)) + "\r";
+    const struct {
+        const char* Label;
+        QByteArray Elements;
+        bool Old;
+    } cases[] = {
+        {"weeks old", ShiftedElementSetText({"RS-44", 44909, 348.5}, 120), true},
+        {"a day old", lines.join('\n'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Folder.Write(QStringLiteral("elements/amsat.txt"), c.Elements);
+        auto window = MakeWindow();
+        window->show();
+        const auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(table->item(0, 0)->icon().isNull(), !c.Old);
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblOldElements"))->isVisible(), c.Old);
+        const auto* line = window->findChild<QLabel*>(QStringLiteral("lblElements"));
+        EXPECT_EQ(line->palette().color(QPalette::WindowText) !=
+                      window->palette().color(QPalette::WindowText),
+                  c.Old);
+    }
+}
+
+TEST_F(TrackingWindowTest, ThePlotKeepsItsSizeAsLinesPileUp) {
+    const SatellitePass rs44 = NextPass(44909, Epoch);
+    Clock = rs44.AosUnix + 60;
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QSize before = window->Plot()->size();
+    EXPECT_GE(std::min(before.width(), before.height()), 200);
+    // Automatic's switches and four lines of problems.
+    window->SetTicked(QStringLiteral("RS-44"), true);
+    window->SetTicked(QStringLiteral("FO-29"), true);
+    window->SetAutomatic(true);
+    Clock = rs44.LosUnix + 5;
+    for (int i = 0; i < 100 && window->Followed() != QStringLiteral("FO-29"); ++i)
+        QTest::qWait(50);
+    window->findChild<TMessageArea*>(QStringLiteral("lblProblems"))
+        ->SetText(QStringLiteral("one\ntwo\nthree\nfour"));
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Plot()->size(), before);
 }
