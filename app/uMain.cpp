@@ -391,8 +391,9 @@ void TMain::mnuTrackingClick() {
     if (!TrackingWindow) {
         TrackingWindow =
             new TTrackingWindow(TrackingSources::OfThisProgram(), XmlIniFile, this, FTrackingClock);
-        // TTrackingWindow::FollowResumed carries a sentence saying that a Follow running when
-        // Velmora closed was taken up again at start: one for the main window's notice line.
+        // A Follow running when Velmora closed, taken up again at start, is said here too.
+        connect(TrackingWindow, &TTrackingWindow::FollowResumed, this,
+                [this](const QString& notice) { SayNotice(notice, MsgIcon::Information); });
         connect(TrackingWindow, &TTrackingWindow::AutomaticSwitched, this,
                 [this](const QString& satellite) {
                     FCatOnForSatellite = Engine.Running() ? satellite : QString();

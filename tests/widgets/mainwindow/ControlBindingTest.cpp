@@ -167,7 +167,13 @@ TEST_F(MainWindowTest, AFollowRunningWhenVelmoraClosedOpensTheTrackingWindowAtSt
         EXPECT_EQ(window->Tracking(), nullptr); // not before the event loop runs
         QTest::qWait(50);
         EXPECT_EQ(window->Tracking() != nullptr, c.Opens);
-        if (c.Opens)
+        if (c.Opens) {
             EXPECT_TRUE(window->Tracking()->isVisible());
+            // What the Tracking window says of the resumed Follow reaches the notice line.
+            const QString resumed = QStringLiteral("Follow resumed at start: FO-29 was followed "
+                                                   "when Velmora closed.");
+            emit window->Tracking()->FollowResumed(resumed);
+            EXPECT_TRUE(Messages.NoticeTexts().contains(resumed));
+        }
     }
 }
