@@ -81,10 +81,13 @@ TEST_F(AdifLog, WhileCatRunsTheRecordHasTheFrequenciesTuned) {
     ClickCat(*main);
     ASSERT_TRUE(main->Running()) << ErrorTexts().join("\n");
     // The operator tunes the uplink; the tick carries it to the downlink.
+    // (CAT On's own first tick may still be on its way: tick until one has read the new dial.)
     radio->SetDial(Vfo::SatTx, 145930000);
-    main->ClockTick();
-    main->WaitForRadios();
-    ASSERT_EQ(radio->State().SatRx.Freq, 435874350u);
+    ASSERT_TRUE(WaitUntil([&] {
+        main->ClockTick();
+        main->WaitForRadios();
+        return radio->State().SatRx.Freq == 435874350u;
+    })) << radio->State().SatRx.Freq;
     Log(*main, QStringLiteral("JR1XYZ 55"));
 
     EXPECT_TRUE(main->LogLines()[0].endsWith(QStringLiteral(" FO-29 145950000 435850000   LSB")));
