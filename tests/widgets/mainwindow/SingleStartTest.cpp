@@ -25,11 +25,23 @@ public:
         Environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder.File("config"));
     }
 
-    void Start(QProcess& process) const {
-        process.setProcessEnvironment(Environment);
+    void Start(QProcess& process, const QStringList& arguments = {}) const {
+        Start(process, arguments, Environment);
+    }
+    void Start(QProcess& process, const QStringList& arguments,
+               const QProcessEnvironment& environment) const {
+        process.setProcessEnvironment(environment);
         process.setWorkingDirectory(Folder.Path());
-        process.start(Folder.File("velmora"), {});
+        process.start(Folder.File("velmora"), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // As in a terminal without a desktop: no display, no platform chosen.
+    QProcessEnvironment WithoutDisplay() const {
+        QProcessEnvironment environment = Environment;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        return environment;
     }
 
     // The settings file appears at creation of the window, after the lock was taken.
@@ -79,4 +91,48 @@ TEST(SingleStart, SecondStartEndsAtOnceWithExitCodeZero) {
     EXPECT_TRUE(program.WaitForSettingsFile());
     EXPECT_EQ(third.state(), QProcess::Running);
     Stop(third);
+}
+
+TEST(SingleStart, HelpAndVersionPrintAndEndWithoutDisplayWhileAnotherInstanceRuns) {
+    ProgramCopy program;
+    QProcess first;
+    program.Start(first);
+    ASSERT_TRUE(program.WaitForSettingsFile());
+
+    const struct {
+        QStringList Arguments;
+        const char* Begins; // standard output's start
+    } cases[] = {
+        {{"--help"}, "Usage: velmora [--trace FILE] [--start UTC]\n"},
+        {{"-h"}, "Usage: velmora"},
+        {{"--version"}, "Velmora 1.0.0\n"},
+        {{"--trace", "/nonexistent/t.log", "--version"}, "Velmora 1.0.0\n"},
+        {{"--version", "--help"}, "Velmora "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments.join(' ').toStdString());
+        QProcess run;
+        program.Start(run, c.Arguments, program.WithoutDisplay());
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0);
+        const QByteArray out = run.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith(c.Begins)) << out.toStdString();
+        EXPECT_TRUE(run.readAllStandardError().isEmpty());
+    }
+    QProcess help;
+    program.Start(help, {"--help"}, program.WithoutDisplay());
+    ASSERT_TRUE(help.waitForFinished(30000));
+    const QByteArray usage = help.readAllStandardOutput();
+    for (const char* option : {"--trace FILE", "--start UTC", "--help", "--version"})
+        EXPECT_TRUE(usage.contains(option)) << option;
+
+    // "--help" as the value of --start is no request: this is a second start, silent.
+    QProcess second;
+    program.Start(second, {"--start", "--help"});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+    Stop(first);
 }
