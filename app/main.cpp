@@ -68,10 +68,13 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
 
-    // One instance per user: a second start ends at once, silently, as a success.
+    // One instance per user: a second start ends at once, silently, as a success, after asking
+    // the running window to come to the front.
     SingleInstance instance(QStringLiteral("MutexVelmoraEx"));
-    if (!instance.TryAcquire())
+    if (!instance.TryAcquire()) {
+        instance.AskHolderToShow();
         return 0;
+    }
 
     QtMessageService messages(QStringLiteral("Velmora"));
     SetMessageService(&messages);
@@ -86,6 +89,12 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         TMain window;
+        // Raising is the window manager's to grant; these ask it.
+        instance.Listen([&window] {
+            window.showNormal();
+            window.raise();
+            window.activateWindow();
+        });
         if (trackingStart)
             window.SetTrackingClock(StartedClock(*trackingStart));
         window.show();

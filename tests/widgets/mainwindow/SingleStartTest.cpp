@@ -1,9 +1,11 @@
 // One instance per user: the real program, started twice.
+#include "SingleInstance.h"
 #include "TempFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,4 +137,61 @@ TEST(SingleStart, HelpAndVersionPrintAndEndWithoutDisplayWhileAnotherInstanceRun
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
     Stop(first);
+}
+
+// The running instance is this test's own: it holds the lock, listens, and sees the real second
+// start's request arrive.
+TEST(SingleStart, SecondStartAsksTheRunningInstanceToComeToTheFront) {
+    ProgramCopy program;
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", program.Runtime.path().toLocal8Bit());
+    {
+        SingleInstance running(QStringLiteral("MutexVelmoraEx"));
+        ASSERT_TRUE(running.TryAcquire());
+        // What a holder that died leaves behind does not stop the next one listening.
+        QFile stale(running.ServerName());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        int requests = 0;
+        ASSERT_TRUE(running.Listen([&] { ++requests; }));
+
+        QProcess second;
+        program.Start(second);
+        QDeadlineTimer deadline(30000);
+        while (second.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(20);
+        EXPECT_EQ(second.exitCode(), 0);
+        QTest::qWait(100); // the request has been read before the second start ended
+        EXPECT_EQ(requests, 1);
+        EXPECT_FALSE(program.Folder.Exists(QStringLiteral("velmora.xml"))) << "no window";
+
+        // A connection that sends something else, or nothing, is no request.
+        QLocalSocket other;
+        other.connectToServer(running.ServerName());
+        ASSERT_TRUE(other.waitForConnected(5000));
+        other.write("raise me\n");
+        other.flush();
+        QTest::qWait(200);
+        other.abort();
+        QTest::qWait(100);
+        EXPECT_EQ(requests, 1);
+
+        // Another user's instance (another name) is not asked.
+        SingleInstance elsewhere(QStringLiteral("MutexSomethingElse"));
+        EXPECT_FALSE(elsewhere.AskHolderToShow(500));
+    }
+    // Nobody listening: the second start still ends at once, as a success.
+    {
+        SingleInstance holder(QStringLiteral("MutexVelmoraEx"));
+        ASSERT_TRUE(holder.TryAcquire());
+        QProcess second;
+        program.Start(second);
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
