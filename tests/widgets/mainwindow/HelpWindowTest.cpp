@@ -50,3 +50,27 @@ TEST_F(MainWindowTest, CtrlHOpensTheManualWithItsHeadingsAlsoFromTheContactBox) 
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(MessagesWith(MsgIcon::Error).isEmpty());
 }
+
+// The manual's Alt keys are the window's own accelerators, so the two cannot drift apart.
+TEST_F(MainWindowTest, TheManualsAltKeysAreTheControlsAccelerators) {
+    auto window = MakeShownWindow();
+    window->findChild<QAction*>(QStringLiteral("mnuHelp"))->trigger();
+    THelpWindow* help = OpenHelpWindow(*window);
+    ASSERT_NE(help, nullptr);
+    const QString manual = help->document()->toPlainText();
+    const struct {
+        const char* Key;
+        const char* Control;
+    } accelerators[] = {
+        {"Alt+B", "btnBeacon"},    {"Alt+U", "btnUplink"},   {"Alt+D", "btnDownlink"},
+        {"Alt+S", "btnSatellite"}, {"Alt+L", "btnLoopTest"}, {"Alt+A", "btnActivate"},
+        {"Alt+M", "lblMode"},      {"Alt+Q", "lblQso"},      {"Alt+W", "btnWrite"}};
+    for (const auto& a : accelerators) {
+        SCOPED_TRACE(a.Key);
+        EXPECT_TRUE(manual.contains(QLatin1String(a.Key)));
+        auto* control = Control<QWidget>(*window, a.Control);
+        ASSERT_NE(control, nullptr);
+        const QString caption = control->property("text").toString();
+        EXPECT_EQ(QKeySequence::mnemonic(caption), QKeySequence(QString::fromLatin1(a.Key)));
+    }
+}
