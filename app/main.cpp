@@ -1,5 +1,6 @@
 // Velmora: keeps CAT-controlled transceivers tuned through a satellite pass.
 #include "CatTrace.h"
+#include "CommandLine.h"
 #include "QtMessageService.h"
 #include "SingleInstance.h"
 #include "UtcInstant.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -51,12 +53,28 @@ std::optional<double> TrackingStartOf(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --help and --version answer on the terminal before the toolkit starts: no display needed,
+    // and a running Velmora does not matter.
+    QStringList arguments;
+    for (int at = 0; at < argc; ++at)
+        arguments << QString::fromLocal8Bit(argv[at]);
+    const CommandLineRequest request = RequestOfArguments(arguments);
+    if (request != CommandLineRequest::Run) {
+        const QByteArray text =
+            (request == CommandLineRequest::Help ? UsageText() : VersionText()).toLocal8Bit();
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
 
-    // One instance per user: a second start ends at once, silently, as a success.
+    // One instance per user: a second start ends at once, silently, as a success, after asking
+    // the running window to come to the front.
     SingleInstance instance(QStringLiteral("MutexVelmoraEx"));
-    if (!instance.TryAcquire())
+    if (!instance.TryAcquire()) {
+        instance.AskHolderToShow();
         return 0;
+    }
 
     QtMessageService messages(QStringLiteral("Velmora"));
     SetMessageService(&messages);
@@ -71,6 +89,12 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         TMain window;
+        // Raising is the window manager's to grant; these ask it.
+        instance.Listen([&window] {
+            window.showNormal();
+            window.raise();
+            window.activateWindow();
+        });
         if (trackingStart)
             window.SetTrackingClock(StartedClock(*trackingStart));
         window.show();

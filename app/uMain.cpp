@@ -4,6 +4,7 @@
 
 #include "FileLocations.h"
 #include "Guarded.h"
+#include "HelpWindow.h"
 #include "TTrackingWindow.h"
 #include "UOptions.h"
 #include "XMLInifile.h"
@@ -183,7 +184,7 @@ void TMain::ConnectControls() {
     connect(ui->mnuAbout, &QAction::triggered, this, [this] { Guarded([&] { mnuAboutClick(); }); });
     connect(ui->mnuTracking, &QAction::triggered, this,
             [this] { Guarded([&] { mnuTrackingClick(); }); });
-    // mnuHelp has no action.
+    connect(ui->mnuHelp, &QAction::triggered, this, [this] { Guarded([&] { mnuHelpClick(); }); });
 }
 
 void TMain::FormCreate() {
@@ -402,6 +403,14 @@ void TMain::mnuTrackingClick() {
     TrackingWindow->show();
     TrackingWindow->raise();
     TrackingWindow->activateWindow();
+}
+
+void TMain::mnuHelpClick() {
+    if (!HelpWindow)
+        HelpWindow = new THelpWindow(this);
+    HelpWindow->show();
+    HelpWindow->raise();
+    HelpWindow->activateWindow();
 }
 
 void TMain::mnuAboutClick() {

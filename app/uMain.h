@@ -37,6 +37,7 @@ class TCalsat32;
 class TSatTransceiver;
 class TSatTransceiverSub;
 class TTrackingWindow;
+class THelpWindow;
 struct SatelliteContact;
 
 namespace Ui {
@@ -149,6 +150,7 @@ private:
     void mnuOptionClick();
     void mnuAboutClick();
     void mnuTrackingClick();
+    void mnuHelpClick();
     void btnBeaconClick(int tag);
     void cmbModeChange(const QString& text);
 
@@ -244,6 +246,7 @@ private:
     QString XmlIniFile;
     // Opened by the first Tracking command, kept (hidden when closed) until the window goes.
     TTrackingWindow* TrackingWindow = nullptr;
+    THelpWindow* HelpWindow = nullptr; // the manual, made at its first opening
     std::function<double()> FTrackingClock;
     // The satellite Automatic switched to while CAT was on: CAT comes back on for it once its
     // plan is applied. A change made by hand leaves CAT off, for the operator to switch on.
