@@ -4,6 +4,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+QString ImportedPlanOrigin(const ImportedPlan& plan) {
+    return plan.Updated.isEmpty() ? QStringLiteral("SatNOGS DB")
+                                  : QStringLiteral("SatNOGS DB (%1)").arg(plan.Updated);
+}
+
 SatnogsPlanSource::SatnogsPlanSource(QString elementFolder) : FFolder(std::move(elementFolder)) {}
 
 QList<SatnogsPlanSource::Stamp> SatnogsPlanSource::Stamps() const {
@@ -78,8 +83,7 @@ SourcedPlan SatnogsPlanSource::Find(const QString& satellite,
     result.What = SourcedPlan::Found::Imported;
     result.Name = plan->Name;
     result.NoradNumber = plan->NoradNumber;
-    result.From = plan->Updated.isEmpty() ? QStringLiteral("SatNOGS DB")
-                                          : QStringLiteral("SatNOGS DB (%1)").arg(plan->Updated);
+    result.From = ImportedPlanOrigin(*plan);
     result.Beacon = plan->Beacon;
     result.Transponder = plan->Transponder;
     return result;

@@ -10,6 +10,10 @@
 #include <QList>
 #include <QString>
 
+// Where an imported plan comes from, for the operator: "SatNOGS DB (2024-03-02)", the date its
+// transmitter was last updated there.
+QString ImportedPlanOrigin(const ImportedPlan& plan);
+
 class SatnogsPlanSource : public ImportedPlanSource {
 public:
     explicit SatnogsPlanSource(QString elementFolder);

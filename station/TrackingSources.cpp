@@ -64,10 +64,7 @@ std::vector<CatalogueSatellite> ImportedSatellites(const ImportedPlans& plans,
         if (centre.DownlinkHz == 0)
             centre.DownlinkHz = beacon.Frequency;
         reading.Frequencies.insert(plan->Name, centre);
-        reading.ImportedFrom.insert(plan->Name,
-                                    plan->Updated.isEmpty()
-                                        ? QStringLiteral("SatNOGS DB")
-                                        : QStringLiteral("SatNOGS DB (%1)").arg(plan->Updated));
+        reading.ImportedFrom.insert(plan->Name, ImportedPlanOrigin(*plan));
     }
     return imported;
 }
