@@ -6,10 +6,12 @@
 #include "ui_uMain.h"
 
 #include "Calsat32.h"
+#include "ElementFolder.h"
 #include "Guarded.h"
 #include "ListeningNotice.h"
 #include "MessageService.h"
 #include "ModeText.h"
+#include "SatnogsPlanSource.h"
 #include "TrackingKey.h"
 #include "XMLInifile.h"
 
@@ -84,10 +86,13 @@ TStage StageFromNumber(int32_t number) {
 
 void TMain::CreateTrackingLink() {
     Calsat32 = new TCalsat32(this);
+    // Satellites beyond Satellite.xml, from SatNOGS DB's files that an update downloaded.
+    Calsat32->SetPlanSource(std::make_unique<SatnogsPlanSource>(ElementFolderOfThisProgram()));
     // Both events run inside the link's poll: an error must be reported here and not abandon
     // the poll (which goes on to read the range rate).
     Calsat32->OnChangeSatellite = [this](QObject*, const QString&) {
-        Guarded([this] { ChangeSatellite(Calsat32->Satellite()); });
+        // Shown and remembered under the name its plan is known by.
+        Guarded([this] { ChangeSatellite(Calsat32->PlanName()); });
     };
     Calsat32->OnErrorSatellite = [this](QObject* Sender, const QString& Satellite, int Error) {
         Guarded([&] { ErrorSatellite(Sender, Satellite, Error); });

@@ -1,6 +1,6 @@
 // The Tracking window beside tuning, with the 80 satellites of a full "amateur" group
 // (tests/data/station/amateur80.txt, each named in the catalogue) over Tokyo, 24 hours ahead:
-//   - the fill: from Refresh to the table shown, with "Only satellites in Satellite.xml" on
+//   - the fill: from Refresh to the table shown, with "Only satellites Velmora can tune" on
 //     and off: the median should stay within 1 s;
 //   - the typed-key probe: a key press arrives for the main window's QSO box at a random moment
 //     (posted from another thread, as input arrives from the display server) and the time until

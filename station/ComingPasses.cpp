@@ -16,8 +16,9 @@ const TwoLineElements* CatalogueSet(const ElementFile& file, const CatalogueSate
 }
 
 ComingPasses::ComingPasses(ElementFile file, std::vector<CatalogueSatellite> catalogue,
-                           Station station)
-    : FFile(std::move(file)), FCatalogue(std::move(catalogue)), FStation(station) {}
+                           Station station, std::vector<CatalogueSatellite> imported)
+    : FFile(std::move(file)), FCatalogue(std::move(catalogue)), FStation(station),
+      FImported(std::move(imported)) {}
 
 namespace {
 
@@ -25,6 +26,7 @@ struct Candidate {
     QString Name;
     const TwoLineElements* Set;
     bool InCatalogue;
+    bool Imported = false;
 };
 
 double SortKey(const ComingPass& pass) {
@@ -50,6 +52,17 @@ ComingPassList ComingPasses::Compute(const ComingPassesQuery& query) const {
             list.LeftOut << QStringLiteral("%1: %2").arg(satellite.Name, e.Message());
         }
     }
+    // An imported satellite without a set in the file is not named as missing: SatNOGS DB
+    // lists many a satellite the operator's element sources leave out.
+    for (const CatalogueSatellite& satellite : FImported) {
+        try {
+            const TwoLineElements* set = CatalogueSet(FFile, satellite);
+            if (set && taken.insert(set->CatalogNumber).second)
+                candidates.push_back({satellite.Name, set, false, true});
+        } catch (const ElementError& e) {
+            list.LeftOut << QStringLiteral("%1: %2").arg(satellite.Name, e.Message());
+        }
+    }
     if (!query.OnlyCatalogue)
         for (const TwoLineElements& set : FFile.Sets())
             if (taken.insert(set.CatalogNumber).second)
@@ -70,6 +83,7 @@ ComingPassList ComingPasses::Compute(const ComingPassesQuery& query) const {
             row.Satellite = candidate.Name;
             row.CatalogNumber = candidate.Set->CatalogNumber;
             row.InCatalogue = candidate.InCatalogue;
+            row.Imported = candidate.Imported;
             row.Presence = search.Presence;
             row.Elements = *candidate.Set;
             if (!search.Passes.empty()) {

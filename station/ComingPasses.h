@@ -16,13 +16,18 @@ struct ComingPassesQuery {
     double FromUnix = 0;
     double Hours = 24;          // the tracker's default for "passes"
     double MinElevationDeg = 0; // likewise
-    bool OnlyCatalogue = true;  // off: every set of the file, for a look
+    // Only the satellites Velmora can tune (those of the catalogue and the imported plans);
+    // off: every set of the file, for a look.
+    bool OnlyCatalogue = true;
 };
 
 struct ComingPass {
-    QString Satellite;     // the catalogue's name, else the set's own
+    QString Satellite;     // the catalogue's name or the imported plan's, else the set's own
     int CatalogNumber = 0; // NORAD number of the set used
     bool InCatalogue = false;
+    bool Imported = false; // its plan comes from SatNOGS DB (the catalogue does not list it)
+    // A plan to tune it with, from either source: Follow and Automatic take it.
+    bool Tunable() const { return InCatalogue || Imported; }
     SkyPresence Presence = SkyPresence::Passes;
     SatellitePass Pass; // meaningful when Presence is Passes
     // The passes after it within the hours searched, in time order.
@@ -49,7 +54,10 @@ struct ComingPassList {
 
 class ComingPasses {
 public:
-    ComingPasses(ElementFile file, std::vector<CatalogueSatellite> catalogue, Station station);
+    // `imported`: the satellites of imported plans the catalogue does not list, by the name
+    // they are published under and their NORAD number.
+    ComingPasses(ElementFile file, std::vector<CatalogueSatellite> catalogue, Station station,
+                 std::vector<CatalogueSatellite> imported = {});
 
     ComingPassList Compute(const ComingPassesQuery& query) const;
 
@@ -59,6 +67,7 @@ private:
     ElementFile FFile;
     std::vector<CatalogueSatellite> FCatalogue;
     Station FStation;
+    std::vector<CatalogueSatellite> FImported;
 };
 
 // The set of a catalogue satellite: by its NORAD number where the catalogue gives one, then by

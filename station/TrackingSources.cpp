@@ -3,6 +3,7 @@
 #include "ElementFolder.h"
 #include "ElementFolderCache.h"
 #include "OrbitInput.h"
+#include "SatnogsPlanSource.h"
 #include "TrackerSettings.h"
 #include "uXMLRoutine.h"
 
@@ -41,10 +42,37 @@ ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatell
     return frequencies;
 }
 
+// The imported plans the catalogue does not override and tuning can hold, with their centres.
+std::vector<CatalogueSatellite> ImportedSatellites(const ImportedPlans& plans,
+                                                   const std::vector<CatalogueSatellite>& catalogue,
+                                                   ComingPassesReading& reading) {
+    std::vector<CatalogueSatellite> imported;
+    for (const ImportedPlan* plan : PlansBeyondCatalogue(plans, catalogue)) {
+        TBeacon beacon;
+        TTransPonder transponder;
+        QString problem;
+        if (!ToCataloguePlan(plan->Name, plan->Beacon, plan->Transponder, beacon, transponder,
+                             problem))
+            continue; // not tunable yet: not offered for Follow
+        CatalogueSatellite satellite;
+        satellite.Name = plan->Name;
+        satellite.NoradNumber = plan->NoradNumber;
+        imported.push_back(satellite);
+        CentreFrequencies centre;
+        centre.UplinkHz = (double(transponder.UplinkFreq1) + transponder.UplinkFreq2) / 2;
+        centre.DownlinkHz = (double(transponder.DownlinkFreq1) + transponder.DownlinkFreq2) / 2;
+        if (centre.DownlinkHz == 0)
+            centre.DownlinkHz = beacon.Frequency;
+        reading.Frequencies.insert(plan->Name, centre);
+        reading.ImportedFrom.insert(plan->Name, ImportedPlanOrigin(*plan));
+    }
+    return imported;
+}
+
 } // namespace
 
 ComingPassesReading ReadComingPasses(const TrackingSources& sources, const ComingPassesQuery& query,
-                                     ElementFolderCache* cache) {
+                                     ElementFolderCache* cache, SatnogsPlanSource* planSource) {
     ComingPassesReading reading;
     try {
         reading.Position = TrackerSettings(sources.SettingsFile).Station();
@@ -81,8 +109,16 @@ ComingPassesReading ReadComingPasses(const TrackingSources& sources, const Comin
     if (!reading.Position || sets.empty())
         return reading;
 
+    std::vector<CatalogueSatellite> imported;
+    if (planSource) {
+        imported = ImportedSatellites(planSource->Plans(), catalogue, reading);
+    } else {
+        const ImportedPlans plans = ReadImportedPlans(sources.ElementFolder);
+        imported = ImportedSatellites(plans, catalogue, reading);
+    }
     const ComingPasses passes(ElementFile::FromSets(std::move(sets), sources.ElementFolder),
-                              std::move(catalogue), reading.Position->Observer());
+                              std::move(catalogue), reading.Position->Observer(),
+                              std::move(imported));
     try {
         reading.List = passes.Compute(query);
     } catch (const Error& e) {

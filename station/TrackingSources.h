@@ -31,13 +31,19 @@ struct ComingPassesReading {
     int SetCount = 0;           // usable sets in the folder
     double OldestEpochUnix = 0; // of the sets the table was computed from; 0: none
     QStringList Problems;       // element files, catalogue or station that could not be used
-    QHash<QString, CentreFrequencies> Frequencies; // by the catalogue's name
+    QHash<QString, CentreFrequencies> Frequencies; // by the catalogue's or the plan's name
+    // Where the plan of each imported satellite listed comes from: "SatNOGS DB (2024-03-02)".
+    QHash<QString, QString> ImportedFrom;
 };
 
 class ElementFolderCache;
+class SatnogsPlanSource;
 
 // Never throws: what cannot be read is named in Problems and the rest is used. With no saved
 // station or no element file there are no passes. With a cache, element files unchanged since
-// its last reading are not parsed again.
+// its last reading are not parsed again; with a plan source, SatNOGS DB's files likewise (one
+// reading at a time). Imported plans are listed where the catalogue does not list their
+// satellite and their frequencies fit what tuning takes today.
 ComingPassesReading ReadComingPasses(const TrackingSources& sources, const ComingPassesQuery& query,
-                                     ElementFolderCache* cache = nullptr);
+                                     ElementFolderCache* cache = nullptr,
+                                     SatnogsPlanSource* plans = nullptr);

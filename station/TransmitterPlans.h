@@ -10,6 +10,7 @@
 // `invert` against its own sidebands or against a twin of the same passband) is left out with
 // one line, so that no wrong frequency is ever tuned.
 
+#include "ImportedPlanSource.h"
 #include "SatelliteCatalogue.h"
 #include "SatnogsFiles.h"
 
@@ -18,22 +19,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <vector>
-
-// The plan records in 64-bit hertz, laid out as the catalogue's: edge 1 of the uplink pairs
-// with edge 1 of the downlink, so an inverting transponder's downlink runs high to low.
-struct PlanBeacon {
-    int64_t Frequency = 0; // Hz; 0: none
-    QString Mode;
-};
-
-struct PlanTransponder {
-    int64_t UplinkFreq1 = 0, UplinkFreq2 = 0;     // Hz, rising
-    int64_t DownlinkFreq1 = 0, DownlinkFreq2 = 0; // Hz, paired with the uplink edges
-    QString Mode;                                 // "LSB/USB,CW/CW", "USB/USB,CW/CW", "FM"
-    bool Inverting = false;
-    double PlTone = 0; // Hz; 0: none
-    double ActivateTone = 0;
-};
 
 // What one transmitter of a satellite is to the import.
 struct PlanTransmitter {

@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileLocations.h"
 #include "Guarded.h"
+#include "ImportedPlanSource.h"
 #include "MonotonicClock.h"
 #include "RegistryKey.h"
 #include "SatelliteCatalogue.h"
@@ -168,9 +169,52 @@ void TCalsat32::DoChangeSatellite(const QString& Satellite) {
     }
 }
 
+void TCalsat32::SetPlanSource(std::unique_ptr<ImportedPlanSource> source) {
+    FPlanSource = std::move(source);
+}
+
 int TCalsat32::LoadSatellite() {
-    return LoadSatellitePlan(*XSatellite, FSatellite, XMLSatellite, FBeacon, FTransponder,
-                             &FLoadProblem);
+    FPlanName.clear();
+    FPlanFrom.clear();
+    const QString catalogueName = QStringLiteral("Satellite.xml");
+    int result = LoadSatellitePlan(*XSatellite, FSatellite, XMLSatellite, FBeacon, FTransponder,
+                                   &FLoadProblem);
+    if (result != lsNotListed || !FPlanSource || FSatellite.trimmed().isEmpty()) {
+        if (result == lsLoaded) {
+            FPlanName = FSatellite;
+            FPlanFrom = catalogueName;
+        }
+        return result;
+    }
+    // Read here, at a change of the name, never at every poll; the source keeps its files'
+    // plans until one of them changes.
+    const SourcedPlan found = FPlanSource->Find(FSatellite, CatalogueSatellites(*XSatellite));
+    switch (found.What) {
+    case SourcedPlan::Found::None:
+        return lsNotListed;
+    case SourcedPlan::Found::Catalogue:
+        // Satellite.xml wins: the operator's entry, found under another of the satellite's
+        // names or by its NORAD number.
+        ClearPlan();
+        result = LoadSatellitePlan(*XSatellite, found.Name, XMLSatellite, FBeacon, FTransponder,
+                                   &FLoadProblem);
+        if (result == lsLoaded) {
+            FPlanName = found.Name;
+            FPlanFrom = catalogueName;
+        }
+        return result;
+    case SourcedPlan::Found::Imported:
+        XMLSatellite = SatelliteElementName(found.Name);
+        if (!ToCataloguePlan(found.Name, found.Beacon, found.Transponder, FBeacon, FTransponder,
+                             FLoadProblem)) {
+            ClearPlan();
+            return lsBadData;
+        }
+        FPlanName = found.Name;
+        FPlanFrom = found.From;
+        return lsLoaded;
+    }
+    return lsNotListed;
 }
 
 void TCalsat32::ClearPlan() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class ImportedPlanSource;
 class RegistryKey;
 class TXMLFile;
 class TXMLIniFile;
@@ -80,6 +81,17 @@ public:
     // \"-145900\", not a range of whole kilohertz ...". Set before the event is raised; empty
     // after any other result.
     QString LoadProblem() const { return FLoadProblem; }
+    // Plans beyond Satellite.xml (SatNOGS DB's, installed by the program), asked when the
+    // catalogue does not list the published name; none by default. Takes effect at the next
+    // change of the name.
+    void SetPlanSource(std::unique_ptr<ImportedPlanSource> source);
+    // The name the current plan is known under, to be shown and remembered: the published name
+    // where Satellite.xml lists it so; else the catalogue's entry found for it (by NORAD number
+    // or another of its names) or the name the import publishes it under. Empty while the name
+    // finds no plan.
+    QString PlanName() const { return FPlanName; }
+    // Where the current plan comes from: "Satellite.xml" or "SatNOGS DB (2024-03-02)".
+    QString PlanFrom() const { return FPlanFrom; }
     int32_t Interval() const { return FInterval; }
     void SetInterval(int32_t value);
 
@@ -125,6 +137,9 @@ private:
     TBeacon FBeacon;
     TTransPonder FTransponder;
     QString FLoadProblem;
+    std::unique_ptr<ImportedPlanSource> FPlanSource;
+    QString FPlanName;
+    QString FPlanFrom;
     int32_t FInterval = 1000;
     // Between a successful Open and Close: polls run. (Active stays true after Close.)
     bool FPolling = false;

@@ -6,6 +6,7 @@
 #include "ElementFolder.h"
 #include "ElementFolderCache.h"
 #include "PassRowText.h"
+#include "SatnogsPlanSource.h"
 #include "Sgp4.h"
 #include "TElementUpdateBar.h"
 #include "TMessageArea.h"
@@ -46,6 +47,7 @@ enum Column {
     ColLosAzimuth,
     ColAzimuth,
     ColElevation,
+    ColPlan, // where the plan to tune it comes from
     ColCount
 };
 
@@ -68,6 +70,15 @@ bool ElementsOld(const TwoLineElements& set) {
     return SystemTrackingNow() - set.EpochUnix > OldElementDays * 86400;
 }
 
+// ReadComingPasses with SatNOGS DB's plans kept between searches, which run one at a time.
+TTrackingWindow::PassesSearch DefaultSearch(const QString& elementFolder) {
+    const auto plans = std::make_shared<SatnogsPlanSource>(elementFolder);
+    return [plans](const TrackingSources& sources, const ComingPassesQuery& query,
+                   ElementFolderCache* cache) {
+        return ReadComingPasses(sources, query, cache, plans.get());
+    };
+}
+
 } // namespace
 
 TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, QWidget* parent,
@@ -75,7 +86,7 @@ TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, 
     : QWidget(parent, Qt::Window), FSources(std::move(sources)),
       FSettingsFile(std::move(settingsFile)), FClock(clock ? std::move(clock) : SystemTrackingNow),
       FElementCache(std::make_shared<ElementFolderCache>()),
-      FSearch(search ? std::move(search) : PassesSearch(ReadComingPasses)) {
+      FSearch(search ? std::move(search) : DefaultSearch(FSources.ElementFolder)) {
     setObjectName(QStringLiteral("TrackingWindow"));
     setWindowTitle(QStringLiteral("Tracking"));
     BuildControls();
@@ -110,8 +121,10 @@ void TTrackingWindow::BuildControls() {
     spnHours->setRange(1, 168);
     spnHours->setValue(24);
     spnHours->setSuffix(QStringLiteral(" h"));
-    chkOnlyCatalogue = new QCheckBox(QStringLiteral("Only satellites in Satellite.xml"), this);
+    chkOnlyCatalogue = new QCheckBox(QStringLiteral("Only satellites Velmora can tune"), this);
     chkOnlyCatalogue->setObjectName(QStringLiteral("chkOnlyCatalogue"));
+    chkOnlyCatalogue->setToolTip(
+        QStringLiteral("Those Satellite.xml lists and those SatNOGS DB's downloaded plans give"));
     chkOnlyCatalogue->setChecked(true);
     // One row per pass: the table reads as a timetable of the hours ahead, in AOS order, with the
     // same columns, and a satellite's rows sort among the others' as its passes come.
@@ -134,10 +147,10 @@ void TTrackingWindow::BuildControls() {
 
     tblPasses = new QTableWidget(0, ColCount, this);
     tblPasses->setObjectName(QStringLiteral("tblPasses"));
-    tblPasses->setHorizontalHeaderLabels({QStringLiteral("Satellite"), QStringLiteral("AOS"),
-                                          QStringLiteral("Highest"), QStringLiteral("Duration"),
-                                          QStringLiteral("AOS az"), QStringLiteral("LOS az"),
-                                          QStringLiteral("Az"), QStringLiteral("El")});
+    tblPasses->setHorizontalHeaderLabels(
+        {QStringLiteral("Satellite"), QStringLiteral("AOS"), QStringLiteral("Highest"),
+         QStringLiteral("Duration"), QStringLiteral("AOS az"), QStringLiteral("LOS az"),
+         QStringLiteral("Az"), QStringLiteral("El"), QStringLiteral("Plan")});
     tblPasses->horizontalHeaderItem(ColHighest)->setToolTip(QStringLiteral("Highest elevation"));
     tblPasses->horizontalHeaderItem(ColAosAzimuth)->setToolTip(QStringLiteral("Azimuth at AOS"));
     tblPasses->horizontalHeaderItem(ColLosAzimuth)->setToolTip(QStringLiteral("Azimuth at LOS"));
@@ -155,7 +168,7 @@ void TTrackingWindow::BuildControls() {
         const int box = tblPasses->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
         const char* widest[ColCount] = {
             "FO-29 (JAS)", "Tue 22:40:11 (up)", "Highest", "10:42:19", "AOS az", "LOS az", "359.9°",
-            "89.9°"};
+            "89.9°",       "Satellite.xml"};
         for (int column = 0; column < ColCount; ++column) {
             const int header =
                 QFontMetrics(tblPasses->horizontalHeader()->font())
@@ -450,7 +463,7 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
         name->setText(entry.Satellite);
         name->setData(Qt::UserRole, pass.AosUnix);
         // Only satellites with a plan can be ticked for Automatic.
-        if (entry.InCatalogue) {
+        if (entry.Tunable()) {
             name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
             name->setCheckState(FTicked.contains(entry.Satellite) ? Qt::Checked : Qt::Unchecked);
         }
@@ -459,6 +472,15 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
             name->setToolTip(QStringLiteral("Elements %1 old: positions and Doppler drift; "
                                             "update the elements")
                                  .arg(AgeText(SystemTrackingNow() - entry.Elements.EpochUnix)));
+        }
+        QTableWidgetItem* plan = tblPasses->item(row, ColPlan);
+        plan->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (entry.InCatalogue) {
+            plan->setText(QStringLiteral("Satellite.xml"));
+        } else if (entry.Imported) {
+            plan->setText(QStringLiteral("SatNOGS DB"));
+            plan->setToolTip(QStringLiteral("Plan from %1; an entry in Satellite.xml would win")
+                                 .arg(FReading.ImportedFrom.value(entry.Satellite)));
         }
         ComingPass shown;
         shown.Presence = entry.Presence;
@@ -609,8 +631,8 @@ void TTrackingWindow::ShowSelectedNow() {
     // The correction tuning applies at the plan's centres, from the engine's own arithmetic;
     // the engine's centre is the midpoint of the edges rounded down to the hertz.
     const auto correction = [&](double hz, int64_t (*applied)(uint32_t, double), const char* side) {
-        if (!pass.InCatalogue)
-            return QStringLiteral("not in Satellite.xml");
+        if (!pass.Tunable())
+            return QStringLiteral("no plan to tune");
         if (hz <= 0 || hz > double(std::numeric_limits<uint32_t>::max()))
             return QStringLiteral("no %1 in its plan").arg(QLatin1String(side));
         const auto centreHz = uint32_t(std::floor(hz));
@@ -625,10 +647,12 @@ void TTrackingWindow::ShowSelectedNow() {
 
 void TTrackingWindow::UpdateFollowButtons() {
     const int row = SelectedRow();
-    const bool plan = row >= 0 && FReading.List.Passes[FRows[size_t(row)].Entry].InCatalogue;
+    const bool plan = row >= 0 && FReading.List.Passes[FRows[size_t(row)].Entry].Tunable();
     btnFollow->setEnabled(plan && FReading.Position.has_value());
     btnFollow->setToolTip(
-        plan || row < 0 ? QString() : QStringLiteral("Not in Satellite.xml: no plan to tune"));
+        plan || row < 0 ? QString()
+                        : QStringLiteral("No plan to tune: neither Satellite.xml nor SatNOGS DB's "
+                                         "downloaded plans give one"));
     btnStop->setEnabled(!FFollowed.isEmpty());
 }
 
@@ -658,7 +682,7 @@ void TTrackingWindow::RunAutomatic() {
         return;
     std::vector<ComingPass> ticked;
     for (const ComingPass& pass : FReading.List.Passes)
-        if (pass.InCatalogue && FTicked.contains(pass.Satellite))
+        if (pass.Tunable() && FTicked.contains(pass.Satellite))
             ticked.push_back(pass);
     const QString choice = AutomaticChoice(
         ticked, FFollowed, Now(), FTicked.contains(FFollowed) ? FFollowedPass : std::nullopt);
@@ -690,7 +714,7 @@ void TTrackingWindow::RunAutomatic() {
 
 void TTrackingWindow::FollowRow(int row) {
     if (row < 0 || row >= int(FReading.List.Passes.size()) || !FReading.Position ||
-        !FReading.List.Passes[size_t(row)].InCatalogue)
+        !FReading.List.Passes[size_t(row)].Tunable())
         return;
     const ComingPass& pass = FReading.List.Passes[size_t(row)];
     try {

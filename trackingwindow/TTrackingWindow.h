@@ -60,7 +60,8 @@ public:
     static bool FollowWasRunning(const QString& settingsFile);
 
     // Publishes the picked satellite's name and range rate to the tracking key once a second,
-    // as "velmora-tracker track" does; only satellites of the catalogue, which have a plan.
+    // as "velmora-tracker track" does; only satellites with a plan (Satellite.xml's or an
+    // imported one), under the name the tracking link finds it by.
     void Follow();
     // Ends publishing; the last values stay in the key.
     void StopFollowing();

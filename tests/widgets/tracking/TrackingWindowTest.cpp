@@ -10,6 +10,7 @@
 #include "OrbitInput.h"
 #include "PassRowText.h"
 #include "RegistryKey.h"
+#include "SatnogsPlanSource.h"
 #include "Sgp4.h"
 #include "TMessageArea.h"
 #include "TSkyPlot.h"
@@ -20,6 +21,7 @@
 #include "TrackingValues.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -332,6 +334,54 @@ TEST_F(TrackingWindowTest, OnlyCatalogueSatellitesCanBeFollowed) {
     }
 }
 
+// SatNOGS DB's plans downloaded beside the elements: a satellite the catalogue does not list is
+// listed, marked, ticked and followed under the name the link finds; FO-29, in both, stays
+// Satellite.xml's; QO-100, above what tuning holds today, is not offered.
+TEST_F(TrackingWindowTest, ImportedSatellitesAreListedMarkedAndFollowedUnderTheLinksName) {
+    for (const char* name : {"satnogs-transmitters.json", "satnogs-satellites.json"}) {
+        QFile file(QStringLiteral(STATION_DATA "/") + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Folder.Write(QStringLiteral("elements/") + QString::fromLatin1(name), file.readAll());
+    }
+    Folder.Write(QStringLiteral("elements/more.txt"),
+                 ShiftedElementSetText({"CAS-6", 44881, 348.5}, 180) +
+                     ShiftedElementSetText({"ES'HAIL 2", 43700, 348.5}, 300));
+    WriteTrackingKey(Folder.SettingsFile(), DefaultTrackingKey());
+    auto window = MakeWindow();
+    const QStringList names = Column(*window, 0);
+    const QStringList plans = Column(*window, 8);
+    const auto planOf = [&](const char* satellite) {
+        const int row = names.indexOf(QString::fromLatin1(satellite));
+        return row < 0 ? QStringLiteral("<not listed>") : plans.at(row);
+    };
+    EXPECT_EQ(planOf("TO-108"), QStringLiteral("SatNOGS DB")) << names.join(", ").toStdString();
+    EXPECT_EQ(planOf("FO-29"), QStringLiteral("Satellite.xml"));
+    EXPECT_EQ(planOf("RS-44"), QStringLiteral("Satellite.xml"));
+    EXPECT_EQ(names.count(QStringLiteral("FO-29")), 1);
+    EXPECT_EQ(planOf("QO-100"), QStringLiteral("<not listed>"));
+    EXPECT_EQ(planOf("NOT IN CATALOGUE"), QStringLiteral("<not listed>"));
+
+    auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblPasses"));
+    EXPECT_TRUE(table->item(int(names.indexOf(QStringLiteral("TO-108"))), 0)->flags() &
+                Qt::ItemIsUserCheckable);
+    Pick(*window, QStringLiteral("TO-108"));
+    ASSERT_TRUE(Button(*window, "btnFollow")->isEnabled());
+    Button(*window, "btnFollow")->click();
+    EXPECT_EQ(window->Followed(), QStringLiteral("TO-108"));
+
+    // The link, as the program installs it, tunes what is published.
+    TCalsat32 link(nullptr);
+    link.SetPlanSource(
+        std::make_unique<SatnogsPlanSource>(Folder.File(QStringLiteral("elements"))));
+    link.Open();
+    link.Timer1Timer();
+    EXPECT_EQ(link.Satellite(), QStringLiteral("TO-108"));
+    EXPECT_EQ(link.PlanName(), QStringLiteral("TO-108"));
+    EXPECT_EQ(link.PlanFrom(), QStringLiteral("SatNOGS DB (2023-05-01)"));
+    EXPECT_EQ(link.Transponder().UplinkFreq1, 435280000u);
+    window->StopFollowing();
+}
+
 TEST_F(TrackingWindowTest, AnotherWriterOnTheKeyStopsFollowWithOneNote) {
     WriteTrackingKey(Folder.SettingsFile(), DefaultTrackingKey());
     auto window = MakeWindow();
@@ -624,7 +674,7 @@ TEST_F(TrackingWindowTest, WhatTheWindowWasLeftWithIsRestoredInANewWindow) {
          [&](const TTrackingWindow& w) { return spin(w, "spnMinElevation")->value() == 5; }},
         {"Hours ahead", [&](TTrackingWindow& w) { spin(w, "spnHours")->setValue(30); },
          [&](const TTrackingWindow& w) { return spin(w, "spnHours")->value() == 30; }},
-        {"Only satellites in Satellite.xml",
+        {"Only satellites Velmora can tune",
          [&](TTrackingWindow& w) { check(w, "chkOnlyCatalogue")->setChecked(false); },
          [&](const TTrackingWindow& w) { return !check(w, "chkOnlyCatalogue")->isChecked(); }},
         {"Later passes", [&](TTrackingWindow& w) { check(w, "chkLaterPasses")->setChecked(true); },
