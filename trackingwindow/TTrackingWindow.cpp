@@ -13,6 +13,7 @@
 #include "TSkyPlot.h"
 #include "TStationDialog.h"
 #include "TrackingKey.h"
+#include "TrackingValues.h"
 #include "XMLInifile.h"
 
 #include <QCheckBox>
@@ -694,7 +695,8 @@ void TTrackingWindow::FollowRow(int row) {
         return;
     const ComingPass& pass = FReading.List.Passes[size_t(row)];
     try {
-        FPublisher = std::make_unique<TrackingPublisher>(ReadTrackingKey(FSettingsFile));
+        FPublisher = std::make_unique<TrackingPublisher>(ReadTrackingKey(FSettingsFile),
+                                                         PublisherName::Follow);
     } catch (const Error& e) {
         EndFollowing(QStringLiteral("Not following: %1").arg(e.Message()));
         return;
@@ -763,6 +765,7 @@ void TTrackingWindow::StopFollowing() {
 void TTrackingWindow::EndFollowing(const QString& note) {
     tmrPublish->stop();
     FFollowed.clear();
+    FFollowedLook.reset();
     FFollowedPass.reset();
     FFollowModel.reset();
     FSchedule.reset();
@@ -792,6 +795,7 @@ void TTrackingWindow::PublishDue() {
                                  .arg(TrackingKeyDisplayName(FPublisher->Key())));
                 return;
             }
+            FFollowedLook = look;
         } catch (const Error& e) {
             EndFollowing(QStringLiteral("Follow stopped: %1").arg(e.Message()));
             return;
