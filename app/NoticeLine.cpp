@@ -1,10 +1,12 @@
 #include "NoticeLine.h"
 
 #include <QAction>
+#include <QColor>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,6 +14,9 @@ namespace {
 
 // Wide enough to read a notice whole in the list, narrower than any screen.
 constexpr int ListTextWidth = 520;
+
+// Dark orange: a warning colour that stays readable on the window's white.
+const QColor StaleColour(0xB3, 0x4D, 0x00);
 
 QString Elided(const QWidget* widget, const QString& text, int width) {
     // One line whatever the text holds: its line breaks read as blanks here.
@@ -24,7 +29,8 @@ QString Elided(const QWidget* widget, const QString& text, int width) {
 
 NoticeLine::NoticeLine(QWidget* parent)
     : QWidget(parent), btnNotice(new QToolButton(this)), btnDismissNotice(new QToolButton(this)),
-      mnuNotices(new QMenu(this)), lblValuesAge(new QLabel(this)) {
+      mnuNotices(new QMenu(this)), lblStatusSatellite(new QLabel(this)),
+      lblStatusTuning(new QLabel(this)), lblStatusCat(new QLabel(this)) {
     btnNotice->setObjectName(QStringLiteral("btnNotice"));
     btnNotice->setAutoRaise(true);
     btnNotice->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -37,8 +43,11 @@ NoticeLine::NoticeLine(QWidget* parent)
     btnDismissNotice->setFocusPolicy(Qt::NoFocus);
     mnuNotices->setObjectName(QStringLiteral("mnuNotices"));
     mnuNotices->setToolTipsVisible(true);
-    lblValuesAge->setObjectName(QStringLiteral("lblValuesAge"));
-    lblValuesAge->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblStatusSatellite->setObjectName(QStringLiteral("lblStatusSatellite"));
+    lblStatusTuning->setObjectName(QStringLiteral("lblStatusTuning"));
+    lblStatusCat->setObjectName(QStringLiteral("lblStatusCat"));
+    for (QLabel* line : {lblStatusSatellite, lblStatusTuning, lblStatusCat})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto* notice = new QHBoxLayout;
     notice->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +58,8 @@ NoticeLine::NoticeLine(QWidget* parent)
     rows->setContentsMargins(4, 0, 4, 2);
     rows->setSpacing(0);
     rows->addLayout(notice);
-    rows->addWidget(lblValuesAge);
+    for (QLabel* line : {lblStatusSatellite, lblStatusTuning, lblStatusCat})
+        rows->addWidget(line);
 
     connect(btnNotice, &QToolButton::clicked, this, &NoticeLine::ShowList);
     connect(btnDismissNotice, &QToolButton::clicked, this, &NoticeLine::Dismiss);
@@ -66,19 +76,35 @@ void NoticeLine::Dismiss() {
     ShowCurrent();
 }
 
-void NoticeLine::SetValuesAge(const QString& text) {
-    lblValuesAge->setToolTip(text);
-    lblValuesAge->setText(Elided(lblValuesAge, text, lblValuesAge->width()));
+void NoticeLine::SetStatus(const StatusLines& lines, bool stale) {
+    FStatus = lines;
+    bStale = stale;
+    ShowStatus();
 }
 
-QString NoticeLine::ValuesAge() const {
-    return lblValuesAge->toolTip();
+StatusLines NoticeLine::Status() const {
+    return FStatus;
+}
+
+void NoticeLine::ShowStatus() {
+    const std::pair<QLabel*, const QString*> lines[] = {{lblStatusSatellite, &FStatus.Satellite},
+                                                        {lblStatusTuning, &FStatus.Tuning},
+                                                        {lblStatusCat, &FStatus.Cat}};
+    for (const auto& [label, text] : lines) {
+        label->setToolTip(*text);
+        label->setText(Elided(label, *text, label->width()));
+    }
+    // Values nothing publishes any more must catch the eye, also when their words are cut.
+    QPalette palette = lblStatusSatellite->palette();
+    palette.setColor(QPalette::WindowText,
+                     bStale ? StaleColour : this->palette().color(QPalette::WindowText));
+    lblStatusSatellite->setPalette(palette);
 }
 
 void NoticeLine::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ShowCurrent();
-    SetValuesAge(ValuesAge());
+    ShowStatus();
 }
 
 void NoticeLine::ShowCurrent() {

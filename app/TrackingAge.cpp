@@ -40,11 +40,11 @@ QString TrackingAge::StatusText(bool valuesRead, int64_t writtenMs, int64_t nowM
         return QStringLiteral("No tracking values read yet");
     if (writtenMs <= 0)
         return QString();
-    QString text = QStringLiteral("published %1, %2 ago")
-                       .arg(WhenText(writtenMs, nowMs), AgeText(nowMs - writtenMs));
-    if (IsStale(writtenMs, nowMs))
-        text += QStringLiteral(": nothing publishes now");
-    return text;
+    // While values come, their age says it all; the time of day matters once they stop.
+    if (!IsStale(writtenMs, nowMs))
+        return QStringLiteral("published %1 ago").arg(AgeText(nowMs - writtenMs));
+    return QStringLiteral("published %1, %2 ago: nothing publishes now")
+        .arg(WhenText(writtenMs, nowMs), AgeText(nowMs - writtenMs));
 }
 
 QString TrackingAge::Update(bool valuesRead, int64_t writtenMs, int64_t nowMs, bool catOn) {

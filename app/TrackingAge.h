@@ -20,8 +20,8 @@ public:
     // `startedMs`: when this run of Velmora started (milliseconds since 1970 UTC).
     explicit TrackingAge(int64_t startedMs) : FStartedMs(startedMs) {}
 
-    // The status line's text: "published 14:47:03, 2 s ago", "published 14:47, 3 h ago: nothing
-    // publishes now". `writtenMs`: the key's last write (milliseconds since 1970 UTC), 0 when
+    // The status line's text: "published 2 s ago", "published 14:47, 3 h ago: nothing publishes
+    // now". `writtenMs`: the key's last write (milliseconds since 1970 UTC), 0 when
     // not known.
     QString StatusText(bool valuesRead, int64_t writtenMs, int64_t nowMs) const;
 

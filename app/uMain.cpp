@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QValidator>
 #include <QWindow>
+#include <exception>
 
 namespace {
 
@@ -228,6 +229,8 @@ void TMain::FormCreate() {
     Guarded([&] { CreateTransceivers(); });
     Guarded([&] { PrepareLog(); });
     Guarded([&] { CreateHub(); });
+    Guarded([&] { FRadiosInSettings = RadiosInSettings(); });
+    ShowStatus();
     // A Follow running in the Tracking window when Velmora closed goes on: the window opens
     // once the event loop runs, on the clock main() has set by then.
     QTimer::singleShot(0, this, [this] {
@@ -380,12 +383,40 @@ void TMain::mnuExitClick() {
 }
 
 void TMain::mnuOptionClick() {
+    // The ticks wait while the dialog is open and the radios stay open; CAT that was on comes
+    // back on when it closes (uMainCat.cpp), and the switch shows off until then.
+    const bool catWasOn = Engine.Running();
+    const bool tuning = catWasOn && bPairOpened && tmrClock->isActive();
+    const uint64_t session = FCatSession;
+    const QString satellite = FSatellite;
+    FAutomaticDuringOptions.clear();
     SetRunning(false);
-    TOptions options(this);
-    if (options.exec() == QDialog::Accepted)
+    bool accepted = false;
+    std::exception_ptr failure;
+    bOptionsPaused = catWasOn;
+    ShowStatus();
+    try {
+        TOptions options(this);
+        accepted = options.exec() == QDialog::Accepted;
+    } catch (...) {
+        // A dialog that could not open changes nothing: CAT comes back all the same.
+        failure = std::current_exception();
+    }
+    bOptionsPaused = false;
+    bool changed = false;
+    if (accepted) {
+        const QStringList held = HeldTransceiverSettings();
         ReadTransceivers();
+        changed = HeldTransceiverSettings() != held;
+    }
+    FRadiosInSettings = RadiosInSettings();
+    if (catWasOn)
+        CatOnAfterOptions(tuning, session, satellite, accepted, changed);
+    ShowStatus();
     FollowTrackingKey();
     ConfigureHub();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TMain::mnuTrackingClick() {
@@ -398,6 +429,9 @@ void TMain::mnuTrackingClick() {
         connect(TrackingWindow, &TTrackingWindow::AutomaticSwitched, this,
                 [this](const QString& satellite) {
                     FCatOnForSatellite = Engine.Running() ? satellite : QString();
+                    // Option is open: CAT comes back on for it once the dialog closes.
+                    if (bOptionsPaused)
+                        FAutomaticDuringOptions = satellite;
                 });
     }
     TrackingWindow->show();

@@ -12,6 +12,7 @@
 
 #include "MessageService.h"
 #include "RadioWorker.h"
+#include "StatusLine.h"
 #include "TrackingAge.h"
 #include "TuningEngine.h"
 
@@ -92,7 +93,9 @@ public:
     bool TickInProgress() const { return bTickInProgress; }
 
     // --- Connection control (uMainCat.cpp) ----------------------------------------------
-    void StartCat();
+    // `readSettings`: the transceivers' settings are read from the settings file first (CAT
+    // On); CAT back on after Option's Cancel keeps the ones it had.
+    void StartCat(bool readSettings = true);
     void StopCat();
     void ReadTransceivers();
     void ReadTransceiver(TSatTransceiverSub* Holder, const QString& Number);
@@ -121,6 +124,10 @@ public:
     // Shows a notice on the notice line, with the time: nothing waits for the operator.
     void SayNotice(const QString& text, MsgIcon icon);
     const NoticeLog& Notices() const;
+    // The status line's three lines, whole (as their tool tips hold them).
+    StatusLines Status() const;
+    // What the lamp beside the CAT switch shows.
+    CatState CatShown() const;
 
     TCalsat32* Link() const { return Calsat32; }
     TTrackingWindow* Tracking() const { return TrackingWindow; }
@@ -185,14 +192,24 @@ private:
     void tmrClockTimer();
     void CreateTransceivers();
     void ReleaseTransceivers();
-    // The open queued by StartCat has ended; `session` is the connection it was for.
-    void CatOpened(uint64_t session, const RadioWorker::Outcome& outcome);
+    // The open queued by StartCat has ended; `session` is the connection it was for, `radios`
+    // what it opened (CatRadios).
+    void CatOpened(uint64_t session, const RadioWorker::Outcome& outcome, const QString& radios);
     void CatClosed(const RadioWorker::Outcome& outcome);
     // The CAT switch is enabled when the selection allows it and no open or close is under way.
     void SetCatAllowed(bool allowed);
     void UpdateCatButton();
     // Runs the message loop until no open or close is under way.
     void WaitWhileCatBusy();
+    // After Option closed, CAT that was on comes back on: `tuning` it was ticking on open
+    // radios, `session` and `satellite` those of then, `accepted` OK was pressed and `changed`
+    // the transceivers' settings read then differ from the open ones'.
+    void CatOnAfterOptions(bool tuning, uint64_t session, const QString& satellite, bool accepted,
+                           bool changed);
+    // The transceivers' settings the pair holds, to tell whether Option changed them.
+    QStringList HeldTransceiverSettings() const;
+    // What the next CAT On drives, from the settings file (CatRadios).
+    QString RadiosInSettings() const;
     // Runs a job with the pair now, waiting for any exchange in progress; its messages are
     // shown (on the notice line while CAT is on) and its failure raised here.
     void RunOnRadios(const std::function<void(TSatTransceiver&)>& job);
@@ -217,6 +234,8 @@ private:
     // After each poll of the tracking link and at CAT on: the values' age on the status line,
     // and on the notice line when they go stale or fresh again while CAT is on.
     void ShowTrackingAge();
+    // The status line and the CAT lamp as things stand; after each poll, tick and CAT change.
+    void ShowStatus();
 
     // Contact log (uMainLog.cpp)
     void PrepareLog();
@@ -257,6 +276,17 @@ private:
     RadioWorker* Radios = nullptr;
     // Each CAT on and off starts a new session: what a radio answers to an older one is late.
     uint64_t FCatSession = 0;
+    // The session whose tick last computed the Doppler corrections, for the status line.
+    uint64_t FDopplerSession = 0;
+    // What the open pair drives, and what the next CAT On would (CatRadios).
+    QString FRadiosOpen;
+    QString FRadiosInSettings;
+    // Option is open while CAT was on: the switch shows off, ticks wait.
+    bool bOptionsPaused = false;
+    // The open under way brings CAT back on after Option.
+    bool bCatBackAfterOptions = false;
+    // The satellite Automatic switched to while Option was open.
+    QString FAutomaticDuringOptions;
     bool bTickInProgress = false;
     bool bTickPending = false;
     // Opens and closes of the pair queued and not yet ended.

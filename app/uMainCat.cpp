@@ -15,6 +15,9 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
 
 // --- The CAT switch -------------------------------------------------------------------------
 
@@ -29,6 +32,7 @@ void TMain::SetRunning(bool Value) {
         tmrClock->stop();
     }
     ShareState();
+    ShowStatus();
 }
 
 void TMain::btnCatOnClick() {
@@ -46,7 +50,7 @@ void TMain::btnCatOnClick() {
 
 // Opening a radio may take long (a serial port, a host to reach): it runs on the radio thread
 // while the window goes on, and the CAT switch waits for it.
-void TMain::StartCat() {
+void TMain::StartCat(bool readSettings) {
     ++FCatSession;
     bTickInProgress = false;
     bTickPending = false;
@@ -56,31 +60,67 @@ void TMain::StartCat() {
         return;
     // Whatever an earlier connection left queued is of no use to this one.
     Radios->DropQueued();
-    ReadTransceivers();
+    if (readSettings)
+        ReadTransceivers();
+    FRadiosInSettings = RadiosInSettings();
+    FRadiosOpen.clear();
     const uint64_t session = FCatSession;
     ++FCatJobs;
     UpdateCatButton();
     bPairOpened = true;
+    // What was opened, as the radios themselves have it (a radio without a satellite mode
+    // has none switched on).
+    auto opened = std::make_shared<QString>();
     Radios->Post(
-        [](TSatTransceiver& pair) { pair.Open(); },
-        [this, session](const RadioWorker::Outcome& outcome) { CatOpened(session, outcome); });
+        [opened](TSatTransceiver& pair) {
+            pair.Open();
+            const auto radio = [](const TSatTransceiverSub* holder, const TTransceiver* driver) {
+                CatRadio named;
+                named.Model = holder->Model;
+                named.Port = driver->Port().isEmpty() ? holder->Port : driver->Port();
+                named.SatelliteMode = driver->SatelliteMode() == TSatelliteMode::tsSatellite;
+                return named;
+            };
+            std::optional<CatRadio> second;
+            if (pair.SubTrcv())
+                second = radio(pair.SubTransceiver(), pair.SubTrcv());
+            *opened = CatRadios(radio(pair.MainTransceiver(), pair.MainTrcv()), second);
+        },
+        [this, session, opened](const RadioWorker::Outcome& outcome) {
+            CatOpened(session, outcome, *opened);
+        });
     // Values nothing publishes any more are said as CAT goes on.
     ShowTrackingAge();
 }
 
-void TMain::CatOpened(uint64_t session, const RadioWorker::Outcome& outcome) {
+void TMain::CatOpened(uint64_t session, const RadioWorker::Outcome& outcome,
+                      const QString& radios) {
     --FCatJobs;
-    UpdateCatButton();
+    const bool backAfterOptions = std::exchange(bCatBackAfterOptions, false);
+    const bool current = session == FCatSession && Engine.Running();
     // A port that cannot be opened is reported by the transceiver itself, which then abandons
     // the open (SilentAbort): Running stays true with the clock stopped, so the next click
     // switches off and closes what did open.
-    if (session == FCatSession && Engine.Running() && !outcome.Dropped && !outcome.Failure()) {
+    if (current && !outcome.Dropped && !outcome.Failure()) {
+        FRadiosOpen = radios;
         // Put the radio the engine computes from where it last was, before the first reading.
         SendToRadios(Engine.FrequenciesAtStart());
         SetRunning(true);
         SendToRadios(Engine.ModesAndToneAtStart());
         BeginTick();
+        if (backAfterOptions)
+            SayNotice(QStringLiteral("CAT is on again after Option: %1.").arg(radios),
+                      MsgIcon::Information);
+    } else if (current && backAfterOptions) {
+        // Nobody pressed CAT On: a connection that did not come back is off, not half on.
+        StopCat();
+        SayNotice(QStringLiteral("CAT did not come back on after Option: %1 did not open. "
+                                 "Check the settings and press CAT On.")
+                      .arg(FRadiosInSettings.isEmpty() ? QStringLiteral("the transceiver")
+                                                       : FRadiosInSettings),
+                  MsgIcon::Warning);
     }
+    UpdateCatButton();
     // The open's own boxes (a port that cannot be opened, an address the radio cannot take)
     // come once tuning has started: ticks go on behind them. Their message loop may see the
     // tracking link change or lose the satellite: CAT is then off, and stays so.
@@ -144,6 +184,7 @@ void TMain::SetCatAllowed(bool allowed) {
 
 void TMain::UpdateCatButton() {
     ui->btnCatOn->setEnabled(bCatAllowed && FCatJobs == 0);
+    ShowStatus();
 }
 
 void TMain::WaitWhileCatBusy() {
@@ -178,6 +219,70 @@ void TMain::WaitForRadios() {
         Radios->Drain();
         QCoreApplication::sendPostedEvents(Radios, QEvent::MetaCall);
     } while (Radios->Busy());
+}
+
+// --- Option while CAT is on -----------------------------------------------------------------
+//
+// Option stops the ticks and leaves the radios open; CAT that was on comes back on by itself
+// when the dialog closes, with the settings OK stored. Settings that did not change need no new
+// open: tuning resumes on the radios as they are.
+
+void TMain::CatOnAfterOptions(bool tuning, uint64_t session, const QString& satellite,
+                              bool accepted, bool changed) {
+    // A satellite change closes CAT while the dialog is open, and its plan may be unusable:
+    // the operator switches on for a new satellite, unless Automatic chose it.
+    const bool same = session == FCatSession && satellite == FSatellite;
+    const bool automatic =
+        !same && !FAutomaticDuringOptions.isEmpty() && FAutomaticDuringOptions == FSatellite;
+    FAutomaticDuringOptions.clear();
+    if (!bCatAllowed || (!same && !automatic) || Engine.Running()) {
+        if (!Engine.Running())
+            SayNotice(QStringLiteral("CAT stays off: the satellite changed while Option was "
+                                     "open. Press CAT On to tune %1.")
+                          .arg(FSatellite.isEmpty() ? QStringLiteral("the next one") : FSatellite),
+                      MsgIcon::Information);
+        return;
+    }
+    if (same && tuning && !changed) {
+        SetRunning(true);
+        BeginTick();
+        SayNotice(QStringLiteral("CAT is on again after Option: %1.").arg(FRadiosOpen),
+                  MsgIcon::Information);
+        return;
+    }
+    // New settings, a new satellite, or radios that had not opened: opened afresh, as CAT On
+    // does; the switch shows on once they are.
+    bCatBackAfterOptions = true;
+    Engine.SetRunning(true);
+    StartCat(accepted);
+}
+
+QStringList TMain::HeldTransceiverSettings() const {
+    QStringList settings;
+    if (!Radios)
+        return settings;
+    Radios->Drain();
+    for (const TSatTransceiverSub* holder :
+         {Transceivers()->MainTransceiver(), Transceivers()->SubTransceiver()})
+        settings << holder->Model << (holder->Enable ? QStringLiteral("on") : QStringLiteral("off"))
+                 << holder->Port << holder->Address << holder->BaudRate << holder->DataBit
+                 << holder->StopBit << holder->Parity << holder->FlowControl;
+    return settings;
+}
+
+QString TMain::RadiosInSettings() const {
+    std::optional<CatRadio> radios[2];
+    for (int number = 0; number < 2; ++number) {
+        TXMLIniFile ini(XmlIniFile);
+        if (!ini.OpenNode(QStringLiteral("/Transceiver/Transceiver%1/").arg(number + 1), false))
+            continue;
+        // The first transceiver is opened whatever its Enable, the second only when enabled.
+        if (number == 1 && !ini.ReadBool(QStringLiteral("Enable"), false))
+            continue;
+        radios[number] = CatRadio{ini.ReadString(QStringLiteral("Model"), QString()),
+                                  ini.ReadString(QStringLiteral("Port"), QString()), false};
+    }
+    return radios[0] ? CatRadios(*radios[0], radios[1]) : QString();
 }
 
 // --- Transceiver settings -------------------------------------------------------------------

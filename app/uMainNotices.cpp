@@ -3,19 +3,23 @@
 // box waits for the operator, and tuning must not.
 
 #include "uMain.h"
+#include "ui_uMain.h"
 
 #include "Calsat32.h"
+#include "CatLamp.h"
 #include "NoticeLine.h"
+#include "TTrackingWindow.h"
 
 #include <QDateTime>
-
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
-// Two lines of the window's 12-pixel font with their buttons. Fixed, so that the controls above
-// stay where scripts and the operator's hands expect them, whatever the font.
-constexpr int NoticeLinesHeight = 40;
+// The notice line with its buttons and the status line's three lines, in the window's 12-pixel
+// font. Fixed, so that the controls above stay where scripts and the operator's hands expect
+// them, whatever the font.
+constexpr int NoticeLinesHeight = 76;
 
 } // namespace
 
@@ -50,9 +54,62 @@ void TMain::ShowTrackingAge() {
     const int64_t now = QDateTime::currentMSecsSinceEpoch();
     const bool read = Calsat32->ValuesRead();
     const int64_t written = Calsat32->WrittenAt();
-    FNoticeLine->SetValuesAge(FTrackingAge.StatusText(read, written, now));
     const QString notice = FTrackingAge.Update(read, written, now, Engine.Running());
     if (!notice.isEmpty())
         SayNotice(notice,
                   TrackingAge::IsStale(written, now) ? MsgIcon::Warning : MsgIcon::Information);
+    ShowStatus();
+}
+
+StatusLines TMain::Status() const {
+    return FNoticeLine ? FNoticeLine->Status() : StatusLines();
+}
+
+CatState TMain::CatShown() const {
+    return ui->shpCatLamp->State();
+}
+
+void TMain::ShowStatus() {
+    if (!FNoticeLine)
+        return;
+    StatusFacts facts;
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    int64_t written = 0;
+    if (Calsat32) {
+        written = Calsat32->WrittenAt();
+        facts.ValuesRead = Calsat32->ValuesRead();
+        facts.Satellite = Calsat32->Satellite();
+        facts.Publisher = Calsat32->Publisher();
+        facts.Age = FTrackingAge.StatusText(facts.ValuesRead, written, now);
+        facts.RangeRate = Calsat32->RangeRate();
+    }
+    // Only Velmora's own tracking knows where the satellite is: the Tracking window's Follow.
+    if (TrackingWindow && !facts.Satellite.isEmpty() &&
+        TrackingWindow->Followed() == facts.Satellite) {
+        if (const std::optional<LookAngles> look = TrackingWindow->FollowedLook()) {
+            facts.AzimuthDeg = look->AzimuthDeg;
+            facts.ElevationDeg = look->ElevationDeg;
+        }
+    }
+
+    if (bOptionsPaused)
+        facts.Cat = CatState::PausedOptions;
+    else if (FCatJobs > 0)
+        facts.Cat = Engine.Running() ? CatState::Opening : CatState::Closing;
+    else if (Engine.Running())
+        facts.Cat = tmrClock->isActive() ? CatState::On : CatState::NotTuning;
+    facts.HasPlan = Engine.HasPlan();
+    facts.Stage = Engine.Stage();
+    // The corrections the last tick applied, as the engine computed them: the uplink is sent
+    // at the satellite's frequency + D, the downlink heard at it - D.
+    if (FDopplerSession == FCatSession && Engine.Running()) {
+        facts.RxCorrectionHz = -int64_t(Engine.DownlinkDoppler());
+        if (Engine.Stage() != TStage::tsBeacon)
+            facts.TxCorrectionHz = int64_t(Engine.UplinkDoppler());
+    }
+    const bool opened = facts.Cat == CatState::On || facts.Cat == CatState::PausedOptions;
+    facts.Radios = opened && !FRadiosOpen.isEmpty() ? FRadiosOpen : FRadiosInSettings;
+
+    FNoticeLine->SetStatus(ComposeStatus(facts), TrackingAge::IsStale(written, now));
+    ui->shpCatLamp->SetState(facts.Cat);
 }

@@ -313,8 +313,11 @@ void TMain::FinishTick(uint64_t session, const RadioReading& reading) {
     // The frames reach the radio about as long after the arithmetic as they did last time.
     const int64_t computedMs = MonotonicMs();
     const TuningEffects effects = Engine.Tick(reading, computedMs + FSendDelayMs);
+    if (Engine.Running() && Engine.HasPlan())
+        FDopplerSession = session;
     ShowFields(effects);
     ShareState();
+    ShowStatus();
     const bool sending = !effects.Commands.empty() && Radios;
     if (sending) {
         std::vector<int> sides;

@@ -60,12 +60,12 @@ wait_for_window() {
 }
 
 # click_in_window <window> <x> <y>: a click at x, y of the window's client area below the menu
-# bar (the controls' own coordinates; the client area is 235 pixels high, and the notice and
-# status lines below it 40).
+# bar (the controls' own coordinates; the client area is 235 pixels high, and the notice line
+# and the status line's three lines below it 76).
 click_in_window() {
   local window="$1" x="$2" y="$3" height menu
   height=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, a, "x"); print a[2]}')
-  menu=$((height - 235 - 40))
+  menu=$((height - 235 - 76))
   xdotool mousemove --window "$window" "$x" $((menu + y)) click 1
 }
 

@@ -3,7 +3,8 @@
 #include "RegistryKey.h"
 #include "TrackingValues.h"
 
-TrackingPublisher::TrackingPublisher(QString key) : FKey(std::move(key)) {}
+TrackingPublisher::TrackingPublisher(QString key, QString publisher)
+    : FKey(std::move(key)), FPublisher(std::move(publisher)) {}
 
 TrackingPublisher::Result TrackingPublisher::Publish(const QString& satellite,
                                                      double rangeRateMps) {
@@ -15,7 +16,8 @@ TrackingPublisher::Result TrackingPublisher::Publish(const QString& satellite,
         if (now[0] != FLast->Satellite || now[1] != FLast->RangeRate)
             return Result::ForeignWriter;
     }
-    const QString rate = PublishTrackingValues(RegistryFileName(), FKey, satellite, rangeRateMps);
+    const QString rate =
+        PublishTrackingValues(RegistryFileName(), FKey, satellite, rangeRateMps, FPublisher);
     FLast = Written{satellite, rate};
     return Result::Written;
 }

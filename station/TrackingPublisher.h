@@ -8,12 +8,13 @@
 
 class TrackingPublisher {
 public:
-    // `key` below HKEY_CURRENT_USER of the registry stand-in RegistryFileName().
-    explicit TrackingPublisher(QString key);
+    // `key` below HKEY_CURRENT_USER of the registry stand-in RegistryFileName(); `publisher` is
+    // written as "Publisher" beside the values (PublisherName).
+    TrackingPublisher(QString key, QString publisher);
 
     enum class Result { Written, ForeignWriter };
-    // Writes "Satellite" and "RangeRate". Before writing, the key must still hold what was
-    // written here last; if it does not, another program writes it, nothing is written and
+    // Writes "Satellite", "RangeRate" and "Publisher". Before writing, the key must still hold what
+    // was written here last; if it does not, another program writes it, nothing is written and
     // ForeignWriter is returned. Throws as PublishTrackingValues does.
     Result Publish(const QString& satellite, double rangeRateMps);
     // Publishing stops or starts over: what the key holds now is taken as it is.
@@ -29,5 +30,6 @@ private:
         QString RangeRate;
     };
     QString FKey;
+    QString FPublisher;
     std::optional<Written> FLast;
 };

@@ -13,10 +13,11 @@ QString RangeRateText(double metresPerSecond) {
 }
 
 QString PublishTrackingValues(const QString& fileName, const QString& key, const QString& satellite,
-                              double rangeRate) {
+                              double rangeRate, const QString& publisher) {
     const QString rate = RangeRateText(rangeRate);
-    WriteStringValues(
-        fileName, key,
-        {{QStringLiteral("Satellite"), satellite}, {QStringLiteral("RangeRate"), rate}});
+    WriteStringValues(fileName, key,
+                      {{QStringLiteral("Satellite"), satellite},
+                       {QStringLiteral("RangeRate"), rate},
+                       {QStringLiteral("Publisher"), publisher}});
     return rate;
 }

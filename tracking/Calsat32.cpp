@@ -67,6 +67,7 @@ void TCalsat32::Close() {
     FPolling = false;
     UpdateTimer();
     FSatellite.clear();
+    FPublisher.clear();
     FRangeRate = 0;
     FRangeRateTime = 0;
     FWrittenAt = 0;
@@ -97,9 +98,18 @@ void TCalsat32::Timer1Timer() {
     // Both values from one version of the registry: a tracking program that rewrites them
     // between two reads must not pair one satellite's name with another one's range rate. A key
     // not there (yet, or any more) holds no values.
-    const QStringList names{QStringLiteral("Satellite"), QStringLiteral("RangeRate")};
+    // "Publisher" (who wrote them, written by Velmora's own publishers only) comes from the
+    // same version; one of another type is ignored, never a fault of the poll.
+    const QStringList names{QStringLiteral("Satellite"), QStringLiteral("RangeRate"),
+                            QStringLiteral("Publisher")};
     const auto read = [&] {
-        return FKeyFound ? Reg->ReadStrings(names) : QStringList{QString(), QString()};
+        if (!FKeyFound)
+            return QStringList{QString(), QString(), QString()};
+        try {
+            return Reg->ReadStrings(names);
+        } catch (const RegistryError&) {
+            return Reg->ReadStrings(names.mid(0, 2)) << QString();
+        }
     };
     QStringList values = read();
     if (!values.at(0).isEmpty() || !values.at(1).isEmpty())
@@ -130,6 +140,7 @@ void TCalsat32::Timer1Timer() {
         if (now.at(0) == satellite)
             values = now;
     }
+    FPublisher = values.at(2);
     double rangeRate = 0;
     const QString text = values.at(1);
     // Metres per second, positive while the distance grows; not a number reads as 0.

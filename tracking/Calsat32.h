@@ -64,6 +64,9 @@ public:
     bool ValuesRead() const { return FValuesRead; }
     QString Satellite() const { return FSatellite; }
     double RangeRate() const { return FRangeRate; }
+    // Who wrote the values, as the key's "Publisher" names it ("Follow", "velmora-tracker
+    // track", ...): only Velmora's own publishers write it. Empty when the key holds none.
+    QString Publisher() const { return FPublisher; }
     // When the tracking program published RangeRate, in monotonic milliseconds
     // (MonotonicMs()): the registry's last write as the poll that first saw this text of
     // RangeRate (or of Satellite) saw it, or that poll itself where the registry keeps no such
@@ -126,6 +129,7 @@ private:
     QString XMLSatellite;
     bool FActive = false;
     QString FSatellite;
+    QString FPublisher;
     double FRangeRate = 0;
     int64_t FRangeRateTime = 0;
     int64_t FWrittenAt = 0;

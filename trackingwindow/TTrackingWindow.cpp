@@ -14,6 +14,7 @@
 #include "TSkyPlot.h"
 #include "TStationDialog.h"
 #include "TrackingKey.h"
+#include "TrackingValues.h"
 #include "XMLInifile.h"
 
 #include <QCheckBox>
@@ -718,7 +719,8 @@ void TTrackingWindow::FollowRow(int row) {
         return;
     const ComingPass& pass = FReading.List.Passes[size_t(row)];
     try {
-        FPublisher = std::make_unique<TrackingPublisher>(ReadTrackingKey(FSettingsFile));
+        FPublisher = std::make_unique<TrackingPublisher>(ReadTrackingKey(FSettingsFile),
+                                                         PublisherName::Follow);
     } catch (const Error& e) {
         EndFollowing(QStringLiteral("Not following: %1").arg(e.Message()));
         return;
@@ -787,6 +789,7 @@ void TTrackingWindow::StopFollowing() {
 void TTrackingWindow::EndFollowing(const QString& note) {
     tmrPublish->stop();
     FFollowed.clear();
+    FFollowedLook.reset();
     FFollowedPass.reset();
     FFollowModel.reset();
     FSchedule.reset();
@@ -816,6 +819,7 @@ void TTrackingWindow::PublishDue() {
                                  .arg(TrackingKeyDisplayName(FPublisher->Key())));
                 return;
             }
+            FFollowedLook = look;
         } catch (const Error& e) {
             EndFollowing(QStringLiteral("Follow stopped: %1").arg(e.Message()));
             return;

@@ -67,6 +67,8 @@ public:
     void StopFollowing();
     // The satellite published, empty when none is.
     QString Followed() const { return FFollowed; }
+    // Where the satellite followed was at the sample last published; none while nothing is.
+    std::optional<LookAngles> FollowedLook() const { return FFollowedLook; }
     // Automatic: follows, among the satellites ticked in the table, the one with a pass under
     // way, switching at its LOS to the next one rising.
     void SetAutomatic(bool on);
@@ -190,4 +192,5 @@ private:
     std::optional<Station> FFollowStation;
     std::optional<SampleSchedule> FSchedule;
     std::unique_ptr<TrackingPublisher> FPublisher;
+    std::optional<LookAngles> FFollowedLook;
 };

@@ -239,8 +239,8 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
         const LookAngles look = Observe(model, station, now);
         if (rotator)
             rotator->Tick(now);
-        const QString rate =
-            PublishTrackingValues(registryFile, args.Key, args.Satellite, look.RangeRateMps);
+        const QString rate = PublishTrackingValues(registryFile, args.Key, args.Satellite,
+                                                   look.RangeRateMps, PublisherName::TrackerTrack);
         schedule.Written();
         QString status = TrackStatusLine(now, look, pass, statusAt) +
                          QStringLiteral("  RangeRate=\"%1\"").arg(rate);

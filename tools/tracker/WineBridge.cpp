@@ -3,6 +3,9 @@
 #include "Errors.h"
 #include "RegFile.h"
 #include "RegFileWriter.h"
+#include "TrackingValues.h"
+
+#include <algorithm>
 
 #include <QFile>
 
@@ -27,12 +30,21 @@ MirrorRound WineBridge::MirrorOnce(const std::function<bool()>& stopRequested) {
         return round;
     }
     round.Values = std::move(read.Strings);
+    // Who wrote the values, for the main window's status line: the program in Wine, through
+    // this mirror, unless the key there names its own publisher. Written every time, so that a
+    // "Publisher" an earlier Follow or tracker left in the stand-in does not claim these values.
+    QList<QPair<QString, QString>> written = round.Values;
+    const bool named = std::any_of(written.cbegin(), written.cend(), [](const auto& value) {
+        return value.first.compare(QLatin1String("Publisher"), Qt::CaseInsensitive) == 0;
+    });
+    if (!named)
+        written.append({QStringLiteral("Publisher"), PublisherName::TrackerWine});
     try {
-        if (StandInHolds(round.Values)) {
+        if (StandInHolds(written)) {
             round.Result = MirrorRound::Outcome::Unchanged;
             return round;
         }
-        WriteStringValues(FStandInFile, FKey, round.Values);
+        WriteStringValues(FStandInFile, FKey, written);
     } catch (const Error& e) {
         round.Result = MirrorRound::Outcome::StandInFailed;
         round.Message = e.Message();

@@ -1,8 +1,8 @@
 #pragma once
 // One mirror round: the string values of a key in a running Wine prefix copied into Velmora's
-// registry stand-in under the same key, through the writer "velmora-tracker set" uses. The file
-// is rewritten only when it does not hold those values already; every other key and value in it
-// is kept, values the key no longer holds in Wine included.
+// registry stand-in under the same key, with "Publisher" naming this mirror unless Wine's key
+// names one. The file is rewritten only when it does not hold those values already; every other
+// key and value in it is kept, values the key no longer holds in Wine included.
 
 #include "WineRegistry.h"
 
@@ -21,7 +21,8 @@ struct MirrorRound {
         Stopped,       // the caller asked to stop
     };
     Outcome Result = Outcome::WineFailed;
-    // The key's string values as Wine holds them (Mirrored, Unchanged).
+    // The key's string values as Wine holds them (Mirrored, Unchanged); the stand-in gets a
+    // "Publisher" beside them.
     QList<QPair<QString, QString>> Values;
     QString Message;
 };

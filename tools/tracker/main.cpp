@@ -53,8 +53,8 @@ void RunPass(const TrackerArguments& args, const QString& file) {
     const auto start = std::chrono::steady_clock::now();
     for (int sample = 0; sample < pass.SampleCount(); ++sample) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(args.IntervalMs) * sample);
-        const QString rate =
-            PublishTrackingValues(file, args.Key, args.Satellite, pass.RangeRate(sample));
+        const QString rate = PublishTrackingValues(
+            file, args.Key, args.Satellite, pass.RangeRate(sample), PublisherName::TrackerPass);
         Print(stdout, QStringLiteral("t=%1 s  %2\n")
                           .arg(pass.SecondsFromClosest(sample))
                           .arg(Written(args.Satellite, rate)));
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
             UseSavedStation(args, settings);
         switch (args.Command) {
         case TrackerCommand::Set: {
-            const QString rate =
-                PublishTrackingValues(file, args.Key, args.Satellite, args.RangeRate);
+            const QString rate = PublishTrackingValues(file, args.Key, args.Satellite,
+                                                       args.RangeRate, PublisherName::TrackerSet);
             Print(stdout, QStringLiteral("%1 in %2 (\"%3\")\n")
                               .arg(Written(args.Satellite, rate), CurrentUserKeyPath(args.Key),
                                    QDir::toNativeSeparators(file)));

@@ -22,8 +22,8 @@ TEST(TrackingAgeTest, StatusTextNamesTheWriteAndItsAge) {
         int64_t writtenAgo;
         const char* text;
     } cases[] = {
-        {0, "published 12:00:00, 0 s ago"},
-        {5 * S, "published 11:59:55, 5 s ago"},
+        {0, "published 0 s ago"},
+        {5 * S, "published 5 s ago"},
         {5 * S + 1, "published 11:59:54, 5 s ago: nothing publishes now"},
         {3 * 60 * S, "published 11:57:00, 3 min ago: nothing publishes now"},
         {3 * 3600 * S + 13 * 60 * S, "published 08:47, 3 h ago: nothing publishes now"},

@@ -197,11 +197,12 @@ TEST_F(RegWriterTest, LeavesAMalformedFileAlone) {
 TEST_F(RegWriterTest, PublishedValuesAreReadByTheRegistryStandIn) {
     const DecimalSeparatorScope comma{QLatin1Char(',')};
     PublishTrackingValues(RegistryFileName(), QStringLiteral("Software\\CALSAT32"),
-                          QStringLiteral("FO-29"), -4500.25);
+                          QStringLiteral("FO-29"), -4500.25, PublisherName::TrackerSet);
     RegistryKey reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\CALSAT32")));
     EXPECT_EQ(reg.ReadString(QStringLiteral("Satellite")), QStringLiteral("FO-29"));
     EXPECT_EQ(reg.ReadString(QStringLiteral("RangeRate")), QStringLiteral("-4500,25"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Publisher")), QStringLiteral("velmora-tracker set"));
 }
 
 // ---- Command line ----

@@ -103,7 +103,7 @@ TEST_F(WineBridgeRound, MirrorsTheKeysStringsAndKeepsEverythingElse) {
                  "Windows Registry Editor Version 5.00\r\n\r\n"
                  "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"Keep\"=\"me\"\r\n\r\n"
                  "[HKEY_CURRENT_USER\\Software\\CALSAT32]\r\n\"Observer\"=\"JA1XYZ\"\r\n"
-                 "\"Satellite\"=\"AO-7\"\r\n");
+                 "\"Satellite\"=\"AO-7\"\r\n\"Publisher\"=\"Follow\"\r\n");
     Export(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
                           "[HKEY_CURRENT_USER\\Software\\CALSAT32]\n"
                           "@=\"default\"\n"
@@ -127,6 +127,8 @@ TEST_F(WineBridgeRound, MirrorsTheKeysStringsAndKeepsEverythingElse) {
     EXPECT_EQ(StandIn(QStringLiteral("Home")), QStringLiteral("%USERPROFILE%\\calsat"));
     EXPECT_EQ(StandIn(QString()), QStringLiteral("default"));
     EXPECT_EQ(StandIn(QStringLiteral("Observer")), QStringLiteral("JA1XYZ"));
+    // The Follow that wrote AO-7 earlier no longer claims the values: the mirror does.
+    EXPECT_EQ(StandIn(QStringLiteral("Publisher")), QStringLiteral("velmora-tracker wine"));
     EXPECT_EQ(StandIn(QStringLiteral("Window")), QString()); // not a string: left in Wine
     RegistryKey other;
     ASSERT_TRUE(other.OpenKey(QStringLiteral("Software\\Other")));

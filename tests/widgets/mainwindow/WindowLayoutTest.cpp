@@ -36,6 +36,8 @@ const ControlRow controlRows[] = {
     {"barScale", "QSlider", "grpSatellite", nullptr, {70, 12, 113, 25}, Qt::NoFocus, false},
     {"btnCatOn", "QPushButton", "grpSatellite", "&CAT On", {217, 10, 81, 31}, Qt::NoFocus, false},
     {"btnCatOff", "QPushButton", "grpSatellite", "Cat Off", {184, 12, 27, 31}, Qt::NoFocus, false},
+    // The lamp beside the switch, between the scale and the button.
+    {"shpCatLamp", "CatLamp", "grpSatellite", nullptr, {201, 19, 12, 12}, Qt::NoFocus, false},
     {"lblFreq1", "QLabel", "grpSatellite", "UpLink", {31, 46, 35, 12}, Qt::NoFocus, true},
     {"edtFreq1", "QLineEdit", "grpSatellite", "", {76, 41, 105, 20}, Qt::NoFocus, true},
     {"lblFreq2", "QLabel", "grpSatellite", "Downlink", {20, 71, 46, 12}, Qt::NoFocus, true},
@@ -156,12 +158,23 @@ TEST_F(MainWindowTest, EveryControlHasItsNameCaptionPlaceAndTabStop) {
 TEST_F(MainWindowTest, WindowHasItsCaptionClientAreaColoursAndNoMaximizeButton) {
     auto window = MakeShownWindow();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora on CALSAT32"));
-    // The client area below the menu bar, and below it only the notice and status lines.
+    // The client area below the menu bar, and below it only the notice line and the status
+    // line's three lines.
     const QWidget* menu = window->menuBar();
     EXPECT_EQ(window->centralWidget()->geometry(), QRect(0, menu->height(), 323, 235));
     const QWidget* notices = window->statusBar();
-    EXPECT_EQ(notices->geometry(), QRect(0, menu->height() + 235, 323, 40));
-    EXPECT_EQ(window->size(), QSize(323, menu->height() + 235 + 40));
+    EXPECT_EQ(notices->geometry(), QRect(0, menu->height() + 235, 323, 76));
+    EXPECT_EQ(window->size(), QSize(323, menu->height() + 235 + 76));
+    // Each line has room for its text in the window's font, inside the window.
+    for (const char* name :
+         {"btnNotice", "lblStatusSatellite", "lblStatusTuning", "lblStatusCat"}) {
+        SCOPED_TRACE(name);
+        const auto* line = Control<QWidget>(*window, name);
+        const QRect place(line->mapTo(window.get(), QPoint(0, 0)), line->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), window->size()).contains(place)) << place.y();
+        EXPECT_GE(line->height(), line->fontMetrics().height());
+        EXPECT_GE(place.top(), notices->y());
+    }
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);

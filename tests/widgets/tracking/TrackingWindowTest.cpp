@@ -390,7 +390,8 @@ TEST_F(TrackingWindowTest, AnotherWriterOnTheKeyStopsFollowWithOneNote) {
     ASSERT_EQ(window->Followed(), QStringLiteral("FO-29"));
 
     // The terminal tracker starts on the same key.
-    PublishTrackingValues(RegistryFileName(), DefaultTrackingKey(), QStringLiteral("AO-7"), 12.5);
+    PublishTrackingValues(RegistryFileName(), DefaultTrackingKey(), QStringLiteral("AO-7"), 12.5,
+                          PublisherName::TrackerTrack);
     Clock += 1;
     for (int i = 0; i < 50 && !window->Followed().isEmpty(); ++i)
         QTest::qWait(100);

@@ -24,7 +24,7 @@ protected:
                                      QFileDevice::FileModificationTime));
     }
     static QString Age(const TMain& main) {
-        const auto* line = main.findChild<QLabel*>(QStringLiteral("lblValuesAge"));
+        const auto* line = main.findChild<QLabel*>(QStringLiteral("lblStatusSatellite"));
         return line ? line->toolTip() : QString();
     }
     QStringList Said() const { return Messages.NoticeTexts(); }
