@@ -107,15 +107,16 @@ void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure)
     const bool lost = Lost(driver);
     const QString name = Describe(driver);
     try {
-        if (driver->Active() && !lost) {
-            // Never leave a transmitter keyed behind a closed connection.
-            if (driver->MayBeKeyed())
-                driver->SetPtt(ttPttOff);
-            // Satellite mode off (where it was on), then the driver's own close.
-            if (driver->SatelliteMode() != tsOff)
-                driver->SetSatelliteMode(tsOff);
-            driver->Close();
-        } else if (driver->Active()) {
+        if (driver->Active()) {
+            // A lost radio can be told nothing more: it is only closed.
+            if (!lost) {
+                // Never leave a transmitter keyed behind a closed connection.
+                if (driver->MayBeKeyed())
+                    driver->SetPtt(ttPttOff);
+                // Satellite mode off (where it was on), then the driver's own close.
+                if (driver->SatelliteMode() != tsOff)
+                    driver->SetSatelliteMode(tsOff);
+            }
             driver->Close();
         }
     } catch (...) {
