@@ -50,7 +50,7 @@ void StationHub::Configure(const ShareSettings& share, const WavelogSettings& wa
         const QString conflict = share.Enable ? OwnRadioConflict(share, ownRadios) : QString();
         if (!conflict.isEmpty())
             emit Notice(conflict);
-        const bool listen = share.Enable && conflict.isEmpty();
+        bool listen = share.Enable && conflict.isEmpty();
         const QHostAddress address = ShareAddress(share.Address);
         const int port = share.Port;
         if (listen && (address.isNull() || port <= 0 || port > 65535)) {
@@ -60,13 +60,13 @@ void StationHub::Configure(const ShareSettings& share, const WavelogSettings& wa
                                        "port 4534.")
                             .arg(share.Address)
                             .arg(port));
-            QMetaObject::invokeMethod(server, [server] { server->Close(); });
-        } else if (listen) {
+            listen = false;
+        }
+        if (listen)
             QMetaObject::invokeMethod(
                 server, [server, address, port] { server->Listen(address, quint16(port)); });
-        } else {
+        else
             QMetaObject::invokeMethod(server, [server] { server->Close(); });
-        }
     }
     bConfigured = true;
     WavelogPoster* poster = FPoster;

@@ -6,26 +6,17 @@
 
 #include <algorithm>
 
-namespace {
-
-// The offset in force in `zone` at the UTC instant `utc`, in seconds.
-int OffsetAt(const QTimeZone& zone, const QDateTime& utc) {
-    return zone.offsetFromUtc(utc);
-}
-
-} // namespace
-
 QDateTime LocalToUtc(const QDate& day, const QTime& time, const QTimeZone& zone, QString& note) {
     note.clear();
     // The wall-clock reading as if it were UTC; the real instant is that less the offset.
     const QDateTime wall(day, time, QTimeZone::utc());
     // A day on either side lies beyond any one change of the clocks.
-    const int before = OffsetAt(zone, wall.addDays(-1));
-    const int after = OffsetAt(zone, wall.addDays(1));
+    const int before = zone.offsetFromUtc(wall.addDays(-1));
+    const int after = zone.offsetFromUtc(wall.addDays(1));
     const QDateTime withBefore = wall.addSecs(-before);
     const QDateTime withAfter = wall.addSecs(-after);
-    const bool beforeHolds = OffsetAt(zone, withBefore) == before;
-    const bool afterHolds = OffsetAt(zone, withAfter) == after;
+    const bool beforeHolds = zone.offsetFromUtc(withBefore) == before;
+    const bool afterHolds = zone.offsetFromUtc(withAfter) == after;
     const QString shown = time.toString(QStringLiteral("HH:mm"));
     if (beforeHolds && afterHolds && before != after) {
         note = QStringLiteral("%1 was shown twice in %2 that day (the clocks went back); the "
