@@ -25,6 +25,15 @@ TunableSatellites ReadTunableSatellites(const QString& folder, const QString& ca
     return tunable;
 }
 
+TunableSatellites ReadTunableSatellitesAfter(const TunableSatellites& before,
+                                             const std::vector<SourceOutcome>& outcomes,
+                                             const QString& folder, const QString& catalogueFile) {
+    for (const SourceOutcome& outcome : outcomes)
+        if (outcome.Outcome == SourceOutcome::Result::Replaced)
+            return ReadTunableSatellites(folder, catalogueFile);
+    return before;
+}
+
 QStringList TunableSummaryLines(const TunableSatellites& before, const TunableSatellites& after,
                                 const std::vector<SourceOutcome>& outcomes) {
     QStringList lines;

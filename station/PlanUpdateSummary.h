@@ -17,6 +17,11 @@ struct TunableSatellites {
 
 // Never throws: a catalogue that cannot be read counts none.
 TunableSatellites ReadTunableSatellites(const QString& folder, const QString& catalogueFile);
+// The same after the update: read again only where it replaced a file of the folder, since
+// nothing else in the update writes there or to the catalogue.
+TunableSatellites ReadTunableSatellitesAfter(const TunableSatellites& before,
+                                             const std::vector<SourceOutcome>& outcomes,
+                                             const QString& folder, const QString& catalogueFile);
 
 // The lines the update adds: the records left out (when a SatNOGS DB file came in this time),
 // then "Tunable: 84 satellites, 15 of Satellite.xml and 69 from SatNOGS DB; 3 new since the

@@ -135,7 +135,9 @@ void TElementUpdateBar::StartUpdate() {
                     lines << OutcomeText(outcome, clock(), sources.ElementFolder);
                 // The tunable count only: the records left out are the terminal's to list.
                 const QStringList tunable = TunableSummaryLines(
-                    before, ReadTunableSatellites(sources.ElementFolder, sources.CatalogueFile),
+                    before,
+                    ReadTunableSatellitesAfter(before, outcomes, sources.ElementFolder,
+                                               sources.CatalogueFile),
                     outcomes);
                 if (!tunable.isEmpty())
                     lines << tunable.last();

@@ -129,8 +129,8 @@ int RunUpdate(const TrackerArguments& args, TrackerSettings& settings, const QSt
                                    : QStringLiteral("none of the %1 sources answered").arg(failed),
                        QDir::toNativeSeparators(folder)));
     Print(stdout, OldestCatalogueSet(folder, catalogueFile, now) + QLatin1Char('\n'));
-    for (const QString& line :
-         TunableSummaryLines(before, ReadTunableSatellites(folder, catalogueFile), outcomes))
+    for (const QString& line : TunableSummaryLines(
+             before, ReadTunableSatellitesAfter(before, outcomes, folder, catalogueFile), outcomes))
         Print(stdout, line + QLatin1Char('\n'));
     return failed > 0 ? 1 : 0;
 }
