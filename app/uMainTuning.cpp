@@ -228,7 +228,7 @@ void TMain::SetScaleRange(int64_t edge1, int64_t edge2) {
     Engine.SetScaleRange(edge1, edge2);
 }
 
-int32_t TMain::CalcDoppler(uint32_t f) const {
+int32_t TMain::CalcDoppler(int64_t f) const {
     return Engine.CalcDoppler(f);
 }
 
@@ -266,7 +266,7 @@ void TMain::BeginTick() {
     std::vector<int> sides;
     if (Engine.ReadsUplink()) {
         steps.push_back([reading](TSatTransceiver& pair) {
-            uint32_t freq = 0;
+            int64_t freq = 0;
             QString mode; // not used
             pair.GetUpLinkInfo(freq, mode);
             reading->Uplink = freq;
@@ -275,7 +275,7 @@ void TMain::BeginTick() {
     }
     if (Engine.ReadsDownlink()) {
         steps.push_back([reading](TSatTransceiver& pair) {
-            uint32_t freq = 0;
+            int64_t freq = 0;
             QString mode;
             pair.GetDownLinkInfo(freq, mode);
             reading->Downlink = freq;
@@ -297,8 +297,7 @@ void TMain::BeginTick() {
         for (size_t step = 0; step < answered.size(); ++step) {
             int& side = answered[step];
             const bool raised = step < outcome.StepFailures.size() && outcome.StepFailures[step];
-            if (!raised &&
-                (side == UplinkSide ? reading->Uplink : reading->Downlink) == uint32_t(0))
+            if (!raised && (side == UplinkSide ? reading->Uplink : reading->Downlink) == int64_t(0))
                 side = NoSide;
         }
         ShowRadioOutcome(outcome, answered);

@@ -53,7 +53,7 @@ std::vector<CatalogueSatellite> ImportedSatellites(const ImportedPlans& plans,
         QString problem;
         if (!ToCataloguePlan(plan->Name, plan->Beacon, plan->Transponder, beacon, transponder,
                              problem))
-            continue; // not tunable yet: not offered for Follow
+            continue; // beyond what a plan holds: not offered for Follow
         CatalogueSatellite satellite;
         satellite.Name = plan->Name;
         satellite.NoradNumber = plan->NoradNumber;

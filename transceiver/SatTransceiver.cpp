@@ -11,6 +11,7 @@
 #include "MonotonicClock.h"
 #include "XmlTrcv.h"
 
+#include <QScopeGuard>
 #include <memory>
 #include <utility>
 
@@ -264,9 +265,13 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
 // the out-arguments keep their values. A driver whose port is lost reads as a silent radio:
 // Freq 0 and no Mode.
 
-bool TSatTransceiver::Tunable(TTransceiver* driver, uint32_t Freq, bool uplink) {
+bool TSatTransceiver::Tunable(TTransceiver* driver, int64_t Freq, bool uplink,
+                              uint32_t& RadioFreq) {
     bool& said = uplink ? FUplinkRangeSaid : FDownlinkRangeSaid;
-    if (!driver || (uplink ? driver->CanTransmit(Freq) : driver->CanReceive(Freq))) {
+    const bool fits = Freq >= 0 && Freq <= int64_t(UINT32_MAX);
+    RadioFreq = fits ? uint32_t(Freq) : 0;
+    if (!driver ||
+        (fits && (uplink ? driver->CanTransmit(RadioFreq) : driver->CanReceive(RadioFreq)))) {
         said = false;
         return true;
     }
@@ -282,10 +287,11 @@ bool TSatTransceiver::Tunable(TTransceiver* driver, uint32_t Freq, bool uplink) 
                      .arg(Describe(driver), FreqText(Freq)));
 }
 
-void TSatTransceiver::SetDownlinkFreq(uint32_t Freq) {
-    if (!Tunable(FMainTrcv, Freq, false))
+void TSatTransceiver::SetDownlinkFreq(int64_t Freq) {
+    uint32_t radioFreq = 0;
+    if (!Tunable(FMainTrcv, Freq, false, radioFreq))
         return;
-    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainFreq(Freq); });
+    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainFreq(radioFreq); });
 }
 
 void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
@@ -293,9 +299,14 @@ void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
         FMainTrcv, [Mode](TTransceiver& t) { t.SetMainMode(Mode); }, kOwedMainMode);
 }
 
-void TSatTransceiver::GetDownLinkInfo(uint32_t& Freq, QString& Mode) {
-    if (FMainTrcv && !Exchange(FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(Freq, Mode); })) {
-        Freq = 0;
+void TSatTransceiver::GetDownLinkInfo(int64_t& Freq, QString& Mode) {
+    if (!FMainTrcv)
+        return;
+    // What the driver read, also where it raised on the way.
+    uint32_t radioFreq = 0;
+    const auto read = qScopeGuard([&] { Freq = radioFreq; });
+    if (!Exchange(FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(radioFreq, Mode); })) {
+        radioFreq = 0;
         Mode.clear();
     }
 }
@@ -306,12 +317,14 @@ TTransceiver* TSatTransceiver::UplinkDriver(bool& onSub) const {
     return onSub ? FMainTrcv : FSubTrcv;
 }
 
-void TSatTransceiver::SetUplinkFreq(uint32_t Freq) {
+void TSatTransceiver::SetUplinkFreq(int64_t Freq) {
     bool onSub = false;
     TTransceiver* driver = UplinkDriver(onSub);
-    if (!Tunable(driver, Freq, true))
+    uint32_t radioFreq = 0;
+    if (!Tunable(driver, Freq, true, radioFreq))
         return;
-    Exchange(driver, [&](TTransceiver& t) { onSub ? t.SetSubFreq(Freq) : t.SetMainFreq(Freq); });
+    Exchange(driver,
+             [&](TTransceiver& t) { onSub ? t.SetSubFreq(radioFreq) : t.SetMainFreq(radioFreq); });
 }
 
 // The settings capture their values: one that cannot go out is kept until the radio is back.
@@ -333,13 +346,17 @@ void TSatTransceiver::SetUplinkTone(double Tone) {
         onSub ? kOwedSubTone : kOwedMainTone);
 }
 
-void TSatTransceiver::GetUpLinkInfo(uint32_t& Freq, QString& Mode) {
+void TSatTransceiver::GetUpLinkInfo(int64_t& Freq, QString& Mode) {
     bool onSub = false;
     TTransceiver* driver = UplinkDriver(onSub);
-    if (driver && !Exchange(driver, [&](TTransceiver& t) {
-            onSub ? t.GetSubInfo(Freq, Mode) : t.GetMainInfo(Freq, Mode);
+    if (!driver)
+        return;
+    uint32_t radioFreq = 0;
+    const auto read = qScopeGuard([&] { Freq = radioFreq; });
+    if (!Exchange(driver, [&](TTransceiver& t) {
+            onSub ? t.GetSubInfo(radioFreq, Mode) : t.GetMainInfo(radioFreq, Mode);
         })) {
-        Freq = 0;
+        radioFreq = 0;
         Mode.clear();
     }
 }

@@ -50,13 +50,14 @@ public:
     TTransceiver* SubTrcv() const { return FSubTrcv; }
     void SetSubTrcv(TTransceiver* value) { FSubTrcv = value; }
 
-    void SetDownlinkFreq(uint32_t Freq);
+    // Frequencies in 64-bit hertz, as the satellite's plan has them; the drivers take 32 bits.
+    void SetDownlinkFreq(int64_t Freq);
     void SetDownlinkMode(const QString& Mode);
-    void GetDownLinkInfo(uint32_t& Freq, QString& Mode);
-    void SetUplinkFreq(uint32_t Freq);
+    void GetDownLinkInfo(int64_t& Freq, QString& Mode);
+    void SetUplinkFreq(int64_t Freq);
     void SetUplinkMode(const QString& Mode);
     void SetUplinkTone(double Tone);
-    void GetUpLinkInfo(uint32_t& Freq, QString& Mode);
+    void GetUpLinkInfo(int64_t& Freq, QString& Mode);
     void SetPtt(TPtt Ptt);
 
 private:
@@ -95,10 +96,10 @@ private:
     bool Exchange(TTransceiver* driver, const std::function<void(TTransceiver&)>& exchange,
                   TOwed owed = kNotOwed);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
-    // Whether the side's radio can take the frequency (the uplink's transmit, the downlink's
-    // receive ranges). One it cannot is not sent and is said once (RadioNotice) until the side
-    // is asked for one it can take.
-    bool Tunable(TTransceiver* driver, uint32_t Freq, bool uplink);
+    // Whether the side's radio can take the frequency (32 bits, and the uplink's transmit, the
+    // downlink's receive ranges), and what the driver is sent for it. One it cannot is not sent
+    // and is said once (RadioNotice) until the side is asked for one it can take.
+    bool Tunable(TTransceiver* driver, int64_t Freq, bool uplink, uint32_t& RadioFreq);
     // Closes one driver; a transmitter left keyed that cannot be unkeyed is said.
     void Release(TTransceiver* driver, std::exception_ptr& failure);
     bool Lost(TTransceiver* driver);

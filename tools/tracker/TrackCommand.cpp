@@ -103,9 +103,7 @@ StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QStrin
         if (LoadSatellitePlan(catalogue, satellite, element, beacon, transponder) != lsLoaded)
             return at;
         // The centres tuning starts from: the midpoint of the edges, rounded down.
-        const auto centre = [](uint32_t a, uint32_t b) {
-            return uint32_t((uint64_t(a) + uint64_t(b)) / 2);
-        };
+        const auto centre = [](int64_t a, int64_t b) { return (a + b) / 2; };
         if (transponder.UplinkFreq1 > 0 && transponder.UplinkFreq2 > 0)
             at.UplinkHz = centre(transponder.UplinkFreq1, transponder.UplinkFreq2);
         if (transponder.DownlinkFreq1 > 0 && transponder.DownlinkFreq2 > 0)

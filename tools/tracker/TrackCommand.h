@@ -12,14 +12,14 @@
 
 // An uplink and a downlink whose corrections the status line shows, Hz: those of a 2 m up,
 // 70 cm down satellite such as FO-29.
-constexpr uint32_t StatusUplinkHz = 145900000;
-constexpr uint32_t StatusDownlinkHz = 435800000;
+constexpr int64_t StatusUplinkHz = 145900000;
+constexpr int64_t StatusDownlinkHz = 435800000;
 
 // Where the status line's corrections are taken: the centres of the satellite's transponder
 // in Satellite.xml, as tuning takes them, else StatusUplinkHz and StatusDownlinkHz.
 struct StatusFrequencies {
-    uint32_t UplinkHz = StatusUplinkHz;
-    uint32_t DownlinkHz = StatusDownlinkHz;
+    int64_t UplinkHz = StatusUplinkHz;
+    int64_t DownlinkHz = StatusDownlinkHz;
 };
 StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QString& satellite);
 

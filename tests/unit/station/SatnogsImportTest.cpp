@@ -331,9 +331,6 @@ TEST(SatnogsPlans, FO29IsTheShippedCataloguesPlanAndEveryPastedElementLoadsBackT
     document += "</root>\n";
     folder.Write(QStringLiteral("Satellite.xml"), document);
     for (const ImportedPlan& plan : plans.Plans) {
-        // The catalogue reads 32-bit hertz until it is widened: QO-100 is written, not loaded.
-        if (plan.Transponder.DownlinkFreq2 > 4294967000)
-            continue;
         ExpectSamePlan(LoadFromCatalogue(folder.File(QStringLiteral("Satellite.xml")), plan.Name),
                        plan.Beacon, plan.Transponder, plan.Name.toUtf8().constData());
     }
@@ -360,14 +357,14 @@ TEST(SatnogsPlans, ASatelliteSatelliteXmlListsIsTunedFromIt) {
     TXMLFile shipped(ShippedCatalogue());
     const std::vector<CatalogueSatellite> catalogue = CatalogueSatellites(shipped);
     // By NORAD number, whatever name is published: AO-7 as SatNOGS calls it, SO-50 as itself.
-    for (const char* name : {"OSCAR 7", "AO-7", "SO-50", "ISS", "JAS-2"})
+    for (const char* name : {"OSCAR 7", "AO-7", "SO-50", "ISS", "JAS-2", "QO-100", "Es'hail-2"})
         EXPECT_FALSE(ImportedPlanToTune(plans, catalogue, QString::fromUtf8(name))) << name;
-    for (const char* name : {"TO-108", "CAS-6", "QO-100", "FO-118"})
+    for (const char* name : {"TO-108", "CAS-6", "FO-118"})
         EXPECT_TRUE(ImportedPlanToTune(plans, catalogue, QString::fromUtf8(name))) << name;
     QStringList beyond;
     for (const ImportedPlan* plan : PlansBeyondCatalogue(plans, catalogue))
         beyond << plan->Name;
-    EXPECT_EQ(beyond, (QStringList{"TO-108", "QO-100", "FO-118", "KITSUNE_2_B"}));
+    EXPECT_EQ(beyond, (QStringList{"TO-108", "FO-118", "KITSUNE_2_B"}));
 
     // An operator's entry without a number wins by name, any of the satellite's names.
     std::vector<CatalogueSatellite> own = {{QStringLiteral("CAS-6"), 0, QString()},
@@ -511,7 +508,7 @@ TEST(SatnogsTool, SatellitesListsBothSourcesAndShowsOneReadyToPaste) {
     for (const char* row :
          {"\nTO-108 +44881 +SatNOGS DB 2023-05-01 +435.280-435.300 +145.930-145.910 +inverting "
           "+LSB/USB,CW/CW +-\n",
-          "\nQO-100 +43700 +SatNOGS DB 2024-11-20 +2400.000-2400.500 +10489.500-10490.000 "
+          "\nQO-100 +43700 +Satellite.xml +2400.000-2400.500 +10489.500-10490.000 "
           "+non-inverting +USB/USB,CW/CW +-\n",
           "\nFO-118 +54684 +SatNOGS DB 2023-02-14 +145.925 +435.600 +- +FM +88.5 Hz\n"})
         EXPECT_TRUE(run.Out.contains(QRegularExpression(QString::fromUtf8(row))))
@@ -561,7 +558,7 @@ TEST(SatnogsTool, SatellitesListsBothSourcesAndShowsOneReadyToPaste) {
           "\nCAS-6 (TO-108) (44881), transmitter cAS6NullUplink66666 \"Mode U/V Lin\" left out: "
           "uplink_low is null\n",
           // The mirror's files hold the same satellites: none is new.
-          "\nTunable: 19 satellites, 15 of Satellite.xml and 4 from SatNOGS DB; 0 new since the "
+          "\nTunable: 19 satellites, 16 of Satellite.xml and 3 from SatNOGS DB; 0 new since the "
           "last update.\n"})
         EXPECT_TRUE(run.Out.contains(QLatin1String(line))) << line << "\n" << run.Out.toStdString();
 

@@ -116,7 +116,7 @@ TEST_F(SatTransceiverHamlibTest, OneHamlibRadioWorksBothSidesInSatelliteMode) {
     EXPECT_EQ(PttOf(rig), RIG_PTT_ON);
 
     ASSERT_EQ(rig_set_freq(rig, RIG_VFO_SUB, 145950000), RIG_OK); // the operator's dial
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode;
     pair.GetUpLinkInfo(freq, mode);
     EXPECT_EQ(freq, 145950000u);
@@ -156,7 +156,7 @@ TEST_F(SatTransceiverHamlibTest, TwoHamlibRadiosTakeTheUplinkToTheSecondsMain) {
     EXPECT_EQ(PttOf(second), RIG_PTT_ON);
     EXPECT_EQ(PttOf(first), RIG_PTT_OFF);
 
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode;
     pair.GetUpLinkInfo(freq, mode);
     EXPECT_EQ(freq, 145952189u);
@@ -281,7 +281,7 @@ TEST_F(SatTransceiverHamlibTest, ARigctldWithoutVfosLeavesTheDownlinkAloneAndRai
     pair.SetDownlinkFreq(435854350);
     EXPECT_THROW(pair.SetUplinkFreq(145952189), RadioNotice);
     EXPECT_THROW(pair.SetUplinkFreq(145952189), RadioNotice);
-    uint32_t freq = 1;
+    int64_t freq = 1;
     QString mode;
     EXPECT_THROW(pair.GetUpLinkInfo(freq, mode), RadioNotice);
     EXPECT_EQ(freq, 0u);
@@ -314,7 +314,7 @@ TEST_F(SatTransceiverHamlibTest, ARadioLostMidPassIsReportedOnceAndCatOffStillCl
         QElapsedTimer clock;
         clock.start();
         for (int tick = 0; tick < 3; ++tick) {
-            uint32_t freq = 1;
+            int64_t freq = 1;
             QString mode;
             pair.GetUpLinkInfo(freq, mode);
             EXPECT_EQ(freq, 0u);
