@@ -265,11 +265,19 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
 // the out-arguments keep their values. A driver whose port is lost reads as a silent radio:
 // Freq 0 and no Mode.
 
+const FrequencyConverter& TSatTransceiver::Converter(bool uplink) const {
+    if (!uplink)
+        return FMainTransceiver->RxConverter;
+    return TwoTransceivers() ? FSubTransceiver->TxConverter : FMainTransceiver->TxConverter;
+}
+
 bool TSatTransceiver::Tunable(TTransceiver* driver, int64_t Freq, bool uplink,
                               uint32_t& RadioFreq) {
     bool& said = uplink ? FUplinkRangeSaid : FDownlinkRangeSaid;
-    const bool fits = Freq >= 0 && Freq <= int64_t(UINT32_MAX);
-    RadioFreq = fits ? uint32_t(Freq) : 0;
+    const FrequencyConverter& converter = Converter(uplink);
+    const int64_t radio = converter.RadioOf(Freq);
+    const bool fits = FrequencyConverter::FitsRadio(radio);
+    RadioFreq = fits ? uint32_t(radio) : 0;
     if (!driver ||
         (fits && (uplink ? driver->CanTransmit(RadioFreq) : driver->CanReceive(RadioFreq)))) {
         said = false;
@@ -278,13 +286,52 @@ bool TSatTransceiver::Tunable(TTransceiver* driver, int64_t Freq, bool uplink,
     if (said)
         return false;
     said = true;
-    throw RadioNotice(
+    // The satellite's frequency, and where a converter stands between, the radio's and how it
+    // was reached: the setting to check in Option.
+    QString what = FreqText(Freq);
+    if (!converter.None())
+        what += QStringLiteral(" (%1 through its %2 converter, %3)")
+                    .arg(FreqText(radio),
+                         uplink ? QStringLiteral("transmit") : QStringLiteral("receive"),
+                         converter.Text());
+    QString text =
         uplink ? QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it that "
                                 "uplink; the downlink goes on being tuned.")
-                     .arg(Describe(driver), FreqText(Freq))
+                     .arg(Describe(driver), what)
                : QStringLiteral("%1 cannot receive %2, so Velmora does not send it that "
                                 "downlink; the uplink goes on being tuned.")
-                     .arg(Describe(driver), FreqText(Freq)));
+                     .arg(Describe(driver), what);
+    if (converter.None() && !fits)
+        text += uplink ? QStringLiteral(" Set the upconverter it transmits through as its "
+                                        "transmit converter in Option.")
+                       : QStringLiteral(" Set the LNB or downconverter it receives through as "
+                                        "its receive converter in Option.");
+    throw RadioNotice(text);
+}
+
+namespace {
+
+// Velmora's own drivers name CW-R in their mode tables where the radio has it; Hamlib's table
+// always names it, and Hamlib says where the radio lacks it.
+bool HasReverseCw(const TTransceiver& driver) {
+    const QStringList& modes = driver.Mode_CodeList();
+    if (modes.isEmpty())
+        return true;
+    for (const QString& entry : modes)
+        if (entry.startsWith(QLatin1String("CW-R="), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A reading of 0 is a radio that did not answer, on either side of a converter.
+int64_t SatelliteReading(const FrequencyConverter& converter, uint32_t radioFreq) {
+    return radioFreq == 0 ? 0 : converter.SatelliteOf(radioFreq);
+}
+
+} // namespace
+
+QString TSatTransceiver::RadioMode(TTransceiver* driver, const QString& Mode, bool uplink) const {
+    return driver ? Converter(uplink).RadioMode(Mode, HasReverseCw(*driver)) : Mode;
 }
 
 void TSatTransceiver::SetDownlinkFreq(int64_t Freq) {
@@ -295,8 +342,9 @@ void TSatTransceiver::SetDownlinkFreq(int64_t Freq) {
 }
 
 void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
+    const QString radioMode = RadioMode(FMainTrcv, Mode, false);
     Exchange(
-        FMainTrcv, [Mode](TTransceiver& t) { t.SetMainMode(Mode); }, kOwedMainMode);
+        FMainTrcv, [radioMode](TTransceiver& t) { t.SetMainMode(radioMode); }, kOwedMainMode);
 }
 
 void TSatTransceiver::GetDownLinkInfo(int64_t& Freq, QString& Mode) {
@@ -304,7 +352,10 @@ void TSatTransceiver::GetDownLinkInfo(int64_t& Freq, QString& Mode) {
         return;
     // What the driver read, also where it raised on the way.
     uint32_t radioFreq = 0;
-    const auto read = qScopeGuard([&] { Freq = radioFreq; });
+    const auto read = qScopeGuard([&] {
+        Freq = SatelliteReading(Converter(false), radioFreq);
+        Mode = Converter(false).SatelliteMode(Mode);
+    });
     if (!Exchange(FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(radioFreq, Mode); })) {
         radioFreq = 0;
         Mode.clear();
@@ -331,9 +382,12 @@ void TSatTransceiver::SetUplinkFreq(int64_t Freq) {
 void TSatTransceiver::SetUplinkMode(const QString& Mode) {
     bool onSub = false;
     TTransceiver* driver = UplinkDriver(onSub);
+    const QString radioMode = RadioMode(driver, Mode, true);
     Exchange(
         driver,
-        [Mode, onSub](TTransceiver& t) { onSub ? t.SetSubMode(Mode) : t.SetMainMode(Mode); },
+        [radioMode, onSub](TTransceiver& t) {
+            onSub ? t.SetSubMode(radioMode) : t.SetMainMode(radioMode);
+        },
         onSub ? kOwedSubMode : kOwedMainMode);
 }
 
@@ -352,7 +406,10 @@ void TSatTransceiver::GetUpLinkInfo(int64_t& Freq, QString& Mode) {
     if (!driver)
         return;
     uint32_t radioFreq = 0;
-    const auto read = qScopeGuard([&] { Freq = radioFreq; });
+    const auto read = qScopeGuard([&] {
+        Freq = SatelliteReading(Converter(true), radioFreq);
+        Mode = Converter(true).SatelliteMode(Mode);
+    });
     if (!Exchange(driver, [&](TTransceiver& t) {
             onSub ? t.GetSubInfo(radioFreq, Mode) : t.GetMainInfo(radioFreq, Mode);
         })) {

@@ -4,6 +4,7 @@
 // transceiver when opened, puts the first one into satellite mode and routes every operation
 // to the right radio and channel.
 
+#include "FrequencyConverter.h"
 #include "uTransceiver.h"
 
 #include <QObject>
@@ -31,6 +32,10 @@ public:
     // Passed only to an ICOM or Hamlib radio (the CI-V address of an ICOM).
     QString Address;
     QString FlowControl;
+    // Between the radio and its antennas: what it receives through (an LNB) and transmits
+    // through (an upconverter). None by default.
+    FrequencyConverter RxConverter;
+    FrequencyConverter TxConverter;
 };
 
 class TSatTransceiver : public QObject {
@@ -50,7 +55,9 @@ public:
     TTransceiver* SubTrcv() const { return FSubTrcv; }
     void SetSubTrcv(TTransceiver* value) { FSubTrcv = value; }
 
-    // Frequencies in 64-bit hertz, as the satellite's plan has them; the drivers take 32 bits.
+    // Frequencies in 64-bit hertz, as the satellite's plan has them: each goes to its radio and
+    // comes back from it through the converter of that side (Converter), and the drivers take
+    // 32 bits. Modes turn over where a converter inverts.
     void SetDownlinkFreq(int64_t Freq);
     void SetDownlinkMode(const QString& Mode);
     void GetDownLinkInfo(int64_t& Freq, QString& Mode);
@@ -59,6 +66,11 @@ public:
     void SetUplinkTone(double Tone);
     void GetUpLinkInfo(int64_t& Freq, QString& Mode);
     void SetPtt(TPtt Ptt);
+
+    // The converter the side's frequencies go through: the first radio's receive converter for
+    // the downlink; for the uplink the transmit converter of the radio that transmits it (the
+    // second where it is enabled, else the first).
+    const FrequencyConverter& Converter(bool uplink) const;
 
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
@@ -100,6 +112,8 @@ private:
     // downlink's receive ranges), and what the driver is sent for it. One it cannot is not sent
     // and is said once (RadioNotice) until the side is asked for one it can take.
     bool Tunable(TTransceiver* driver, int64_t Freq, bool uplink, uint32_t& RadioFreq);
+    // The side's mode for the radio, turned over where its converter inverts.
+    QString RadioMode(TTransceiver* driver, const QString& Mode, bool uplink) const;
     // Closes one driver; a transmitter left keyed that cannot be unkeyed is said.
     void Release(TTransceiver* driver, std::exception_ptr& failure);
     bool Lost(TTransceiver* driver);

@@ -1,0 +1,115 @@
+#include "FrequencyConverter.h"
+
+#include <QLatin1String>
+#include <limits>
+
+FrequencyConverter::FrequencyConverter(int64_t loHz, ConverterSide side)
+    : FLoHz(loHz >= 0 && loHz <= MaxLoHz ? loHz : 0), FSide(side) {}
+
+int64_t FrequencyConverter::RadioOf(int64_t satelliteHz) const {
+    if (None())
+        return satelliteHz;
+    // Both within 40 GHz of 0: no difference overflows.
+    return FSide == ConverterSide::SatelliteMinusLo ? satelliteHz - FLoHz : FLoHz - satelliteHz;
+}
+
+int64_t FrequencyConverter::SatelliteOf(int64_t radioHz) const {
+    if (None())
+        return radioHz;
+    return FSide == ConverterSide::SatelliteMinusLo ? radioHz + FLoHz : FLoHz - radioHz;
+}
+
+bool FrequencyConverter::FitsRadio(int64_t radioHz) {
+    return radioHz >= 0 && radioHz <= int64_t(std::numeric_limits<uint32_t>::max());
+}
+
+namespace {
+
+// The mode with its sideband turned over: "USB" <-> "LSB", "CW" <-> "CW-R", "CW(N)" <->
+// "CW(N)-R"; anything else as it is. Upper or lower case as the radios' tables write them.
+QString TurnedOver(const QString& mode, bool reverseCw) {
+    const QString upper = mode.trimmed().toUpper();
+    if (upper == QLatin1String("USB"))
+        return QStringLiteral("LSB");
+    if (upper == QLatin1String("LSB"))
+        return QStringLiteral("USB");
+    if (!reverseCw)
+        return mode;
+    if (upper == QLatin1String("CW") || upper == QLatin1String("CW(N)"))
+        return upper + QStringLiteral("-R");
+    if (upper == QLatin1String("CW-R") || upper == QLatin1String("CW(N)-R"))
+        return upper.left(upper.size() - 2);
+    return mode;
+}
+
+} // namespace
+
+QString FrequencyConverter::RadioMode(const QString& satelliteMode, bool radioHasReverseCw) const {
+    return Inverts() ? TurnedOver(satelliteMode, radioHasReverseCw) : satelliteMode;
+}
+
+QString FrequencyConverter::SatelliteMode(const QString& radioMode) const {
+    return Inverts() ? TurnedOver(radioMode, true) : radioMode;
+}
+
+QString FrequencyConverter::Text() const {
+    if (None())
+        return QStringLiteral("no converter");
+    // Whole megahertz with thousands grouped, five decimals: the Option field's resolution.
+    const int64_t mhz = FLoHz / 1000000, rest = (FLoHz % 1000000) / 10;
+    QString whole = QString::number(mhz);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return QStringLiteral("LO %1.%2 MHz, the radio tuning %3")
+        .arg(whole)
+        .arg(rest, 5, 10, QLatin1Char('0'))
+        .arg(FSide == ConverterSide::SatelliteMinusLo ? QStringLiteral("satellite − LO")
+                                                      : QStringLiteral("LO − satellite"));
+}
+
+std::optional<int64_t> FrequencyConverter::ParseMegahertz(const QString& text, QChar decimal) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return int64_t(0);
+    int point = -1;
+    for (int i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (c == QLatin1Char('.') || c == decimal) {
+            if (point >= 0)
+                return std::nullopt;
+            point = i;
+        } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return std::nullopt;
+        }
+    }
+    const QString whole = point < 0 ? trimmed : trimmed.left(point);
+    const QString decimals = point < 0 ? QString() : trimmed.mid(point + 1);
+    // Five decimals are 10 Hz, as fine as tuning rounds; the digits before them fit easily.
+    if (decimals.size() > 5 || whole.size() > 5 || (whole.isEmpty() && decimals.isEmpty()))
+        return std::nullopt;
+    int64_t hz = 0;
+    for (const QChar c : whole)
+        hz = hz * 10 + (c.unicode() - '0');
+    hz *= 1000000;
+    int64_t scale = 100000;
+    for (const QChar c : decimals) {
+        hz += (c.unicode() - '0') * scale;
+        scale /= 10;
+    }
+    if (hz > MaxLoHz)
+        return std::nullopt;
+    return hz;
+}
+
+QString FrequencyConverter::MegahertzText(int64_t loHz) {
+    if (loHz <= 0)
+        return QStringLiteral("0");
+    QString text = QString::number(loHz / 1000000);
+    int64_t rest = loHz % 1000000;
+    if (rest == 0)
+        return text;
+    QString decimals = QStringLiteral("%1").arg(rest, 6, 10, QLatin1Char('0'));
+    while (decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    return text + QLatin1Char('.') + decimals;
+}
