@@ -2,6 +2,7 @@
 // velmora-tracker track: follows one satellite from its elements and publishes its name and
 // range rate, with a live status line.
 
+#include "ImportedPlanSource.h"
 #include "PassFinder.h"
 #include "TrackerArguments.h"
 #include "TrackingValues.h"
@@ -22,6 +23,8 @@ struct StatusFrequencies {
     int64_t DownlinkHz = StatusDownlinkHz;
 };
 StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QString& satellite);
+// The same from a plan imported from SatNOGS DB.
+StatusFrequencies StatusFrequenciesOf(const PlanBeacon& beacon, const PlanTransponder& transponder);
 
 // One status line: UTC time, azimuth, elevation, range, range rate, the corrections tuning
 // applies at the uplink (TX) and downlink (RX) of `at`, from the tuning engine's arithmetic, and

@@ -374,6 +374,67 @@ TEST(SatnogsPlans, ASatelliteSatelliteXmlListsIsTunedFromIt) {
     EXPECT_TRUE(ImportedPlanToTune(plans, own, QStringLiteral("QO-100")));
 }
 
+// track and passes take SatNOGS DB's satellites as the Tracking window does: found by any of
+// their names or their number, published and listed under the name tuning knows them by.
+TEST(SatnogsTool, TrackAndPassesOfferTheImportedSatellites) {
+    TempFolder folder;
+    PortableTracker tracker{folder};
+    folder.Write(QStringLiteral("elements/satnogs.json"), Transmitters);
+    folder.Write(QStringLiteral("elements/satnogs-satellites.json"), Satellites);
+    folder.Write(QStringLiteral("elements/club.txt"),
+                 ElementSetText({"JAS-2 (FO-29)", 24278, 348.5}) +
+                     ShiftedElementSetText({"CAS-6", 44881, 348.5}, 180));
+    const QStringList at = {"--qth", "35.6875,139.7917", "--start", "2026-12-14T12:00:00Z"};
+
+    for (const char* name : {"CAS-6", "to 108", "CAS-6 (TO-108)", "44881"}) {
+        SCOPED_TRACE(name);
+        PortableRun run = tracker.Run(
+            QStringList{"track", "--satellite", name, "--duration", "1", "--interval-ms", "500"} +
+            at);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QLatin1String("Tracking \"TO-108\" (CAS-6, NORAD 44881, ")))
+            << run.Out.toStdString();
+        // The corrections at the centres of the imported plan, as tuning takes them.
+        EXPECT_TRUE(run.Out.contains(QRegularExpression(QStringLiteral(
+            "TX correction [-+]\\d+\\.\\d{3} kHz at 435\\.290 MHz  RX correction [-+]\\d+\\.\\d{3} "
+            "kHz at 145\\.920 MHz"))))
+            << run.Out.toStdString();
+        const QRegularExpressionMatch written =
+            QRegularExpression(QStringLiteral(" in \"([^\"]+)\" every ")).match(run.Out);
+        ASSERT_TRUE(written.hasMatch()) << run.Out.toStdString();
+        QFile registry(written.captured(1));
+        ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(registry.readAll())
+                        .contains(QLatin1String("\"Satellite\"=\"TO-108\"")));
+    }
+
+    // Every satellite with a plan: the catalogue's and the imported ones; an imported one the
+    // elements lack is not reported missing.
+    PortableRun run = tracker.Run(QStringList{"passes", "--hours", "24"} + at);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    for (const char* row : {"^FO-29 +2026-12-1", "^TO-108 \\(CAS-6\\) +2026-12-1"})
+        EXPECT_TRUE(run.Out.contains(
+            QRegularExpression(QString::fromLatin1(row), QRegularExpression::MultilineOption)))
+            << row << "\n"
+            << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("not in "))) << run.Out.toStdString();
+    EXPECT_FALSE(run.Out.contains(QLatin1String("FO-118"))) << run.Out.toStdString();
+    run = tracker.Run(QStringList{"passes", "--hours", "24", "--satellite", "CAS-6 (TO-108)"} + at);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QRegularExpression(
+        QStringLiteral("^TO-108 \\(CAS-6\\) +2026-12-1"), QRegularExpression::MultilineOption)))
+        << run.Out.toStdString();
+
+    // Without SatNOGS DB's files, only Satellite.xml's names are known, as before.
+    QFile::remove(folder.File(QStringLiteral("elements/satnogs.json")));
+    run = tracker.Run(QStringList{"track", "--satellite", "CAS-6", "--duration", "1"} + at);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("Tracking \"CAS-6\" (CAS-6, NORAD 44881, ")))
+        << run.Out.toStdString();
+    run = tracker.Run(QStringList{"passes", "--hours", "24"} + at);
+    EXPECT_FALSE(run.Out.contains(QLatin1String("TO-108"))) << run.Out.toStdString();
+}
+
 class SatnogsUpdate : public ::testing::Test {
 protected:
     SatnogsUpdate() { qputenv("no_proxy", "127.0.0.1"); }
