@@ -322,6 +322,13 @@ void TMain::ReadTransceiver(TSatTransceiverSub* Holder, const QString& Number) {
     Holder->StopBit = ini.ReadString(QStringLiteral("StopBit"), none);
     Holder->Parity = ini.ReadString(QStringLiteral("Parity"), none);
     Holder->FlowControl = ini.ReadString(QStringLiteral("FlowControl"), none);
+    const QString owner = QStringLiteral("Transceiver ") + Number;
+    for (const bool receive : {true, false}) {
+        const QString key = receive ? QStringLiteral("RxConverter") : QStringLiteral("TxConverter");
+        (receive ? Holder->RxConverter : Holder->TxConverter) =
+            FrequencyConverter::FromSettings(owner, key, ini.ReadString(key, QStringLiteral("0")),
+                                             ini.ReadInteger(key + QStringLiteral("Side"), 0));
+    }
 }
 
 // --- The pair's life ------------------------------------------------------------------------

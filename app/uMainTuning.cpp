@@ -136,11 +136,34 @@ void TMain::SendToRadios(const std::vector<RadioCommand>& commands) {
     });
 }
 
+namespace {
+
+// The boxes show the satellite's frequencies; where a converter stands between, the tooltip
+// gives what the radio's own dial reads.
+QString RadioDialTip(const TSatTransceiver* pair, bool uplink, int64_t satelliteHz) {
+    if (!pair || pair->Converter(uplink).None())
+        return QString();
+    const FrequencyConverter& converter = pair->Converter(uplink);
+    return QStringLiteral("On the radio: %1 Hz (%2 converter, %3)")
+        .arg(FormatFreq(converter.RadioOf(satelliteHz)),
+             uplink ? QStringLiteral("transmit") : QStringLiteral("receive"), converter.Text());
+}
+
+} // namespace
+
 void TMain::ShowFields(const TuningEffects& effects) {
-    if (effects.Freq1)
+    // In the downlink stage the first box is the downlink's; in the others the second.
+    const bool firstIsUplink =
+        Engine.Stage() != TStage::tsDownlink && Engine.Stage() != TStage::tsBeacon;
+    if (effects.Freq1) {
         ui->edtFreq1->setText(FormatFreq(*effects.Freq1));
-    if (effects.Freq2)
+        ui->edtFreq1->setToolTip(RadioDialTip(Transceivers(), firstIsUplink, *effects.Freq1));
+    }
+    if (effects.Freq2) {
         ui->edtFreq2->setText(FormatFreq(*effects.Freq2));
+        ui->edtFreq2->setToolTip(
+            RadioDialTip(Transceivers(), Engine.Stage() == TStage::tsDownlink, *effects.Freq2));
+    }
     if (effects.Adjust)
         ui->edtAdjust->setText(FormatFreq(*effects.Adjust));
     if (effects.ScalePosition)

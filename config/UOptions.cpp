@@ -2,8 +2,11 @@
 
 #include "CollectedErrors.h"
 #include "ComboBoxItems.h"
+#include "Errors.h"
 #include "FileLocations.h"
+#include "FrequencyConverter.h"
 #include "Guarded.h"
+#include "RegionalSettings.h"
 #include "RegistryKey.h"
 #include "SharePage.h"
 #include "TrackingKey.h"
@@ -209,6 +212,22 @@ void TOptions::SaveOptionsPosition() {
     store.UpdateFile();
 }
 
+namespace {
+
+// A converter's fields on the frame and its settings key.
+struct ConverterField {
+    QLineEdit* Edit;
+    QComboBox* Side;
+    QString Key;
+};
+
+std::vector<ConverterField> ConverterFields(const TfrmTrcv* Frame) {
+    return {{Frame->edtRxConverter(), Frame->cmbRxConverterSide(), QStringLiteral("RxConverter")},
+            {Frame->edtTxConverter(), Frame->cmbTxConverterSide(), QStringLiteral("TxConverter")}};
+}
+
+} // namespace
+
 QString TOptions::SectionOf(const TfrmTrcv* Frame) {
     return QStringLiteral("/Transceiver/Transceiver") + Frame->objectName().right(1);
 }
@@ -234,6 +253,14 @@ void TOptions::LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors) {
         SetComboText(Frame->cmbPort(), store.ReadString(QStringLiteral("Port"), QString()));
         SetComboText(Frame->cmbBaudRate(), store.ReadString(QStringLiteral("BaudRate"), QString()));
         Frame->edtModelName()->setText(store.ReadString(QStringLiteral("ModelName"), QString()));
+        // The converters as stored; a side that does not read stays on satellite - LO.
+        for (const auto& [edit, side, key] : ConverterFields(Frame)) {
+            edit->setText(store.ReadString(key, QString()));
+            errors.Run([&, side = side, key = key] {
+                const int index = store.ReadInteger(key + QStringLiteral("Side"), 0);
+                side->setCurrentIndex(index == 1 ? 1 : 0);
+            });
+        }
     }
     // The parameter values are not stored for loading: they are worked out afresh from the
     // catalogue. The remembered focus texts are still empty, so a known maker and model apply
@@ -307,6 +334,22 @@ void TOptions::SaveTransceiverFrame(TfrmTrcv* Frame) {
         store.WriteString(QStringLiteral("StopBit"), Frame->lblStopBit()->text());
         store.WriteString(QStringLiteral("FlowControl"), Frame->lblFlowControl()->text());
         store.WriteString(QStringLiteral("Delimiter"), Frame->lblDelimiter()->text());
+        // An LO that is not megahertz keeps the stored converter, and is said.
+        for (const auto& [edit, side, key] : ConverterFields(Frame)) {
+            const std::optional<int64_t> lo = FrequencyConverter::ParseMegahertz(
+                edit->text(), RegionalSettings::Current().DecimalSeparator);
+            if (!lo) {
+                if (!failure)
+                    failure = std::make_exception_ptr(ConvertError(
+                        QStringLiteral("%1: the converter's LO \"%2\" is not a frequency in MHz "
+                                       "with up to five decimals from 0 to 40000, such as 9750 "
+                                       "or 2256; that converter is kept as it was.")
+                            .arg(Frame->gbxTransceiver()->title(), edit->text().trimmed())));
+                continue;
+            }
+            store.WriteString(key, FrequencyConverter::MegahertzText(*lo));
+            store.WriteInteger(key + QStringLiteral("Side"), side->currentIndex() == 1 ? 1 : 0);
+        }
     } catch (...) {
         failure = std::current_exception();
     }

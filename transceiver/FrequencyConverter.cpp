@@ -1,5 +1,7 @@
 #include "FrequencyConverter.h"
 
+#include "Errors.h"
+
 #include <QLatin1String>
 #include <limits>
 
@@ -112,4 +114,22 @@ QString FrequencyConverter::MegahertzText(int64_t loHz) {
     while (decimals.endsWith(QLatin1Char('0')))
         decimals.chop(1);
     return text + QLatin1Char('.') + decimals;
+}
+
+FrequencyConverter FrequencyConverter::FromSettings(const QString& owner, const QString& key,
+                                                    const QString& megahertz, int side) {
+    const std::optional<int64_t> lo = ParseMegahertz(megahertz, QLatin1Char('.'));
+    if (!lo)
+        throw ConvertError(QStringLiteral("%1: %2 holds \"%3\", not a local oscillator in MHz "
+                                          "with up to five decimals from 0 to 40000; set the "
+                                          "converter again in Option.")
+                               .arg(owner, key, megahertz));
+    if (side != int(ConverterSide::SatelliteMinusLo) &&
+        side != int(ConverterSide::LoMinusSatellite))
+        throw ConvertError(QStringLiteral("%1: %2Side holds %3, neither 0 (the radio tunes "
+                                          "satellite − LO) nor 1 (LO − satellite); set the "
+                                          "converter again in Option.")
+                               .arg(owner, key)
+                               .arg(side));
+    return FrequencyConverter(*lo, ConverterSide(side));
 }

@@ -58,6 +58,14 @@ public:
     // The LO in that form with ".", as few decimals as it needs: "9750", "10057.1234", "0".
     static QString MegahertzText(int64_t loHz);
 
+    // The converter the settings keys hold ("RxConverter" and "RxConverterSide", or the "Tx"
+    // pair): the LO as MegahertzText writes it, the side as ConverterSide's number. Throws
+    // ConvertError naming the key and the transceiver (`owner`, "Transceiver 1") when the LO is
+    // not such a number or the side neither 0 nor 1: tuning through a converter set wrong would
+    // put the radio somewhere else.
+    static FrequencyConverter FromSettings(const QString& owner, const QString& key,
+                                           const QString& megahertz, int side);
+
     bool operator==(const FrequencyConverter& o) const {
         return FLoHz == o.FLoHz && FSide == o.FSide;
     }
