@@ -11,6 +11,7 @@
 // Prints the figures and whether each bounded one is within its bound.
 
 #include "Errors.h"
+#include "HamlibNumber.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
 #include "SatTransceiver.h"
@@ -70,6 +71,7 @@ std::vector<double> Ticks(const QString& model, const QString& port, int count) 
     holder->StopBit = QStringLiteral("2");
     holder->Parity = QStringLiteral("None");
     holder->FlowControl = QStringLiteral("None");
+    LookUpHamlibModel(holder);
     try {
         pair.Open();
     } catch (const SilentAbort&) {

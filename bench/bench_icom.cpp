@@ -9,6 +9,7 @@
 // Hamlib's figure and the ratio are reported as measured.
 
 #include "Errors.h"
+#include "HamlibNumber.h"
 #include "MessageRecorder.h"
 #include "SatTransceiver.h"
 #include "SimulatedRadio.h"
@@ -55,6 +56,7 @@ std::vector<double> Ticks(const QString& model, int baud, int count, QStringList
     holder->StopBit = QStringLiteral("1");
     holder->Parity = QStringLiteral("None");
     holder->FlowControl = QStringLiteral("None");
+    LookUpHamlibModel(holder);
     std::vector<double> samples;
     try {
         pair.Open();

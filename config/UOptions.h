@@ -9,7 +9,9 @@
 // then), so construct it inside the guarded menu handler. Settings-store errors while opening are
 // reported and the dialog opens all the same.
 
+#include "TransceiverSettings.h"
 #include <QDialog>
+
 #include <QString>
 #include <memory>
 
@@ -69,15 +71,15 @@ private:
     void LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors);
     void SaveTransceiverFrames(CollectedErrors& errors);
     void SaveTransceiverFrame(TfrmTrcv* Frame);
-    // "/Options" "LookAhead" (Boolean, default true): the range rate carried forward to the
-    // moment each frame reaches the radio, or used as published.
+    // The tuning options (TuningOptions), stored once the operator has changed them.
     void LoadLookAhead();
     void SaveLookAhead();
     // "/App" "RegKey": where the tracking program publishes. Stored by "保存" and OK only,
     // since the link follows it at once; 取消し leaves the stored key as it was.
     void LoadTrackingKey();
     void SaveTrackingKey();
-    static QString SectionOf(const TfrmTrcv* Frame);
+    // 1 or 2: the frame's transceiver.
+    static int NumberOf(const TfrmTrcv* Frame);
 
     std::unique_ptr<Ui::TOptions> ui;
     QString XmlIniFileName;
@@ -85,6 +87,6 @@ private:
     int FStoredTop = -1;
     int FStoredLeft = -1;
     bool bPlaceWhenFramed = false;
-    bool FLookAheadStored = true;
+    TuningOptions FTuningStored;
     QString FTrackingKeyStored;
 };

@@ -2,14 +2,12 @@
 
 #include "CommaText.h"
 #include "Errors.h"
-#include "FileLocations.h"
 #include "Ft2000.h"
 #include "Ft847.h"
 #include "Hamlib.h"
 #include "Icom.h"
 #include "MessageService.h"
 #include "MonotonicClock.h"
-#include "XmlTrcv.h"
 
 #include <QScopeGuard>
 #include <memory>
@@ -22,27 +20,6 @@ TSatTransceiver::TSatTransceiver(QObject* AOwner)
 // Drivers still present go with the pair as its children, without any closing command.
 TSatTransceiver::~TSatTransceiver() = default;
 
-namespace {
-
-// The Hamlib model number the transceiver catalogue gives a model name, or 0 when the catalogue
-// does not list the name or gives it no Hamlib number.
-int HamlibModelNumber(const QString& model, const QString& caption) {
-    const std::shared_ptr<IXMLModelType> entry = FindCatalogueModel(
-        *LoadTransceiverCatalogue(CatalogueFileName(QStringLiteral("Transceiver.xml"))), model);
-    const QString text = entry ? entry->Hamlib().trimmed() : QString();
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number <= 0)
-        throw ConvertError(QStringLiteral("%1: Transceiver.xml gives the model \"%2\" the Hamlib "
-                                          "number \"%3\"; rigctl -l lists the numbers.")
-                               .arg(caption, model, text));
-    return number;
-}
-
-} // namespace
-
 TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
                                                  const QString& caption) {
     // Velmora's own drivers first: they are faster than Hamlib's and checked byte by byte.
@@ -54,9 +31,10 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
         driver = std::make_unique<TFt2000>(nullptr);
     else
         driver = TIcom::ForModel(model, nullptr);
-    if (!driver)
-        if (const int number = HamlibModelNumber(holder->Model, caption))
-            driver = std::make_unique<THamlib>(number, nullptr);
+    if (!driver && holder->HamlibModelFailure)
+        std::rethrow_exception(holder->HamlibModelFailure);
+    if (!driver && holder->HamlibModel)
+        driver = std::make_unique<THamlib>(holder->HamlibModel, nullptr);
     if (!driver) {
         ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
                         .arg(caption, holder->Model),

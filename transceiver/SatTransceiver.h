@@ -32,6 +32,11 @@ public:
     // Passed only to an ICOM or Hamlib radio (the CI-V address of an ICOM).
     QString Address;
     QString FlowControl;
+    // The Hamlib model number (rigctl -l) the transceiver catalogue gives Model, 0 for none,
+    // looked up where the settings are read; why it could not be, raised when a model Velmora
+    // does not drive itself is opened.
+    int HamlibModel = 0;
+    std::exception_ptr HamlibModelFailure;
     // Between the radio and its antennas: what it receives through (an LNB) and transmits
     // through (an upconverter). None by default.
     FrequencyConverter RxConverter;
@@ -75,8 +80,8 @@ public:
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
     // IC-9100 and IC-910 get Velmora's own drivers, a model to which the transceiver catalogue
-    // gives a Hamlib number gets THamlib. An unknown model shows its message and throws
-    // SilentAbort; a driver that fails to open is deleted at once.
+    // gives a Hamlib number (the holder's HamlibModel) gets THamlib. An unknown model shows its
+    // message and throws SilentAbort; a driver that fails to open is deleted at once.
     TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;

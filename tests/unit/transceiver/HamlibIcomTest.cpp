@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 
 #include "Errors.h"
+#include "HamlibNumber.h"
 #include "Hamlib.h"
 #include "IcomMenuSettings.h"
 #include "MessageRecorder.h"
@@ -45,6 +46,7 @@ TEST(HamlibIcom9700, TunesEachBandAsThePairsRolesSay) {
         holder->Parity = QStringLiteral("None");
         holder->FlowControl = QStringLiteral("None");
         holder->Address = QStringLiteral("A2");
+        LookUpHamlibModel(holder);
         const auto attempt = [&](const char* what, const std::function<void()>& step) {
             try {
                 step();

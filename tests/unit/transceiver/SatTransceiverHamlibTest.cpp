@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "Ft847.h"
 #include "Guarded.h"
+#include "HamlibNumber.h"
 #include "Hamlib.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
@@ -47,6 +48,7 @@ void Configure(TSatTransceiverSub* holder, const QString& model, const QString& 
     holder->Parity = QStringLiteral("None");
     holder->FlowControl = QStringLiteral("None");
     holder->Enable = enable;
+    LookUpHamlibModel(holder);
 }
 
 RIG* RigOf(TTransceiver* driver) {
