@@ -3,22 +3,36 @@
 #include "Errors.h"
 
 #include <QLatin1String>
+#include <algorithm>
 #include <limits>
 
 FrequencyConverter::FrequencyConverter(int64_t loHz, ConverterSide side)
     : FLoHz(loHz >= 0 && loHz <= MaxLoHz ? loHz : 0), FSide(side) {}
 
+namespace {
+
+// Far beyond any radio's or satellite's frequency, and far from overflowing once the LO is
+// added or taken away: what lies outside is as untunable when held here.
+constexpr int64_t Widest = int64_t(1) << 62;
+
+int64_t Bounded(int64_t hz) {
+    return std::clamp(hz, -Widest, Widest);
+}
+
+} // namespace
+
 int64_t FrequencyConverter::RadioOf(int64_t satelliteHz) const {
     if (None())
         return satelliteHz;
-    // Both within 40 GHz of 0: no difference overflows.
-    return FSide == ConverterSide::SatelliteMinusLo ? satelliteHz - FLoHz : FLoHz - satelliteHz;
+    const int64_t satellite = Bounded(satelliteHz);
+    return FSide == ConverterSide::SatelliteMinusLo ? satellite - FLoHz : FLoHz - satellite;
 }
 
 int64_t FrequencyConverter::SatelliteOf(int64_t radioHz) const {
     if (None())
         return radioHz;
-    return FSide == ConverterSide::SatelliteMinusLo ? radioHz + FLoHz : FLoHz - radioHz;
+    const int64_t radio = Bounded(radioHz);
+    return FSide == ConverterSide::SatelliteMinusLo ? radio + FLoHz : FLoHz - radio;
 }
 
 bool FrequencyConverter::FitsRadio(int64_t radioHz) {

@@ -5,6 +5,7 @@
 #include "FrequencyConverter.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -66,6 +67,14 @@ TEST(FrequencyConverter, TunesTheRadioOnEitherSideOfTheLoAndReadsItBack) {
         EXPECT_EQ(c.converter.SatelliteOf(c.radio), c.satellite);
         EXPECT_EQ(FrequencyConverter::FitsRadio(c.radio), c.fits);
     }
+    // Nonsense far beyond any frequency stays untunable, without overflowing.
+    for (const int64_t wild :
+         {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()})
+        for (const FrequencyConverter& converter :
+             {FrequencyConverter(9750000000, Below), FrequencyConverter(9750000000, Above)}) {
+            EXPECT_FALSE(FrequencyConverter::FitsRadio(converter.RadioOf(wild)));
+            EXPECT_FALSE(FrequencyConverter::FitsRadio(converter.SatelliteOf(wild)));
+        }
     // An LO outside 0..40 GHz is no converter at all.
     EXPECT_TRUE(FrequencyConverter(-1, Below).None());
     EXPECT_TRUE(FrequencyConverter(FrequencyConverter::MaxLoHz + 1, Above).None());
