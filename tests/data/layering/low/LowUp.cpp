@@ -1,0 +1,4 @@
+#include "Low.h"
+#include "High.h"
+
+int LowUp() { return High(); }
