@@ -131,11 +131,24 @@ foreach(target IN LISTS VELMORA_LAYERING_TARGETS)
            "row may not use")
     endif()
   endforeach()
-  foreach(path IN LISTS ${target}_SOURCES)
+  list(APPEND files_of_${folder} ${${target}_SOURCES})
+endforeach()
+
+# Every file of a folder that builds something: its targets' sources, and the headers and
+# sources that lie in it unlisted.
+foreach(folder IN LISTS rows)
+  if(NOT DEFINED files_of_${folder})
+    continue()
+  endif()
+  file(GLOB lying "${root}/${folder}/*.h" "${root}/${folder}/*.cpp")
+  set(files ${files_of_${folder}} ${lying})
+  list(REMOVE_DUPLICATES files)
+  foreach(path IN LISTS files)
     math(EXPR checked_files "${checked_files} + 1")
     file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(include IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${include}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header
+             "${include}")
       get_filename_component(name "${header}" NAME)
       # Generated headers (ui_*.h) and those of no program library are not layers' business.
       if(NOT DEFINED owners_of_${name})

@@ -1,4 +1,0 @@
-#include "Low.h"
-#include "High.h"
-
-int LowUp() { return High(); }
