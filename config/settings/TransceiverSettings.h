@@ -58,7 +58,7 @@ struct TransceiverSettings {
     static QString Section(int number);
 
     // Reads the section; false, every field at its default, when the file has none (reading
-    // adds no section). A file that cannot be read throws before any field is set. Every key
+    // adds no section). A file that cannot be read throws, every field at its default. Every key
     // is read: one whose value cannot be read keeps its default, and the first such failure
     // goes to `unreadable` when given, else is thrown once the others are read.
     bool Load(const QString& fileName, int number, std::exception_ptr* unreadable = nullptr);
