@@ -290,7 +290,9 @@ void TfrmTrcv::cbxEnableClick(QObject* Sender) {
     auto* box = qobject_cast<QAbstractButton*>(Sender);
     const bool enabled = (box ? box : ui->cbxEnable)->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui->edtModelName, ui->cmbMaker, ui->cmbModel, ui->cmbPort, ui->cmbBaudRate})
+             ui->edtModelName, ui->cmbMaker, ui->cmbModel, ui->cmbPort, ui->cmbBaudRate,
+             ui->edtRxConverter, ui->cmbRxConverterSide, ui->edtTxConverter,
+             ui->cmbTxConverterSide})
         control->setEnabled(enabled);
     ui->cmbAddress->setEnabled(enabled && ui->cmbMaker->currentText() == MakerIcom);
 }
