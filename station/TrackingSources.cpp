@@ -29,10 +29,9 @@ CentreFrequencies CentresOf(const TBeacon& beacon, const TTransPonder& transpond
 }
 
 QHash<QString, CentreFrequencies>
-ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatellite>& satellites,
+ReadCentreFrequencies(TXMLFile& catalogue, const std::vector<CatalogueSatellite>& satellites,
                       QStringList& problems) {
     QHash<QString, CentreFrequencies> frequencies;
-    TXMLFile catalogue(fileName);
     for (const CatalogueSatellite& satellite : satellites) {
         QString element;
         TBeacon beacon;
@@ -89,9 +88,10 @@ ComingPassesReading ReadComingPasses(const TrackingSources& sources, const Comin
                                 .arg(QDir::toNativeSeparators(sources.CatalogueFile));
     } else {
         try {
-            catalogue = ReadSatelliteCatalogue(sources.CatalogueFile);
-            reading.Frequencies =
-                ReadCentreFrequencies(sources.CatalogueFile, catalogue, reading.Problems);
+            // Parsed once for the names and the plans both.
+            SatelliteCatalogueReading file = ReadSatelliteCatalogueFile(sources.CatalogueFile);
+            catalogue = std::move(file.Satellites);
+            reading.Frequencies = ReadCentreFrequencies(*file.File, catalogue, reading.Problems);
         } catch (const Error& e) {
             reading.Problems << e.Message();
         }
