@@ -1,6 +1,7 @@
 // Velmora: keeps CAT-controlled transceivers tuned through a satellite pass.
 #include "CatTrace.h"
 #include "CommandLine.h"
+#include "NoDisplayExit.h"
 #include "QtMessageService.h"
 #include "SingleInstance.h"
 #include "UtcInstant.h"
@@ -66,7 +67,10 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // Without a display the toolkit would abort here, before the single-instance check.
+    NoDisplayExit noDisplay(QStringLiteral("MutexVelmoraEx"));
     QApplication app(argc, argv);
+    noDisplay.Release();
 
     // One instance per user: a second start ends at once, silently, as a success, after asking
     // the running window to come to the front.

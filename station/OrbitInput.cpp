@@ -92,13 +92,19 @@ QString SatelliteCatalogueFile() {
 }
 
 std::vector<CatalogueSatellite> ReadSatelliteCatalogue(const QString& fileName) {
+    return ReadSatelliteCatalogueFile(fileName).Satellites;
+}
+
+SatelliteCatalogueReading ReadSatelliteCatalogueFile(const QString& fileName) {
     if (!QFileInfo(fileName).isFile())
         throw ElementError(QStringLiteral("no satellite catalogue %1: name the satellites with "
                                           "--satellite or --norad")
                                .arg(QDir::toNativeSeparators(fileName)));
     try {
-        TXMLFile catalogue(fileName);
-        return CatalogueSatellites(catalogue);
+        SatelliteCatalogueReading reading;
+        reading.File = std::make_unique<TXMLFile>(fileName);
+        reading.Satellites = CatalogueSatellites(*reading.File);
+        return reading;
     } catch (const Error& e) {
         throw ElementError(QStringLiteral("the satellite catalogue %1 cannot be read: %2")
                                .arg(QDir::toNativeSeparators(fileName), e.Message()));

@@ -8,8 +8,10 @@
 #include "SatelliteCatalogue.h"
 #include "Sgp4.h"
 #include "TwoLineElements.h"
+#include "uXMLRoutine.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 // Element sets drift from the real orbit by kilometres a day; older than this, a warning.
@@ -45,6 +47,14 @@ QString SatelliteCatalogueFile();
 // The satellites of the catalogue at `fileName`, each with its NORAD number. Throws
 // ElementError when the file is missing (it is not created here) or not XML.
 std::vector<CatalogueSatellite> ReadSatelliteCatalogue(const QString& fileName);
+
+// The same, with the parsed catalogue kept, for a caller that reads the satellites' plans too
+// without parsing the file a second time.
+struct SatelliteCatalogueReading {
+    std::unique_ptr<TXMLFile> File;
+    std::vector<CatalogueSatellite> Satellites;
+};
+SatelliteCatalogueReading ReadSatelliteCatalogueFile(const QString& fileName);
 
 // `name` as wanted: with the NORAD number the catalogue at `catalogueFile` gives it, when the
 // catalogue exists and lists it with one. A catalogue that cannot be read or a number that
