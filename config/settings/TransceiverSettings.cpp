@@ -20,10 +20,10 @@ QString ReadKey(const TXMLIniFile& store, const QString& key, const QString& ini
 int32_t ReadKey(const TXMLIniFile& store, const QString& key, int32_t initial) {
     return store.ReadInteger(key, initial);
 }
-int64_t ReadKey(const TXMLIniFile& store, const QString& key, int64_t initial) {
+[[maybe_unused]] int64_t ReadKey(const TXMLIniFile& store, const QString& key, int64_t initial) {
     return store.ReadInt64(key, initial);
 }
-double ReadKey(const TXMLIniFile& store, const QString& key, double initial) {
+[[maybe_unused]] double ReadKey(const TXMLIniFile& store, const QString& key, double initial) {
     return store.ReadFloat(key, initial);
 }
 
@@ -36,10 +36,10 @@ void WriteKey(TXMLIniFile& store, const QString& key, const QString& value) {
 void WriteKey(TXMLIniFile& store, const QString& key, int32_t value) {
     store.WriteInteger(key, value);
 }
-void WriteKey(TXMLIniFile& store, const QString& key, int64_t value) {
+[[maybe_unused]] void WriteKey(TXMLIniFile& store, const QString& key, int64_t value) {
     store.WriteInt64(key, value);
 }
-void WriteKey(TXMLIniFile& store, const QString& key, double value) {
+[[maybe_unused]] void WriteKey(TXMLIniFile& store, const QString& key, double value) {
     store.WriteFloat(key, value);
 }
 
