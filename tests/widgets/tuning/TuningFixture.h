@@ -214,6 +214,10 @@ protected:
         return Control<QTimer>(main, name);
     }
     static QString Text(const TMain& main, const char* edit) { return Edit(main, edit)->text(); }
+    // The engine of the window's CAT session, as it stands.
+    static const TuningEngine& EngineOf(const TMain& main) {
+        return main.findChild<CatSession*>()->Engine();
+    }
 
     // Runs the event loop until `condition` holds; false when it still does not after
     // `timeoutMs`. (QTRY_* macros report to QTest, not to GoogleTest: a failed one only
