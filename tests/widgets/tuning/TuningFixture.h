@@ -11,6 +11,7 @@
 #include "uMain.h"
 
 #include "Calsat32.h"
+#include "PollLink.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -181,7 +182,7 @@ protected:
     // Publishes and lets the link poll once: the satellite arrives through its events (and
     // the CAT connection of the last one is closed).
     static void Poll(TMain& main) {
-        main.Link()->Timer1Timer();
+        PollLink(*main.Link());
         Settle(main);
     }
     void Track(TMain& main, const QString& satellite, const QString& rangeRate) {
