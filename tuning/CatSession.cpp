@@ -92,6 +92,8 @@ void CatSession::SayOutcome(const RadioWorker::Outcome& outcome, const std::vect
 }
 
 void CatSession::SaySilent(const TuningEffects& effects) {
+    if (effects.Heard)
+        FLedger.Heard();
     if (effects.SilentRadio.isEmpty())
         return;
     // A side whose failure has been said (a reply it garbled, an uplink rigctld cannot reach)
@@ -185,8 +187,14 @@ void CatSession::NewSession() {
     FTickPending = false;
 }
 
-void CatSession::SetRunning(bool on) {
+void CatSession::Engage(bool on) {
     FEngine.SetRunning(on);
+    if (on)
+        FLedger.ForgetSilence();
+}
+
+void CatSession::SetRunning(bool on) {
+    Engage(on);
     if (on)
         FClock->start();
     else
@@ -293,14 +301,8 @@ void CatSession::Closed(const RadioWorker::Outcome& outcome) {
     --FJobs;
     emit StateChanged(Running(), Busy());
     // A radio the operator has been told is silent cannot be told to leave satellite mode
-    // either: that is the same news, not a second box. A failure already said is not said
-    // again. CAT is off: a box holds up no tuning.
-    if (FEngine.RadioSilent()) {
-        RadioWorker::Outcome messagesOnly;
-        messagesOnly.Messages = outcome.Messages;
-        SayOutcome(messagesOnly, {}, SaidIn::Boxes);
-        return;
-    }
+    // either: that is the same news, not a second box (the ledger knows the side failing). CAT
+    // is off: a box holds up no tuning.
     SayOutcome(outcome, {}, SaidIn::Boxes);
 }
 
