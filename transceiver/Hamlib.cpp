@@ -191,10 +191,8 @@ void THamlib::Open() {
     }
     if (!failure.isEmpty()) {
         FLastError = failure;
-        ShowMessage(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
-                        .arg(HamlibName(), Port(), failure),
-                    MsgIcon::Error, MsgButton::Yes);
-        throw SilentAbort();
+        throw RadioOpenError(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
+                                 .arg(HamlibName(), Port(), failure));
     }
     ChooseVfos();
     FLastError.clear();

@@ -56,12 +56,9 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     if (!driver)
         if (const int number = HamlibModelNumber(holder->Model, caption))
             driver = std::make_unique<THamlib>(number, nullptr);
-    if (!driver) {
-        ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
-                        .arg(caption, holder->Model),
-                    MsgIcon::Error, MsgButton::Ok);
-        throw SilentAbort();
-    }
+    if (!driver)
+        throw Error(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
+                        .arg(caption, holder->Model));
     driver->SetPort(holder->Port);
     driver->SetBaudRate(holder->BaudRate);
     driver->SetStopBit(holder->StopBit);
@@ -168,8 +165,7 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
         return false;
     loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
     try {
-        // The open error's box belongs to CAT On, not to each attempt.
-        MessageCapture quiet;
+        // The open error belongs to CAT On, not to each attempt.
         driver->Open();
         // A transmitter keyed when the radio was lost (an activation burst whose end could not
         // go out) stays keyed: CAT PTT latches. PTT off is the first thing the radio is owed.

@@ -62,8 +62,8 @@ public:
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
     // IC-9100 and IC-910 get Velmora's own drivers, a model to which the transceiver catalogue
-    // gives a Hamlib number gets THamlib. An unknown model shows its message and throws
-    // SilentAbort; a driver that fails to open is deleted at once.
+    // gives a Hamlib number gets THamlib. An unknown model throws Error, a driver that fails to
+    // open its RadioOpenError; a driver that fails to open is deleted at once.
     TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;

@@ -43,8 +43,8 @@ public:
     explicit TCustomTransceiver(QObject* AOwner);
     ~TCustomTransceiver() override;
 
-    // Opens the serial link. On failure shows "Comm Port ---- Open ERROR " and throws
-    // SilentAbort, abandoning the caller's operation.
+    // Opens the serial link. On failure throws RadioOpenError "Comm Port ---- Open ERROR ",
+    // abandoning the caller's operation; the caller shows it.
     virtual void Open();
     virtual void Close();
     // Discards both buffers of the serial link.

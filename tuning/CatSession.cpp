@@ -36,6 +36,17 @@ void Send(TSatTransceiver& pair, const RadioCommand& command) {
     }
 }
 
+// The open error's box has its own button.
+bool OpenError(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RadioOpenError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool IsUplink(const RadioCommand& command) {
     return command.What == RadioCommand::UplinkFreq || command.What == RadioCommand::UplinkMode ||
            command.What == RadioCommand::UplinkTone;
@@ -87,7 +98,7 @@ void CatSession::SayOutcome(const RadioWorker::Outcome& outcome, const std::vect
             continue;
         // Entered before a box, whose message loop may bring the same failure again.
         if (FLedger.Failed(side, text))
-            Say(text, MsgIcon::Error, MsgButton::Ok, where);
+            Say(text, MsgIcon::Error, OpenError(failure) ? MsgButton::Yes : MsgButton::Ok, where);
     }
 }
 
