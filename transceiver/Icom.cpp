@@ -286,11 +286,8 @@ void TIcom::SendTone(Band band, double Tone) {
     if (std::find(std::begin(kTones), std::end(kTones), tenths) == std::end(kTones)) {
         // Rather no tone than the one left over from the last satellite.
         Exchange(kToneEncoder, QByteArray(1, '\x00'));
-        if (Tone == FReportedTone)
-            return;
-        FReportedTone = Tone;
-        throw Error(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
-                        .arg(RadioName(), FormatTone(Tone)));
+        ReportMissingTone(RadioName(), Tone);
+        return;
     }
     // The tone first, so the encoder never starts on the previous one.
     Exchange(kToneFrequency, EncodeTone(tenths));
