@@ -329,14 +329,10 @@ void TIcom::SetSubTone(double Tone) {
 }
 
 void TIcom::SetPtt(TPtt Ptt) {
-    // A command that fails or gets no answer may still have reached the radio; the radio is
-    // known to be unkeyed only when it has answered the PTT off.
-    if (Ptt == ttPttOn)
-        FMayBeKeyed = true;
-    const bool answered =
-        Exchange(kTransmit, QByteArray(1, Ptt == ttPttOn ? '\x01' : '\x00')).has_value();
-    if (Ptt == ttPttOff && answered)
-        FMayBeKeyed = false;
+    // Taken when the radio has answered it.
+    SendPttKeeping(Ptt, [&] {
+        return Exchange(kTransmit, QByteArray(1, Ptt == ttPttOn ? '\x01' : '\x00')).has_value();
+    });
 }
 
 void TIcom::SetSatelliteMode(TSatelliteMode SatelliteMode) {
