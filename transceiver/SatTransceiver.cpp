@@ -82,7 +82,6 @@ void TSatTransceiver::Open() {
         Close();
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
-    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     FMainTrcv = CreateTransceiver(FMainTransceiver, QStringLiteral("Transceiver 1"));
     FMainTransceiver->Enable = true;
     FMainTrcv->SetSatelliteMode(tsSatellite);
@@ -140,7 +139,6 @@ void TSatTransceiver::Close() {
     FActive = false;
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
-    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -261,14 +259,8 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
 // Freq 0 and no Mode.
 
 bool TSatTransceiver::Tunable(TTransceiver* driver, uint32_t Freq, bool uplink) {
-    bool& said = uplink ? FUplinkRangeSaid : FDownlinkRangeSaid;
-    if (!driver || (uplink ? driver->CanTransmit(Freq) : driver->CanReceive(Freq))) {
-        said = false;
+    if (!driver || (uplink ? driver->CanTransmit(Freq) : driver->CanReceive(Freq)))
         return true;
-    }
-    if (said)
-        return false;
-    said = true;
     throw RadioNotice(
         uplink ? QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it that "
                                 "uplink; the downlink goes on being tuned.")

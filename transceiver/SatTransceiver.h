@@ -96,8 +96,8 @@ private:
                   TOwed owed = kNotOwed);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
     // Whether the side's radio can take the frequency (the uplink's transmit, the downlink's
-    // receive ranges). One it cannot is not sent and is said once (RadioNotice) until the side
-    // is asked for one it can take.
+    // receive ranges). One it cannot is not sent: a RadioNotice each time (the CAT session says
+    // it once, until the side goes through an exchange again).
     bool Tunable(TTransceiver* driver, uint32_t Freq, bool uplink);
     // Closes one driver; a transmitter left keyed that cannot be unkeyed is said.
     void Release(TTransceiver* driver, std::exception_ptr& failure);
@@ -113,6 +113,4 @@ private:
     TSatTransceiverSub* FSubTransceiver = nullptr;
     TPortLoss FMainLoss;
     TPortLoss FSubLoss;
-    bool FUplinkRangeSaid = false;
-    bool FDownlinkRangeSaid = false;
 };

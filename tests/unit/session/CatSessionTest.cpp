@@ -166,6 +166,31 @@ TEST_F(CatSessionTest, CatOffMakesWhatTheRadioStillAnswersLate) {
     EXPECT_FALSE(Session.DopplerApplied());
 }
 
+// The pair raises a frequency the radio cannot take at each attempt; the operator is told once,
+// and again once the side has taken a frequency since.
+TEST_F(CatSessionTest, AFrequencyTheRadioCannotTakeIsSaidOncePerSide) {
+    SwitchOn();
+    QSignalSpy notices(&Session, &CatSession::Notice);
+    const auto setUplink = [this](int64_t hz) {
+        Session.SetUpLinkFreq(hz);
+        Session.WaitForRadios();
+    };
+    const QString said = QStringLiteral("Transceiver 1 (FT-847 on %1) cannot transmit on 1267.350 "
+                                        "MHz, so Velmora does not send it "
+                                        "that uplink; the downlink goes on being tuned.")
+                             .arg(Radio.Path());
+    setUplink(1267350000);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(0).toString(), said);
+    setUplink(1267350010);
+    EXPECT_EQ(notices.count(), 1);
+    setUplink(145950000);
+    EXPECT_EQ(notices.count(), 1);
+    setUplink(1267350000);
+    ASSERT_EQ(notices.count(), 2);
+    EXPECT_EQ(notices.at(1).at(0).toString(), said);
+}
+
 // One tick in each stage: what it reads and what it sets, as the window's tick tests have it.
 TEST_F(CatSessionTest, EachStageReadsOneRadioAndTunesTheOther) {
     const QString ReadSatRx = QStringLiteral("00 00 00 00 13");
