@@ -74,7 +74,7 @@ std::vector<double> Ticks(const QString& model, const QString& port, int count) 
     LookUpHamlibModel(holder);
     try {
         pair.Open();
-    } catch (const SilentAbort&) {
+    } catch (const Error&) {
     }
     if (!pair.Active()) {
         std::fprintf(stderr, "bench_hamlib: %s did not open: %s\n", qPrintable(model),

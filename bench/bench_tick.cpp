@@ -9,6 +9,7 @@
 #include "Calsat32.h"
 #include "Doppler.h"
 #include "MessageRecorder.h"
+#include "PollLink.h"
 #include "RegionalSettings.h"
 #include "SimulatedRadio.h"
 #include "TempFolder.h"
@@ -99,7 +100,7 @@ std::vector<double> RadioTicks(int count) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         main.WaitForRadios();
     };
-    main.Link()->Timer1Timer();
+    PollLink(*main.Link());
     settle();
     main.findChild<QPushButton*>(QStringLiteral("btnCatOn"))->click();
     settle();

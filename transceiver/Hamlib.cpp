@@ -5,7 +5,6 @@
 #include "HamlibModes.h"
 #include "HamlibNetProbe.h"
 #include "MessageService.h"
-#include "MonotonicClock.h"
 
 #include <QThread>
 
@@ -175,9 +174,8 @@ void THamlib::Open() {
     FSatelliteMode = tsOff;
     FLastReported.clear();
     FReportedTone = 0;
-    FLost = false;
+    FLoss = LinkLoss();
     FLostReported = false;
-    FBackUnsaid = false;
     FUnkeyed = false;
     FMainMode.clear();
     FSubMode.clear();
@@ -191,10 +189,8 @@ void THamlib::Open() {
     }
     if (!failure.isEmpty()) {
         FLastError = failure;
-        ShowMessage(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
-                        .arg(HamlibName(), Port(), failure),
-                    MsgIcon::Error, MsgButton::Yes);
-        throw SilentAbort();
+        throw RadioOpenError(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
+                                 .arg(HamlibName(), Port(), failure));
     }
     ChooseVfos();
     FLastError.clear();
@@ -243,7 +239,7 @@ void THamlib::Close() {
     if (FRig && FRigOpen)
         rig_close(FRig);
     FRigOpen = false;
-    FLost = false;
+    FLoss.EndLoss();
     FActive = false;
 }
 
@@ -255,17 +251,15 @@ void THamlib::MarkLost() {
     if (FRigOpen)
         rig_close(FRig);
     FRigOpen = false;
-    FLost = true;
-    FBackUnsaid = true;
-    FNextReopenMs = MonotonicMs() + kReopenIntervalMs;
+    FLoss.Lose();
 }
 
 bool THamlib::Reachable() {
     if (!FActive)
         return false;
-    if (!FLost)
+    if (!FLoss.Lost())
         return true;
-    if (MonotonicMs() < FNextReopenMs)
+    if (!FLoss.ReopenDue())
         return false;
     return Reopen();
 }
@@ -275,17 +269,17 @@ bool THamlib::Reopen() {
     if (!failure.isEmpty()) {
         FLastError =
             QStringLiteral("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
-        FNextReopenMs = MonotonicMs() + kReopenIntervalMs;
+        FLoss.WaitToReopen();
         return false;
     }
-    FLost = false;
+    FLoss.EndLoss();
     // A restarted rigctld may serve VFOs differently; a radio switched off and on again has
     // forgotten satellite mode, and a restarted rigctld's radio all of it.
     ChooseVfos();
     try {
         // A transmitter keyed when the radio was lost (an activation burst whose end could not
         // go out) stays keyed: CAT PTT latches. Its PTT off comes before anything else.
-        if (FMayBeKeyed) {
+        if (MayBeKeyed()) {
             // Said with the radio's return, which the PTT off's answer brings.
             FUnkeyed = true;
             try {
@@ -309,44 +303,33 @@ bool THamlib::Reopen() {
     } catch (const RadioNotice&) {
         // Said before the radio was lost.
     }
-    return !FLost;
+    return !FLoss.Lost();
 }
 
 void THamlib::Answered() {
     FLastError.clear();
     FLastReported.clear();
     FLostReported = false;
-    if (!FBackUnsaid)
+    const QString back =
+        FLoss.TakeBack(QStringLiteral("%1 on %2").arg(HamlibName(), Port()), FUnkeyed);
+    if (back.isEmpty())
         return;
-    FBackUnsaid = false;
-    ShowMessage(
-        FUnkeyed
-            ? QStringLiteral("%1 on %2 answers again and its transmitter is unkeyed: "
-                             "tuning goes on.")
-                  .arg(HamlibName(), Port())
-            : QStringLiteral("%1 on %2 answers again: tuning goes on.").arg(HamlibName(), Port()),
-        MsgIcon::Information, MsgButton::Ok);
+    ShowMessage(back, MsgIcon::Information, MsgButton::Ok);
     FUnkeyed = false;
 }
 
 QString THamlib::LostMessage(int result, const char* what) const {
-    const QString keyed =
-        FMayBeKeyed
-            ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
-                             "it is; Velmora unkeys it first when it answers again.")
-            : QString();
-    return QStringLiteral("%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again "
-                          "every %5 s and says when it answers.")
-        .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result))
-        .arg(kReopenIntervalMs / 1000)
-        .arg(keyed);
+    return LinkLoss::LostText(
+        QStringLiteral("%1 on %2").arg(HamlibName(), Port()),
+        QStringLiteral(" (%1 failed: %2)").arg(QLatin1String(what), HamlibMessage(result)),
+        MayBeKeyed());
 }
 
 bool THamlib::ReadyToSend() {
     if (Reachable())
         return true;
     // A loss seen by a status read is reported by the first command that follows it.
-    if (FActive && FLost && !FLostReported) {
+    if (FActive && FLoss.Lost() && !FLostReported) {
         FLostReported = true;
         throw RadioLost(FLostMessage);
     }
@@ -513,12 +496,11 @@ void THamlib::SetPtt(TPtt Ptt) {
 }
 
 void THamlib::SendPtt(TPtt Ptt) {
-    // A command that fails on the way may still have reached the radio.
-    if (Ptt == ttPttOn)
-        FMayBeKeyed = true;
-    const int result = rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF);
-    if (Ptt == ttPttOff && result == RIG_OK)
-        FMayBeKeyed = false;
+    int result = RIG_OK;
+    SendPttKeeping(Ptt, [&] {
+        result = rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF);
+        return result == RIG_OK;
+    });
     Check(result, "switching the transmitter");
 }
 
@@ -549,7 +531,7 @@ void THamlib::SetSatelliteMode(TSatelliteMode SatelliteMode) {
     // Switching satellite mode off is the way out: a lost radio is not reopened for it.
     if (!FActive)
         return;
-    if (FLost && SatelliteMode == tsOff) {
+    if (FLoss.Lost() && SatelliteMode == tsOff) {
         FSatelliteMode = tsOff;
         return;
     }

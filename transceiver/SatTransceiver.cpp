@@ -7,7 +7,6 @@
 #include "Hamlib.h"
 #include "Icom.h"
 #include "MessageService.h"
-#include "MonotonicClock.h"
 
 #include <QScopeGuard>
 #include <memory>
@@ -35,12 +34,9 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
         std::rethrow_exception(holder->HamlibModelFailure);
     if (!driver && holder->HamlibModel)
         driver = std::make_unique<THamlib>(holder->HamlibModel, nullptr);
-    if (!driver) {
-        ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
-                        .arg(caption, holder->Model),
-                    MsgIcon::Error, MsgButton::Ok);
-        throw SilentAbort();
-    }
+    if (!driver)
+        throw Error(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
+                        .arg(caption, holder->Model));
     driver->SetPort(holder->Port);
     driver->SetBaudRate(holder->BaudRate);
     driver->SetStopBit(holder->StopBit);
@@ -64,7 +60,6 @@ void TSatTransceiver::Open() {
         Close();
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
-    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     FMainTrcv = CreateTransceiver(FMainTransceiver, QStringLiteral("Transceiver 1"));
     FMainTransceiver->Enable = true;
     FMainTrcv->SetSatelliteMode(tsSatellite);
@@ -76,7 +71,7 @@ void TSatTransceiver::Open() {
 bool TSatTransceiver::Lost(TTransceiver* driver) {
     if (auto* hamlib = qobject_cast<THamlib*>(driver))
         return hamlib->Lost();
-    return LossOf(driver).Lost;
+    return LossOf(driver).Link.Lost();
 }
 
 void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure) {
@@ -122,7 +117,6 @@ void TSatTransceiver::Close() {
     FActive = false;
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
-    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -143,12 +137,11 @@ QString TSatTransceiver::Describe(TTransceiver* driver) const {
 }
 
 bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
-    if (MonotonicMs() < loss.NextReopenMs)
+    if (!loss.Link.ReopenDue())
         return false;
-    loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
+    loss.Link.WaitToReopen();
     try {
-        // The open error's box belongs to CAT On, not to each attempt.
-        MessageCapture quiet;
+        // The open error belongs to CAT On, not to each attempt.
         driver->Open();
         // A transmitter keyed when the radio was lost (an activation burst whose end could not
         // go out) stays keyed: CAT PTT latches. PTT off is the first thing the radio is owed.
@@ -175,7 +168,7 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
         driver->TCustomTransceiver::Close();
         return false;
     }
-    loss.Lost = false;
+    loss.Link.EndLoss();
     return true;
 }
 
@@ -191,7 +184,7 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
     // This one supersedes what was owed of its kind.
     if (owed != kNotOwed)
         loss.Owed[owed] = nullptr;
-    if (loss.Lost && !Reopen(driver, loss)) {
+    if (loss.Link.Lost() && !Reopen(driver, loss)) {
         if (owed != kNotOwed)
             loss.Owed[owed] = exchange;
         return false;
@@ -201,36 +194,21 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
     } catch (const SerialPortError& e) {
         if (owed != kNotOwed)
             loss.Owed[owed] = exchange;
-        loss.Lost = true;
-        loss.BackUnsaid = true;
+        loss.Link.Lose();
         loss.SatelliteMode = driver->SatelliteMode();
-        loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
         // The base's close releases the port without the driver's closing command, which
         // could not go out.
         driver->TCustomTransceiver::Close();
         if (loss.Reported)
             return false;
         loss.Reported = true;
-        const QString keyed =
-            driver->MayBeKeyed()
-                ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
-                                 "it is; Velmora unkeys it first when it answers again.")
-                : QString();
-        throw RadioLost(QStringLiteral("%1 does not answer: %2.%4 Velmora opens it again every "
-                                       "%3 s and says when it answers.")
-                            .arg(Describe(driver), e.Message())
-                            .arg(kReopenIntervalMs / 1000)
-                            .arg(keyed));
+        throw RadioLost(LinkLoss::LostText(Describe(driver), QStringLiteral(": ") + e.Message(),
+                                           driver->MayBeKeyed()));
     }
-    if (loss.BackUnsaid) {
-        loss.BackUnsaid = false;
+    const QString back = loss.Link.TakeBack(Describe(driver), loss.Unkeyed);
+    if (!back.isEmpty()) {
         loss.Reported = false;
-        ShowMessage(loss.Unkeyed
-                        ? QStringLiteral("%1 answers again and its transmitter is "
-                                         "unkeyed: tuning goes on.")
-                              .arg(Describe(driver))
-                        : QStringLiteral("%1 answers again: tuning goes on.").arg(Describe(driver)),
-                    MsgIcon::Information, MsgButton::Ok);
+        ShowMessage(back, MsgIcon::Information, MsgButton::Ok);
         loss.Unkeyed = false;
     }
     if (loss.OwedFailure)
@@ -251,19 +229,13 @@ const FrequencyConverter& TSatTransceiver::Converter(bool uplink) const {
 
 bool TSatTransceiver::Tunable(TTransceiver* driver, int64_t Freq, bool uplink,
                               uint32_t& RadioFreq) {
-    bool& said = uplink ? FUplinkRangeSaid : FDownlinkRangeSaid;
     const FrequencyConverter& converter = Converter(uplink);
     const int64_t radio = converter.RadioOf(Freq);
     const bool fits = FrequencyConverter::FitsRadio(radio);
     RadioFreq = fits ? uint32_t(radio) : 0;
     if (!driver ||
-        (fits && (uplink ? driver->CanTransmit(RadioFreq) : driver->CanReceive(RadioFreq)))) {
-        said = false;
+        (fits && (uplink ? driver->CanTransmit(RadioFreq) : driver->CanReceive(RadioFreq))))
         return true;
-    }
-    if (said)
-        return false;
-    said = true;
     // The satellite's frequency, and where a converter stands between, the radio's and how it
     // was reached: the setting to check in Option.
     QString what = FreqText(Freq);

@@ -5,6 +5,7 @@
 // to the right radio and channel.
 
 #include "FrequencyConverter.h"
+#include "LinkLoss.h"
 #include "uTransceiver.h"
 
 #include <QObject>
@@ -80,8 +81,9 @@ public:
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
     // IC-9100 and IC-910 get Velmora's own drivers, a model to which the transceiver catalogue
-    // gives a Hamlib number (the holder's HamlibModel) gets THamlib. An unknown model shows its
-    // message and throws SilentAbort; a driver that fails to open is deleted at once.
+    // gives a Hamlib number (the holder's HamlibModel) gets THamlib. An unknown model throws
+    // Error, a driver that fails to open its RadioOpenError; a driver that fails to open is
+    // deleted at once.
     TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;
@@ -95,16 +97,14 @@ private:
     // asked for while it was lost (the PL tone an activation burst's end restores), then the
     // exchange.
     struct TPortLoss {
-        bool Lost = false;
+        LinkLoss Link;
         bool Reported = false;
-        bool BackUnsaid = false;
         bool Unkeyed = false; // PTT off went out at the reopen, not yet said
         // The settings asked for while the radio was lost, or lost with it, latest of each
         // kind (indexed by TOwed): sent again at the reopen after satellite mode. What they
         // raised other than a loss is raised after the exchange that brought the radio back.
         std::function<void(TTransceiver&)> Owed[4];
         std::exception_ptr OwedFailure;
-        int64_t NextReopenMs = 0;
         TSatelliteMode SatelliteMode = tsOff;
     };
     enum TOwed { kNotOwed = -1, kOwedMainMode, kOwedSubMode, kOwedMainTone, kOwedSubTone };
@@ -114,8 +114,9 @@ private:
                   TOwed owed = kNotOwed);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
     // Whether the side's radio can take the frequency (32 bits, and the uplink's transmit, the
-    // downlink's receive ranges), and what the driver is sent for it. One it cannot is not sent
-    // and is said once (RadioNotice) until the side is asked for one it can take.
+    // downlink's receive ranges), and what the driver is sent for it. One it cannot is not
+    // sent: a RadioNotice each time (the CAT session says it once, until the side goes through
+    // an exchange again).
     bool Tunable(TTransceiver* driver, int64_t Freq, bool uplink, uint32_t& RadioFreq);
     // The side's mode for the radio, turned over where its converter inverts.
     QString RadioMode(TTransceiver* driver, const QString& Mode, bool uplink) const;
@@ -133,6 +134,4 @@ private:
     TSatTransceiverSub* FSubTransceiver = nullptr;
     TPortLoss FMainLoss;
     TPortLoss FSubLoss;
-    bool FUplinkRangeSaid = false;
-    bool FDownlinkRangeSaid = false;
 };

@@ -4,6 +4,7 @@
 
 #include "Calsat32.h"
 #include "MessageRecorder.h"
+#include "PollLink.h"
 #include "TempFolder.h"
 #include "TrackingFiles.h"
 
@@ -66,7 +67,7 @@ TEST(TornRegistryRead, EveryAppliedPairIsOneThePublisherWrote) {
     QString last;
     const QDeadlineTimer deadline(120000);
     while (changes < 300 && !deadline.hasExpired()) {
-        link.Timer1Timer();
+        PollLink(link);
         ++polls;
         const QString satellite = link.Satellite();
         const double rate = link.RangeRate();

@@ -99,7 +99,8 @@ TEST_F(ConverterPairTest, MixingFromAboveTurnsTheDialAndTheSidebandOver) {
     EXPECT_EQ(radio.TakeCommands(1), QStringList{"01 00 00 00 17"});
 }
 
-TEST_F(ConverterPairTest, AFrequencyThatDoesNotFitAfterConversionIsNotSentAndSaidOnce) {
+TEST_F(ConverterPairTest,
+       AFrequencyThatDoesNotFitAfterConversionIsNotSentAndIsRaisedAtEachAttempt) {
     pair.MainTransceiver()->TxConverter = FrequencyConverter(2256000000, Below);
     const struct {
         const char* what;
@@ -136,8 +137,9 @@ TEST_F(ConverterPairTest, AFrequencyThatDoesNotFitAfterConversionIsNotSentAndSai
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
         EXPECT_TRUE(said.startsWith(QLatin1String("Transceiver 1 (FT-847 on ")))
             << said.toStdString();
-        // Said once; the other side goes on being tuned meanwhile.
-        EXPECT_EQ(Notice([&] { pair.SetDownlinkFreq(c.satellite); }), QString());
+        // Raised at each attempt (the CAT session's ledger says it once) and still not sent;
+        // the other side goes on being tuned meanwhile.
+        EXPECT_EQ(Notice([&] { pair.SetDownlinkFreq(c.satellite); }), said);
         EXPECT_EQ(Notice([&] { pair.SetUplinkFreq(2400250000); }), QString());
         EXPECT_EQ(radio.TakeCommands(1), QStringList{"14 42 50 00 21"});
         // A frequency that fits again is sent, and the next misfit is said again.
