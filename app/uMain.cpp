@@ -111,6 +111,8 @@ TMain::TMain(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TMain>()),
       FTrackingAge(QDateTime::currentMSecsSinceEpoch()) {
     ui->setupUi(this);
+    Session = new CatSession(this);
+    ConnectSession();
 
     // What Designer cannot say: title-bar buttons, the pixel font, ids, timers, the QSO box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -143,13 +145,8 @@ TMain::TMain(QWidget* parent)
     ui->edtQso->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->edtQso->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhUppercaseOnly);
 
-    tmrClock = new QTimer(this);
-    tmrClock->setObjectName(QStringLiteral("tmrClock"));
-    tmrClock->setInterval(500);
-    tmrActivate = new QTimer(this);
-    tmrActivate->setObjectName(QStringLiteral("tmrActivate"));
-    tmrActivate->setInterval(2200);
-    tmrActivate->setSingleShot(true);
+    tmrClock = Session->Clock();
+    tmrActivate = Session->ActivationTimer();
 
     ConnectControls();
     // Key preview: the window sees every key of its controls before they do.
@@ -226,7 +223,6 @@ void TMain::FormCreate() {
     // Each of these runs even when one before it failed, so that a broken catalogue does not
     // leave the window without its transceivers or its log.
     Guarded([&] { CreateTrackingLink(); });
-    Guarded([&] { CreateTransceivers(); });
     Guarded([&] { PrepareLog(); });
     Guarded([&] { CreateHub(); });
     Guarded([&] { FRadiosInSettings = RadiosInSettings(); });
@@ -385,9 +381,9 @@ void TMain::mnuExitClick() {
 void TMain::mnuOptionClick() {
     // The ticks wait while the dialog is open and the radios stay open; CAT that was on comes
     // back on when it closes (uMainCat.cpp), and the switch shows off until then.
-    const bool catWasOn = Engine.Running();
-    const bool tuning = catWasOn && bPairOpened && tmrClock->isActive();
-    const uint64_t session = FCatSession;
+    const bool catWasOn = Engine().Running();
+    const bool tuning = catWasOn && Session->PairOpened() && tmrClock->isActive();
+    const uint64_t session = Session->Number();
     const QString satellite = FSatellite;
     FAutomaticDuringOptions.clear();
     SetRunning(false);
@@ -428,7 +424,7 @@ void TMain::mnuTrackingClick() {
                 [this](const QString& notice) { SayNotice(notice, MsgIcon::Information); });
         connect(TrackingWindow, &TTrackingWindow::AutomaticSwitched, this,
                 [this](const QString& satellite) {
-                    FCatOnForSatellite = Engine.Running() ? satellite : QString();
+                    FCatOnForSatellite = Engine().Running() ? satellite : QString();
                     // Option is open: CAT comes back on for it once the dialog closes.
                     if (bOptionsPaused)
                         FAutomaticDuringOptions = satellite;

@@ -1,23 +1,22 @@
 #pragma once
 // TMain: the main window and everything that lives in it. One class, split by concern:
 //   uMain.cpp          window, creation and closing, keyboard, menu
-//   uMainTuning.cpp    the tuning engine's glue: write accessors and the clock tick feed
-//                      TuningEngine; its effects are shown here and sent by the RadioWorker
-//   uMainCat.cpp       transceiver connection control: CAT on/off, Activate burst, the radio
-//                      thread's life
+//   uMainTuning.cpp    what the CAT session shows: the display fields it changed, its notices
+//                      and boxes; the write accessors and the clock tick are calls on it
+//   uMainCat.cpp       the CAT and Activate switches over the session, the transceivers'
+//                      settings, and CAT back on after Option
 //   uMainSelection.cpp satellite, stage and mode selection, loop test, per-satellite memory
 //   uMainLog.cpp       the daily contact log, and each contact as a record of velmora.adi
 //   uMainShare.cpp     the station's hub: what other programs read of the radios
 //   uMainNotices.cpp   the notice line and the status line under the window's controls
 
+#include "CatSession.h"
 #include "MessageService.h"
-#include "RadioWorker.h"
 #include "StatusLine.h"
 #include "TrackingAge.h"
 #include "TuningEngine.h"
 
 #include <QColor>
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -38,6 +37,7 @@ class TCalsat32;
 class TSatTransceiver;
 class TSatTransceiverSub;
 class TTrackingWindow;
+class TrackingLinkSource;
 class THelpWindow;
 struct SatelliteContact;
 
@@ -51,46 +51,43 @@ public:
     explicit TMain(QWidget* parent = nullptr);
     ~TMain() override;
 
-    // --- Tuning engine (uMainTuning.cpp): glue that feeds TuningEngine and renders it ------
-    TStage Stage() const { return Engine.Stage(); }
-    bool Running() const { return Engine.Running(); }
+    // --- Tuning (uMainTuning.cpp): glue over the CAT session, which renders what it shows ---
+    TStage Stage() const { return Engine().Stage(); }
+    bool Running() const { return Engine().Running(); }
     void SetRunning(bool Value);
 
-    int64_t BeaconFreq() const { return Engine.BeaconFreq(); }
+    int64_t BeaconFreq() const { return Engine().BeaconFreq(); }
     void SetBeaconFreq(int64_t Value);
-    QString BeaconMode() const { return Engine.BeaconMode(); }
+    QString BeaconMode() const { return Engine().BeaconMode(); }
     void SetBeaconMode(const QString& Value);
-    int64_t UpLinkFreq() const { return Engine.UpLinkFreq(); }
+    int64_t UpLinkFreq() const { return Engine().UpLinkFreq(); }
     void SetUpLinkFreq(int64_t Value);
-    int64_t DownlinkFreq() const { return Engine.DownlinkFreq(); }
+    int64_t DownlinkFreq() const { return Engine().DownlinkFreq(); }
     void SetDownlinkFreq(int64_t Value);
-    QString UplinkMode() const { return Engine.UplinkMode(); }
+    QString UplinkMode() const { return Engine().UplinkMode(); }
     void SetUplinkMode(const QString& Value);
-    QString DownlinkMode() const { return Engine.DownlinkMode(); }
+    QString DownlinkMode() const { return Engine().DownlinkMode(); }
     void SetDownlinkMode(const QString& Value);
-    int32_t Adjust() const { return Engine.Adjust(); }
+    int32_t Adjust() const { return Engine().Adjust(); }
     void SetAdjust(int32_t Value);
-    double PlTone() const { return Engine.PlTone(); }
+    double PlTone() const { return Engine().PlTone(); }
     void SetPlTone(double Value);
-    double ActivateTone() const { return Engine.ActivateTone(); }
+    double ActivateTone() const { return Engine().ActivateTone(); }
     void SetActivateTone(double Value);
-    int64_t ScaleFreq() const { return Engine.ScaleFreq(); }
+    int64_t ScaleFreq() const { return Engine().ScaleFreq(); }
     void SetScaleFreq(int64_t Value);
 
-    int64_t UplinkCenterFreq() const { return Engine.UplinkCenterFreq(); }
-    int64_t DownLinkCenterFreq() const { return Engine.DownLinkCenterFreq(); }
-    int64_t HeteroFreq() const { return Engine.HeteroFreq(); }
-    int64_t SatelliteFreq1() const { return Engine.SatelliteFreq1(); }
-    int64_t SatelliteFreq2() const { return Engine.SatelliteFreq2(); }
-    const TuningEngine& Tuning() const { return Engine; }
+    int64_t UplinkCenterFreq() const { return Engine().UplinkCenterFreq(); }
+    int64_t DownLinkCenterFreq() const { return Engine().DownLinkCenterFreq(); }
+    int64_t HeteroFreq() const { return Engine().HeteroFreq(); }
+    int64_t SatelliteFreq1() const { return Engine().SatelliteFreq1(); }
+    int64_t SatelliteFreq2() const { return Engine().SatelliteFreq2(); }
 
     int32_t CalcDoppler(uint32_t f) const;
     void SetScaleRange(int64_t edge1, int64_t edge2);
     // One tick that returns when its exchanges with the radios are done, after those of a
     // tick still in flight.
     void ClockTick();
-    // A tick is waiting for a radio; the clock's next tick waits for it.
-    bool TickInProgress() const { return bTickInProgress; }
 
     // --- Connection control (uMainCat.cpp) ----------------------------------------------
     // `readSettings`: the transceivers' settings are read from the settings file first (CAT
@@ -101,7 +98,7 @@ public:
     void ReadTransceiver(TSatTransceiverSub* Holder, const QString& Number);
     // "/Options" "LookAhead": carry the range rate forward to when each frame reaches the radio.
     void ReadLookAhead();
-    bool ActivateOn() const { return bActivate; }
+    bool ActivateOn() const { return Session->Activating(); }
 
     // --- Selection (uMainSelection.cpp) -------------------------------------------------
     void ChangeSatellite(const QString& Satellite);
@@ -140,7 +137,7 @@ public:
     // including the exchanges those outcomes queue in turn (a tick's frames after its reading).
     void WaitForRadios();
     // The pair is being opened or closed: the CAT switch waits for it.
-    bool CatBusy() const { return FCatJobs > 0; }
+    bool CatBusy() const { return Session->Busy(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -161,28 +158,14 @@ private:
     void btnBeaconClick(int tag);
     void cmbModeChange(const QString& text);
 
-    // Tuning engine glue (uMainTuning.cpp)
-    // Shows what the engine changed and queues its commands with the radios.
-    void Render(const TuningEffects& effects);
+    // Rendering (uMainTuning.cpp)
+    const TuningEngine& Engine() const { return Session->Engine(); }
+    // The session's signals, rendered.
+    void ConnectSession();
     void ShowFields(const TuningEffects& effects);
-    void ShowNotice(const TuningEffects& effects);
-    // Where an exchange's messages and failures are said: on the notice line while tuning
-    // goes on, or in boxes (the open's and the close's, which the CAT switch waits for).
-    enum class SaidIn { NoticeLine, Boxes };
-    void SendToRadios(const std::vector<RadioCommand>& commands);
-    // One step per command, and the side each works on.
-    static RadioWorker::Steps CommandSteps(const std::vector<RadioCommand>& commands,
-                                           std::vector<int>& sides);
-    // The tick in three turns: the reading queued, the arithmetic on its answer with the
-    // frames queued, and the end when they are out. One tick at most is in flight.
-    void BeginTick();
-    void FinishTick(uint64_t session, const RadioReading& reading);
-    void EndTick(uint64_t session);
-    // Shows what an exchange with the radios asked to show and what it raised. `sides` gives
-    // the side (RadioSide) each step worked on. A side that fails is said once, and again
-    // only after it has since gone through an exchange.
-    void ShowRadioOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides,
-                          SaidIn where = SaidIn::NoticeLine);
+    // A box the session asks for (the open's and the close's).
+    void ShowBox(const QString& text, MsgIcon icon, MsgButton button);
+    void ShowSwitch(bool on);
     QString ShownFreq(int64_t value) const;
 
     // Connection control (uMainCat.cpp)
@@ -190,17 +173,12 @@ private:
     void btnActivateClick();
     void tmrActivateTimer();
     void tmrClockTimer();
-    void CreateTransceivers();
     void ReleaseTransceivers();
-    // The open queued by StartCat has ended; `session` is the connection it was for, `radios`
-    // what it opened (CatRadios).
-    void CatOpened(uint64_t session, const RadioWorker::Outcome& outcome, const QString& radios);
-    void CatClosed(const RadioWorker::Outcome& outcome);
+    // The open queued by StartCat has ended (CatSession::Opened).
+    void CatOpened(bool current, bool opened, const QString& radios);
     // The CAT switch is enabled when the selection allows it and no open or close is under way.
     void SetCatAllowed(bool allowed);
     void UpdateCatButton();
-    // Runs the message loop until no open or close is under way.
-    void WaitWhileCatBusy();
     // After Option closed, CAT that was on comes back on: `tuning` it was ticking on open
     // radios, `session` and `satellite` those of then, `accepted` OK was pressed and `changed`
     // the transceivers' settings read then differ from the open ones'.
@@ -210,9 +188,6 @@ private:
     QStringList HeldTransceiverSettings() const;
     // What the next CAT On drives, from the settings file (CatRadios).
     QString RadiosInSettings() const;
-    // Runs a job with the pair now, waiting for any exchange in progress; its messages are
-    // shown (on the notice line while CAT is on) and its failure raised here.
-    void RunOnRadios(const std::function<void(TSatTransceiver&)>& job);
 
     // Selection (uMainSelection.cpp)
     void CreateTrackingLink();
@@ -250,14 +225,19 @@ private:
     SatelliteContact TunedContact(const QString& text, const QDateTime& when) const;
 
     std::unique_ptr<Ui::TMain> ui;
-    // Message-loop timers; children of the window named "tmrClock" and "tmrActivate".
-    QTimer* tmrClock = nullptr;    // 500 ms, the tuning tick
-    QTimer* tmrActivate = nullptr; // 2200 ms, single shot, ends an activation-tone burst
-    bool bClosed = false;          // the closing steps have run; a later close repeats none
+    // The CAT session: the engine, the radio thread, the tick. Its timers are the window's
+    // "tmrClock" (500 ms, the tuning tick) and "tmrActivate" (2200 ms, single shot, ends an
+    // activation-tone burst).
+    CatSession* Session = nullptr;
+    QTimer* tmrClock = nullptr;
+    QTimer* tmrActivate = nullptr;
+    bool bClosed = false; // the closing steps have run; a later close repeats none
     // Centred before it was shown: centred again by its outer size once it is framed.
     bool bCentreWhenFramed = false;
 
     TCalsat32* Calsat32 = nullptr;
+    // The tracking link as the session reads it.
+    std::unique_ptr<TrackingLinkSource> FTuningSource;
     ListeningNotice* Notice = nullptr;
     NoticeLine* FNoticeLine = nullptr;
     // Started with the window: values written before it are an earlier run's.
@@ -272,14 +252,7 @@ private:
     QString FCatOnForSatellite;
     QColor EditColor;
 
-    TuningEngine Engine;
-    RadioWorker* Radios = nullptr;
-    // Each CAT on and off starts a new session: what a radio answers to an older one is late.
-    uint64_t FCatSession = 0;
-    // The session whose tick last computed the Doppler corrections, for the status line.
-    uint64_t FDopplerSession = 0;
-    // What the open pair drives, and what the next CAT On would (CatRadios).
-    QString FRadiosOpen;
+    // What the next CAT On would drive (CatRadios).
     QString FRadiosInSettings;
     // Option is open while CAT was on: the switch shows off, ticks wait.
     bool bOptionsPaused = false;
@@ -287,25 +260,8 @@ private:
     bool bCatBackAfterOptions = false;
     // The satellite Automatic switched to while Option was open.
     QString FAutomaticDuringOptions;
-    bool bTickInProgress = false;
-    bool bTickPending = false;
-    // Opens and closes of the pair queued and not yet ended.
-    int FCatJobs = 0;
-    // An open has been queued since the last close: the pair may hold open radios.
-    bool bPairOpened = false;
     // The selection allows CAT on (a usable satellite, or none yet).
     bool bCatAllowed = true;
-    // The side of a contact an exchange with the radios works on.
-    enum RadioSide { NoSide = 0, UplinkSide = 1, DownlinkSide = 2 };
-    // Failures said since CAT on, each with the sides (RadioSide bits) still failing with it,
-    // and the sides whose last exchange failed.
-    QHash<QString, int> FReportedFailures;
-    int FFailingSides = NoSide;
-    // How long after a tick's arithmetic its frames have reached the radios, last seen (ms).
-    int64_t FSendDelayMs = 0;
-
-    // Connection control
-    bool bActivate = false;
 
     // Selection
     QString FSatellite;

@@ -50,8 +50,8 @@ void TMain::WriteLog() {
     const QDateTime now = QDateTime::currentDateTime();
     const RegionalSettings& regional = RegionalSettings::Current();
     const QString stamp = LogTimeStamp(now, regional.DateSeparator, regional.TimeSeparator);
-    LogFile << BuildLogLine(stamp, text, FSatellite, Engine.UplinkCenterFreq(),
-                            Engine.DownLinkCenterFreq(), Engine.UplinkMode());
+    LogFile << BuildLogLine(stamp, text, FSatellite, Engine().UplinkCenterFreq(),
+                            Engine().DownLinkCenterFreq(), Engine().UplinkMode());
     const ContactText parsed = ParseContactText(text);
     FAdifPending += AdifRecordBytes(AdifFieldsOf(TunedContact(text, now), parsed));
     ui->edtQso->clear();
@@ -77,9 +77,10 @@ SatelliteContact TMain::TunedContact(const QString& text, const QDateTime& when)
     contact.Satellite = FSatellite;
     // What the radios are tuned to while CAT runs (the uplink the operator transmits on); the
     // transponder's centres when there is no CAT connection to know it from.
-    contact.UplinkHz = Engine.Running() ? Engine.UpLinkFreq() : Engine.UplinkCenterFreq();
-    contact.DownlinkHz = Engine.Running() ? Engine.DownlinkFreq() : Engine.DownLinkCenterFreq();
-    contact.UplinkMode = Engine.UplinkMode();
+    contact.UplinkHz = Engine().Running() ? Engine().UpLinkFreq() : Engine().UplinkCenterFreq();
+    contact.DownlinkHz =
+        Engine().Running() ? Engine().DownlinkFreq() : Engine().DownLinkCenterFreq();
+    contact.UplinkMode = Engine().UplinkMode();
     // Read at each contact, so that a station saved meanwhile (Tracking window, the terminal
     // tracker) counts; a settings file that does not read only leaves the field out.
     try {

@@ -54,7 +54,7 @@ void TMain::ShowTrackingAge() {
     const int64_t now = QDateTime::currentMSecsSinceEpoch();
     const bool read = Calsat32->ValuesRead();
     const int64_t written = Calsat32->WrittenAt();
-    const QString notice = FTrackingAge.Update(read, written, now, Engine.Running());
+    const QString notice = FTrackingAge.Update(read, written, now, Engine().Running());
     if (!notice.isEmpty())
         SayNotice(notice,
                   TrackingAge::IsStale(written, now) ? MsgIcon::Warning : MsgIcon::Information);
@@ -94,21 +94,22 @@ void TMain::ShowStatus() {
 
     if (bOptionsPaused)
         facts.Cat = CatState::PausedOptions;
-    else if (FCatJobs > 0)
-        facts.Cat = Engine.Running() ? CatState::Opening : CatState::Closing;
-    else if (Engine.Running())
+    else if (Session->Busy())
+        facts.Cat = Engine().Running() ? CatState::Opening : CatState::Closing;
+    else if (Engine().Running())
         facts.Cat = tmrClock->isActive() ? CatState::On : CatState::NotTuning;
-    facts.HasPlan = Engine.HasPlan();
-    facts.Stage = Engine.Stage();
+    facts.HasPlan = Engine().HasPlan();
+    facts.Stage = Engine().Stage();
     // The corrections the last tick applied, as the engine computed them: the uplink is sent
     // at the satellite's frequency + D, the downlink heard at it - D.
-    if (FDopplerSession == FCatSession && Engine.Running()) {
-        facts.RxCorrectionHz = -int64_t(Engine.DownlinkDoppler());
-        if (Engine.Stage() != TStage::tsBeacon)
-            facts.TxCorrectionHz = int64_t(Engine.UplinkDoppler());
+    if (Session->DopplerApplied()) {
+        facts.RxCorrectionHz = -int64_t(Engine().DownlinkDoppler());
+        if (Engine().Stage() != TStage::tsBeacon)
+            facts.TxCorrectionHz = int64_t(Engine().UplinkDoppler());
     }
     const bool opened = facts.Cat == CatState::On || facts.Cat == CatState::PausedOptions;
-    facts.Radios = opened && !FRadiosOpen.isEmpty() ? FRadiosOpen : FRadiosInSettings;
+    facts.Radios =
+        opened && !Session->RadiosOpen().isEmpty() ? Session->RadiosOpen() : FRadiosInSettings;
 
     FNoticeLine->SetStatus(ComposeStatus(facts), TrackingAge::IsStale(written, now));
     ui->shpCatLamp->SetState(facts.Cat);

@@ -13,6 +13,7 @@
 #include "ModeText.h"
 #include "SatnogsPlanSource.h"
 #include "TrackingKey.h"
+#include "TuningSource.h"
 #include "XMLInifile.h"
 
 #include <QGuiApplication>
@@ -86,6 +87,8 @@ TStage StageFromNumber(int32_t number) {
 
 void TMain::CreateTrackingLink() {
     Calsat32 = new TCalsat32(this);
+    FTuningSource = std::make_unique<TrackingLinkSource>(*Calsat32);
+    Session->SetSource(FTuningSource.get());
     // Satellites beyond Satellite.xml, from SatNOGS DB's files that an update downloaded.
     Calsat32->SetPlanSource(std::make_unique<SatnogsPlanSource>(ElementFolderOfThisProgram()));
     // Both events run inside the link's poll: an error must be reported here and not abandon
@@ -114,6 +117,8 @@ void TMain::ReleaseTrackingLink() {
     Notice = nullptr;
     if (!Calsat32)
         return;
+    Session->SetSource(nullptr);
+    FTuningSource.reset();
     Calsat32->Close();
     delete Calsat32;
     Calsat32 = nullptr;
@@ -146,7 +151,6 @@ void TMain::ChangeSatellite(const QString& Satellite) {
     FSatellite = Satellite;
     ui->grpSatellite->setTitle(Satellite);
 
-    const TBeacon& beacon = Calsat32->Beacon();
     const TTransPonder& plan = Calsat32->Transponder();
     {
         const QSignalBlocker quiet(ui->cmbMode);
@@ -156,8 +160,9 @@ void TMain::ChangeSatellite(const QString& Satellite) {
         ui->cmbMode->setCurrentIndex(-1);
     }
 
-    // Beacon, centres, translation constant, scale range and tones (CAT is off by now).
-    Render(Engine.ApplyPlan(beacon, plan));
+    // Beacon, centres, translation constant, scale range and tones (CAT is off by now), as the
+    // session reads them from the link.
+    Session->ApplyPlan();
 
     // Restoring the stored stage and mode must not write them straight back.
     // An empty name (the tracking program follows nothing) has no section of its own.
@@ -181,7 +186,7 @@ void TMain::ChangeSatellite(const QString& Satellite) {
     // Automatic's switch: as if the operator pressed CAT On for the new satellite.
     const QString catOnFor = std::exchange(FCatOnForSatellite, QString());
     // The close just queued runs first on the radio thread; the open follows it.
-    if (!catOnFor.isEmpty() && catOnFor == FSatellite && !Engine.Running() && bCatAllowed)
+    if (!catOnFor.isEmpty() && catOnFor == FSatellite && !Engine().Running() && bCatAllowed)
         btnCatOnClick();
 }
 
@@ -189,10 +194,7 @@ void TMain::ErrorSatellite(QObject* Sender, const QString& Satellite, int Error)
     Q_UNUSED(Sender);
     // The pair stays open; the next satellite change closes it. An open still under way, or
     // a tick, finds its connection gone and starts nothing.
-    ++FCatSession;
-    bTickInProgress = false;
-    bTickPending = false;
-    SetRunning(false);
+    Session->Abandon();
     ui->grpSatellite->setTitle(Satellite);
     for (QWidget* button :
          {static_cast<QWidget*>(ui->btnBeacon), static_cast<QWidget*>(ui->btnUplink),
@@ -235,7 +237,7 @@ void TMain::SetStage(TStage Value) {
         ui->btnLoopTest->setEnabled(false);
         stage = TStage::tsSatellite;
     }
-    Engine.SetStage(stage);
+    Session->SetStage(stage);
 
     // What each stage shows. The box the operator tunes is marked with the window's edit
     // colour; the mode box too, where the chosen mode is what the radios use.
@@ -258,7 +260,7 @@ void TMain::SetStage(TStage Value) {
         {&Ui::TMain::btnSatellite, "Uplink",   "Downlink", &TuningEngine::UpLinkFreq, &TuningEngine::DownlinkFreq, false, false, false},  // tsSatellite
     };
     // clang-format on
-    const StageDisplay& display = displays[Engine.Stage()];
+    const StageDisplay& display = displays[Engine().Stage()];
     const QColor normal = NormalBaseColor();
     ((*ui).*display.Button)->setChecked(true);
     ui->lblFreq1->setText(QLatin1String(display.Label1));
@@ -266,16 +268,16 @@ void TMain::SetStage(TStage Value) {
     SetBaseColor(ui->edtFreq1, display.Freq1Marked ? EditColor : normal);
     SetBaseColor(ui->edtFreq2, normal);
     SetBaseColor(ui->cmbMode, display.ModeMarked ? EditColor : normal);
-    ui->edtFreq1->setText(ShownFreq((Engine.*display.Freq1)()));
-    ui->edtFreq2->setText(ShownFreq((Engine.*display.Freq2)()));
+    ui->edtFreq1->setText(ShownFreq((Engine().*display.Freq1)()));
+    ui->edtFreq2->setText(ShownFreq((Engine().*display.Freq2)()));
     {
         const QSignalBlocker quiet(ui->cmbMode);
-        ui->cmbMode->setEditText(display.BeaconMode ? Engine.BeaconMode() : FMode);
+        ui->cmbMode->setEditText(display.BeaconMode ? Engine().BeaconMode() : FMode);
     }
 
     if (!FLastSatellite.isEmpty())
         WriteSectionInteger(XmlIniFile, SatelliteSection(), QStringLiteral("LastStage"),
-                            static_cast<int32_t>(Engine.Stage()));
+                            static_cast<int32_t>(Engine().Stage()));
 }
 
 // --- Mode -----------------------------------------------------------------------------------
@@ -343,11 +345,11 @@ void TMain::btnLoopTestClick() {
     else
         ui->btnLoopTest->setChecked(true);
     bLoopTest = ui->btnLoopTest->isChecked();
-    Engine.SetLoopTest(bLoopTest);
+    Session->SetLoopTest(bLoopTest);
     if (bLoopTest)
         return;
     // Before any satellite has been applied a measurement belongs to nothing.
     if (FLastSatellite.isEmpty() || FModeX.isEmpty())
         return;
-    WriteSectionInteger(XmlIniFile, SatelliteSection(), FModeX, Engine.Adjust());
+    WriteSectionInteger(XmlIniFile, SatelliteSection(), FModeX, Engine().Adjust());
 }

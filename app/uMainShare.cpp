@@ -42,14 +42,14 @@ void TMain::ShareState() {
     StationState state;
     state.Satellite = FSatellite;
     // Before any satellite nothing is tuned.
-    if (Engine.HasPlan()) {
-        state.UplinkHz = Engine.UpLinkFreq();
-        state.DownlinkHz = Engine.DownlinkFreq();
+    if (Engine().HasPlan()) {
+        state.UplinkHz = Engine().UpLinkFreq();
+        state.DownlinkHz = Engine().DownlinkFreq();
     }
-    state.UplinkMode = Engine.UplinkMode();
-    state.DownlinkMode = Engine.DownlinkMode();
+    state.UplinkMode = Engine().UplinkMode();
+    state.DownlinkMode = Engine().DownlinkMode();
     // Velmora keys the transmitter only for an activation-tone burst.
-    state.Ptt = bActivate;
-    state.CatOn = Engine.Running();
+    state.Ptt = Session->Activating();
+    state.CatOn = Engine().Running();
     Hub->Update(state);
 }

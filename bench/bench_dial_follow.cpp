@@ -21,6 +21,7 @@
 
 #include "FlyBy.h"
 #include "MessageRecorder.h"
+#include "PollLink.h"
 #include "RegionalSettings.h"
 #include "Rigctld.h"
 #include "SimulatedRadio.h"
@@ -346,7 +347,7 @@ std::unique_ptr<TMain> StartFollowing(const TempFolder& folder, Station& station
     Publish(folder, 1000 * FlyByRangeRate(ClosestKm, SpeedKms, PassStartSeconds));
     auto main = std::make_unique<TMain>();
     main->show();
-    main->Link()->Timer1Timer();
+    PollLink(*main->Link());
     Settle(*main);
     main->SetStage(TStage::tsUplink);
     main->findChild<QPushButton*>(QStringLiteral("btnCatOn"))->click();

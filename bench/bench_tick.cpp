@@ -7,6 +7,7 @@
 // Prints the figures and whether each is within its bound.
 
 #include "Calsat32.h"
+#include "PollLink.h"
 #include "Doppler.h"
 #include "MessageRecorder.h"
 #include "RegionalSettings.h"
@@ -99,7 +100,7 @@ std::vector<double> RadioTicks(int count) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         main.WaitForRadios();
     };
-    main.Link()->Timer1Timer();
+    PollLink(*main.Link());
     settle();
     main.findChild<QPushButton*>(QStringLiteral("btnCatOn"))->click();
     settle();

@@ -101,15 +101,16 @@ public:
     TChangeSatelliteEvent OnChangeSatellite;
     TErrorSatelliteEvent OnErrorSatellite;
 
-    // One poll, as the timer runs it (exposed for tests that drive the link by hand).
-    void Timer1Timer();
-
 signals:
     // A poll has read the key (its values and WrittenAt() are those of now).
     void Polled();
 
 protected:
     virtual void DoChangeSatellite(const QString& Satellite);
+
+private slots:
+    // One poll: Timer1's handler.
+    void Timer1Timer();
 
 private:
     int LoadSatellite();

@@ -3,6 +3,7 @@
 // inside a handler's message box, and silence after Close.
 
 #include "Calsat32.h"
+#include "PollLink.h"
 #include "Errors.h"
 #include "ExecutableFile.h"
 #include "MessageRecorder.h"
@@ -132,7 +133,7 @@ TEST_F(Calsat32Test, InstalledCopyReadsTheUsersCatalogueThenTheShippedOne) {
 
         auto link = MakeLink();
         link->Open();
-        link->Timer1Timer();
+        PollLink(*link);
         EXPECT_EQ(events, QStringList({QString::fromLatin1(c.Event)}));
         EXPECT_EQ(home.Read(shipped), c.Shipped);
         EXPECT_EQ(home.Exists(user), !c.UserAfter.isEmpty());
@@ -183,7 +184,7 @@ TEST_F(Calsat32Test, ReadsTheStoredKeyOrCalsatsOwn) {
         events.clear();
         auto link = MakeLink();
         link->Open();
-        link->Timer1Timer();
+        PollLink(*link);
         EXPECT_EQ(link->TrackingKey(), QString::fromLatin1(c.Reads));
         EXPECT_EQ(events, c.Seen ? QStringList{QStringLiteral("change FO-29")} : QStringList());
         EXPECT_EQ(link->ValuesRead(), c.Seen);
@@ -238,7 +239,7 @@ TEST_F(Calsat32Test, SecondOpenReadsTheKeyStoredNow) {
                       "\"Satellite\"=\"AO-7\"\r\n\"RangeRate\"=\"100\"\r\n");
     auto link = MakeLink();
     link->Open();
-    link->Timer1Timer();
+    PollLink(*link);
     ASSERT_EQ(link->Satellite(), QStringLiteral("FO-29"));
 
     // Each step: the key stored, then what one poll shows.
@@ -258,7 +259,7 @@ TEST_F(Calsat32Test, SecondOpenReadsTheKeyStoredNow) {
         SCOPED_TRACE(step.Stored);
         folder.Write(QStringLiteral("velmora.xml"), SettingsWithRegKey(step.Stored));
         link->Open();
-        link->Timer1Timer();
+        PollLink(*link);
         EXPECT_EQ(link->TrackingKey(), QString::fromLatin1(step.Stored));
         EXPECT_EQ(link->Satellite(), QString::fromLatin1(step.Satellite));
         EXPECT_EQ(link->RangeRate(), step.RangeRate);
@@ -286,7 +287,7 @@ TEST_F(Calsat32Test, OneEventPerChangeOfName) {
     PublishCalsat(QByteArray(), "12.5"); // key without a "Satellite" value
     auto link = MakeLink();
     link->Open();
-    link->Timer1Timer();
+    PollLink(*link);
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(link->RangeRate(), 12.5);
 
@@ -308,8 +309,8 @@ TEST_F(Calsat32Test, OneEventPerChangeOfName) {
     for (const auto& step : steps) {
         events.clear();
         PublishCalsat(step.Published, "-4500.5");
-        link->Timer1Timer();
-        link->Timer1Timer();
+        PollLink(*link);
+        PollLink(*link);
         EXPECT_EQ(events, step.Events) << step.Published.constData();
         EXPECT_EQ(link->Satellite(), QString::fromUtf8(step.Published));
     }
@@ -319,9 +320,9 @@ TEST_F(Calsat32Test, EventSeesNewPlanAndPreviousRangeRate) {
     PublishCalsat(QByteArray(), "-100");
     auto link = MakeLink();
     link->Open();
-    link->Timer1Timer();
+    PollLink(*link);
     PublishCalsat("FO-29", "-4500");
-    link->Timer1Timer();
+    PollLink(*link);
     ASSERT_EQ(events, QStringList{QStringLiteral("change FO-29")});
     EXPECT_EQ(satelliteSeen, QStringLiteral("FO-29"));
     EXPECT_EQ(beaconSeen, (TBeacon{435795000, QStringLiteral("CW")}));
@@ -332,7 +333,7 @@ TEST_F(Calsat32Test, EventSeesNewPlanAndPreviousRangeRate) {
 
     // Bad data next: the plan keeps what was read before the fault, the rest is cleared.
     PublishCalsat("BAD", "-4500");
-    link->Timer1Timer();
+    PollLink(*link);
     EXPECT_EQ(beaconSeen.Frequency, 29502000u);
     EXPECT_EQ(beaconSeen.Mode, QString());
     EXPECT_EQ(transponderSeen.UplinkFreq2, 146000000u);
@@ -341,7 +342,7 @@ TEST_F(Calsat32Test, EventSeesNewPlanAndPreviousRangeRate) {
 
     // Not listed: all cleared, also after a satellite that loaded.
     PublishCalsat("XX-1", "-4500");
-    link->Timer1Timer();
+    PollLink(*link);
     EXPECT_EQ(beaconSeen, TBeacon());
     EXPECT_EQ(transponderSeen, TTransPonder());
 }
@@ -360,7 +361,7 @@ TEST_F(Calsat32Test, RangeRateInTheUserFormatOrZero) {
     };
     for (const auto& c : cases) {
         PublishCalsat("FO-29", c.Published);
-        link->Timer1Timer();
+        PollLink(*link);
         EXPECT_EQ(link->RangeRate(), c.Expected) << c.Published.constData();
     }
 }
@@ -427,7 +428,7 @@ TEST_F(Calsat32Test, RangeRateIsDatedByTheWriteThatChangedIt) {
                 0);
             writtenAt.push_back(MonotonicMsOfWallClock(wall));
             polledFrom.push_back(MonotonicMs());
-            link->Timer1Timer();
+            PollLink(*link);
             polledTo.push_back(MonotonicMs());
         }
         EXPECT_EQ(link->RangeRate(), QByteArray(c.Writes.back().RangeRate).toDouble());
@@ -502,7 +503,7 @@ TEST_F(Calsat32Test, NothingAfterClose) {
 
     PublishCalsat("AO-7", "100");
     QTest::qWait(60);
-    link->Timer1Timer();
+    PollLink(*link);
     EXPECT_EQ(events.size(), 1);
     EXPECT_EQ(link->RangeRate(), 0);
 }
@@ -512,7 +513,7 @@ TEST_F(Calsat32Test, HandlerThatClosesTheLinkLeavesItClosed) {
     auto link = MakeLink();
     link->OnChangeSatellite = [&](QObject*, const QString&) { link->Close(); };
     link->Open();
-    link->Timer1Timer();
+    PollLink(*link);
     EXPECT_EQ(link->Satellite(), QString());
     EXPECT_EQ(link->RangeRate(), 0);
 }

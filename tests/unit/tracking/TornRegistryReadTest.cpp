@@ -3,6 +3,7 @@
 // falls on, the pair it leaves applied is one of the two.
 
 #include "Calsat32.h"
+#include "PollLink.h"
 #include "MessageRecorder.h"
 #include "TempFolder.h"
 #include "TrackingFiles.h"
@@ -66,7 +67,7 @@ TEST(TornRegistryRead, EveryAppliedPairIsOneThePublisherWrote) {
     QString last;
     const QDeadlineTimer deadline(120000);
     while (changes < 300 && !deadline.hasExpired()) {
-        link.Timer1Timer();
+        PollLink(link);
         ++polls;
         const QString satellite = link.Satellite();
         const double rate = link.RangeRate();

@@ -3,6 +3,7 @@
 // what is missing, and the window's place.
 
 #include "Calsat32.h"
+#include "PollLink.h"
 #include "DopplerShift.h"
 #include "ElementFixtures.h"
 #include "ElementFolder.h"
@@ -293,7 +294,7 @@ TEST_F(TrackingWindowTest, FollowPublishesOnceASecondForTheLinkAndStopLeavesTheL
 
     TCalsat32 link(nullptr);
     link.Open();
-    link.Timer1Timer();
+    PollLink(link);
     EXPECT_EQ(link.Satellite(), QStringLiteral("RS-44"));
     EXPECT_DOUBLE_EQ(link.RangeRate(), RangeRateAt(44909, Clock));
 
@@ -303,7 +304,7 @@ TEST_F(TrackingWindowTest, FollowPublishesOnceASecondForTheLinkAndStopLeavesTheL
     ASSERT_NE(next, link.RangeRate());
     for (int i = 0; i < 50 && link.RangeRate() != next; ++i) {
         QTest::qWait(100);
-        link.Timer1Timer();
+        PollLink(link);
     }
     EXPECT_DOUBLE_EQ(link.RangeRate(), next);
 
@@ -311,7 +312,7 @@ TEST_F(TrackingWindowTest, FollowPublishesOnceASecondForTheLinkAndStopLeavesTheL
     EXPECT_TRUE(window->Followed().isEmpty());
     Clock += 1;
     QTest::qWait(600);
-    link.Timer1Timer();
+    PollLink(link);
     EXPECT_DOUBLE_EQ(link.RangeRate(), next);
     EXPECT_EQ(link.Satellite(), QStringLiteral("RS-44"));
 }
@@ -374,7 +375,7 @@ TEST_F(TrackingWindowTest, ImportedSatellitesAreListedMarkedAndFollowedUnderTheL
     link.SetPlanSource(
         std::make_unique<SatnogsPlanSource>(Folder.File(QStringLiteral("elements"))));
     link.Open();
-    link.Timer1Timer();
+    PollLink(link);
     EXPECT_EQ(link.Satellite(), QStringLiteral("TO-108"));
     EXPECT_EQ(link.PlanName(), QStringLiteral("TO-108"));
     EXPECT_EQ(link.PlanFrom(), QStringLiteral("SatNOGS DB (2023-05-01)"));
@@ -764,7 +765,7 @@ TEST_F(TrackingWindowTest, AFollowRunningWhenVelmoraClosedResumesAtStart) {
         // The key carries the resumed satellite's values.
         TCalsat32 link(nullptr);
         link.Open();
-        link.Timer1Timer();
+        PollLink(link);
         EXPECT_EQ(link.Satellite(), QStringLiteral("RS-44"));
     }
 }

@@ -330,7 +330,7 @@ TEST_F(TuningTest, LookAheadChosenInOptionIsKeptAndReachesTheEngine) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SHIPPED_CATALOGUE),
                             Folder.File(QStringLiteral("Transceiver.xml"))));
     auto main = MakeMain();
-    EXPECT_TRUE(main->Tuning().LookAhead());
+    EXPECT_TRUE(EngineOf(*main).LookAhead());
 
     // On unless the operator turns it off; what the dialog shows is what it stores.
     const struct {
@@ -352,6 +352,6 @@ TEST_F(TuningTest, LookAheadChosenInOptionIsKeptAndReachesTheEngine) {
         EXPECT_EQ(shown, v.shown);
         EXPECT_EQ(Stored(QStringLiteral("/Options"), QStringLiteral("LookAhead")),
                   v.chosen ? QStringLiteral("-1") : QStringLiteral("0"));
-        EXPECT_EQ(main->Tuning().LookAhead(), v.chosen);
+        EXPECT_EQ(EngineOf(*main).LookAhead(), v.chosen);
     }
 }

@@ -2,6 +2,7 @@
 // operator's catalogue winning wherever it lists the satellite; the names a tracking program
 // may publish; a plan the records cannot hold yet said in words.
 #include "TuningFixture.h"
+#include "PollLink.h"
 
 #include "ElementFolder.h"
 #include "SatnogsPlanSource.h"
@@ -173,7 +174,7 @@ TEST_F(ImportedPlanTest, TheLinkFindsImportedSatellitesUnderEveryNameAndNumber) 
     for (const auto& c : cases) {
         const int errorsBefore = errors;
         Publish(QString::fromUtf8(c.Published), QStringLiteral("0"));
-        link.Timer1Timer();
+        PollLink(link);
         EXPECT_EQ(link.PlanName(), QString::fromUtf8(c.PlanName)) << c.Published;
         EXPECT_EQ(link.PlanFrom().left(int(qstrlen(c.From))), QString::fromUtf8(c.From))
             << c.Published;
@@ -181,7 +182,7 @@ TEST_F(ImportedPlanTest, TheLinkFindsImportedSatellitesUnderEveryNameAndNumber) 
     }
     // TO-108's plan as SatNOGS DB gives it, in the records the engine reads.
     Publish(QStringLiteral("TO-108"), QStringLiteral("0"));
-    link.Timer1Timer();
+    PollLink(link);
     EXPECT_EQ(link.Transponder().UplinkFreq1, 435280000u);
     EXPECT_EQ(link.Transponder().DownlinkFreq1, 145930000u);
     EXPECT_EQ(link.Transponder().Heterodyne, thInvert);

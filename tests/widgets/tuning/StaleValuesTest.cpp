@@ -63,7 +63,7 @@ TEST_F(StaleValuesTest, ValuesAnEarlierRunLeftAreShownAsSuchAndSaidOnceAtCatOn) 
         << Said().first();
     // Tuning goes on with the range rate left there: the operator decides.
     EXPECT_GE(TickFrames(*main, radio), 2);
-    EXPECT_EQ(main->Tuning().RangeRate(), -4500);
+    EXPECT_EQ(EngineOf(*main).RangeRate(), -4500);
 
     // Once: neither the next polls nor CAT off and on again say it again.
     Poll(*main);

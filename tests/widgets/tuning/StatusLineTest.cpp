@@ -122,7 +122,7 @@ TEST_F(StatusLineTest, DopplerFiguresAreTheEnginesOwnOnEachSide) {
             ->click();
         Settle(*main);
         main->ClockTick();
-        const TuningEngine& engine = main->Tuning();
+        const TuningEngine& engine = EngineOf(*main);
         ASSERT_NE(engine.DownlinkDoppler(), 0);
         const QChar minus(0x2212);
         const QString rx =

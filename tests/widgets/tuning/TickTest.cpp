@@ -276,8 +276,8 @@ TEST_F(OneFt847, RangeRateIsCarriedForwardFromWhenTheTrackerWroteIt) {
     writtenAgo(1000);
     Poll(*Main);
     Tick();
-    EXPECT_NEAR(Main->Tuning().RangeRateAt(MonotonicMs()), 40, 10);
-    EXPECT_DOUBLE_EQ(Main->Tuning().RangeRate(), -30);
+    EXPECT_NEAR(EngineOf(*Main).RangeRateAt(MonotonicMs()), 40, 10);
+    EXPECT_DOUBLE_EQ(EngineOf(*Main).RangeRate(), -30);
 }
 
 TEST_F(TuningTest, TwoRadiosSplitUplinkAndDownlink) {

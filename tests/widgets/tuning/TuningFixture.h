@@ -11,6 +11,7 @@
 #include "uMain.h"
 
 #include "Calsat32.h"
+#include "PollLink.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -181,7 +182,7 @@ protected:
     // Publishes and lets the link poll once: the satellite arrives through its events (and
     // the CAT connection of the last one is closed).
     static void Poll(TMain& main) {
-        main.Link()->Timer1Timer();
+        PollLink(*main.Link());
         Settle(main);
     }
     void Track(TMain& main, const QString& satellite, const QString& rangeRate) {
@@ -214,6 +215,10 @@ protected:
         return Control<QTimer>(main, name);
     }
     static QString Text(const TMain& main, const char* edit) { return Edit(main, edit)->text(); }
+    // The engine of the window's CAT session, as it stands.
+    static const TuningEngine& EngineOf(const TMain& main) {
+        return main.findChild<CatSession*>()->Engine();
+    }
 
     // Runs the event loop until `condition` holds; false when it still does not after
     // `timeoutMs`. (QTRY_* macros report to QTest, not to GoogleTest: a failed one only

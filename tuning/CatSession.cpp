@@ -1,0 +1,530 @@
+#include "CatSession.h"
+
+#include "Errors.h"
+#include "Guarded.h"
+#include "MonotonicClock.h"
+#include "SatTransceiver.h"
+#include "TuningSource.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+void Send(TSatTransceiver& pair, const RadioCommand& command) {
+    switch (command.What) {
+    case RadioCommand::UplinkFreq:
+        pair.SetUplinkFreq(command.Freq);
+        break;
+    case RadioCommand::DownlinkFreq:
+        pair.SetDownlinkFreq(command.Freq);
+        break;
+    case RadioCommand::UplinkMode:
+        pair.SetUplinkMode(command.Mode);
+        break;
+    case RadioCommand::DownlinkMode:
+        pair.SetDownlinkMode(command.Mode);
+        break;
+    case RadioCommand::UplinkTone:
+        pair.SetUplinkTone(command.Tone);
+        break;
+    }
+}
+
+bool IsUplink(const RadioCommand& command) {
+    return command.What == RadioCommand::UplinkFreq || command.What == RadioCommand::UplinkMode ||
+           command.What == RadioCommand::UplinkTone;
+}
+
+} // namespace
+
+CatSession::CatSession(QObject* parent)
+    : QObject(parent), FRadios(new RadioWorker(this)), FClock(new QTimer(this)),
+      FActivationTimer(new QTimer(this)) {
+    FClock->setObjectName(QStringLiteral("tmrClock"));
+    FClock->setInterval(500);
+    FActivationTimer->setObjectName(QStringLiteral("tmrActivate"));
+    FActivationTimer->setInterval(2200);
+    FActivationTimer->setSingleShot(true);
+}
+
+CatSession::~CatSession() = default;
+
+TSatTransceiver* CatSession::Pair() const {
+    return FRadios ? FRadios->Pair() : nullptr;
+}
+
+// --- Saying what happened -------------------------------------------------------------------
+
+void CatSession::Say(const QString& text, MsgIcon icon, MsgButton button, SaidIn where) {
+    if (where == SaidIn::NoticeLine)
+        emit Notice(text, icon);
+    else
+        emit Box(text, icon, button);
+}
+
+void CatSession::SayOutcome(const RadioWorker::Outcome& outcome, const std::vector<int>& sides,
+                            SaidIn where) {
+    // A box runs its own event loop until the operator closes it: said from here, inside the
+    // answer to a tick, it would keep that tick from ending and so the next from starting.
+    for (const MessageRequest& message : outcome.Messages)
+        Say(message.Text, message.Icon, message.Button, where);
+    // Tuning goes on whatever a side failed with.
+    for (size_t step = 0; step < outcome.StepFailures.size(); ++step) {
+        const int side = step < sides.size() ? sides[step] : RadioLedger::NoSide;
+        const std::exception_ptr& failure = outcome.StepFailures[step];
+        if (!failure) {
+            FLedger.Answered(side);
+            continue;
+        }
+        const QString text = ReportText(failure);
+        if (text.isEmpty())
+            continue;
+        // Entered before a box, whose message loop may bring the same failure again.
+        if (FLedger.Failed(side, text))
+            Say(text, MsgIcon::Error, MsgButton::Ok, where);
+    }
+}
+
+void CatSession::SaySilent(const TuningEffects& effects) {
+    if (effects.SilentRadio.isEmpty())
+        return;
+    // A side whose failure has been said (a reply it garbled, an uplink rigctld cannot reach)
+    // reads as silent too: that is the same news. Said or not, the side is failing until it
+    // answers.
+    const int side = effects.SilentRadio == QLatin1String("uplink") ? RadioLedger::Uplink
+                                                                    : RadioLedger::Downlink;
+    if (FLedger.Silent(side))
+        emit Notice(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
+                                   "its cable and its CAT settings; Velmora keeps trying.")
+                        .arg(effects.SilentRadio),
+                    MsgIcon::Warning);
+}
+
+// --- What the engine answers ----------------------------------------------------------------
+
+RadioWorker::Steps CatSession::CommandSteps(const std::vector<RadioCommand>& commands,
+                                            std::vector<int>& sides) {
+    RadioWorker::Steps steps;
+    for (const RadioCommand& command : commands) {
+        steps.push_back([command](TSatTransceiver& pair) { Send(pair, command); });
+        sides.push_back(IsUplink(command) ? RadioLedger::Uplink : RadioLedger::Downlink);
+    }
+    return steps;
+}
+
+void CatSession::SendToRadios(const std::vector<RadioCommand>& commands) {
+    if (commands.empty() || !FRadios)
+        return;
+    // One job for the lot: the frames go out back to back, in the engine's order; one that
+    // fails does not hold back the others.
+    std::vector<int> sides;
+    RadioWorker::Steps steps = CommandSteps(commands, sides);
+    FRadios->Post(std::move(steps), [this, sides](const RadioWorker::Outcome& outcome) {
+        SayOutcome(outcome, sides);
+    });
+}
+
+void CatSession::Render(const TuningEffects& effects) {
+    emit Shown(effects);
+    SendToRadios(effects.Commands);
+    SaySilent(effects);
+}
+
+void CatSession::ApplyPlan() {
+    if (FSource)
+        Render(FEngine.ApplyPlan(FSource->Beacon(), FSource->Transponder()));
+}
+
+void CatSession::SetBeaconFreq(int64_t value) {
+    Render(FEngine.SetBeaconFreq(value));
+}
+
+void CatSession::SetUpLinkFreq(int64_t value) {
+    Render(FEngine.SetUpLinkFreq(value));
+}
+
+void CatSession::SetDownlinkFreq(int64_t value) {
+    Render(FEngine.SetDownlinkFreq(value));
+}
+
+void CatSession::SetUplinkMode(const QString& value) {
+    Render(FEngine.SetUplinkMode(value));
+}
+
+void CatSession::SetDownlinkMode(const QString& value) {
+    Render(FEngine.SetDownlinkMode(value));
+}
+
+void CatSession::SetAdjust(int32_t value) {
+    Render(FEngine.SetAdjust(value));
+}
+
+void CatSession::SetPlTone(double value) {
+    Render(FEngine.SetPlTone(value));
+}
+
+void CatSession::SetActivateTone(double value) {
+    Render(FEngine.SetActivateTone(value));
+}
+
+void CatSession::SetScaleFreq(int64_t value) {
+    Render(FEngine.SetScaleFreq(value));
+}
+
+// --- CAT on and off -------------------------------------------------------------------------
+
+void CatSession::NewSession() {
+    ++FNumber;
+    FTickInFlight = false;
+    FTickPending = false;
+}
+
+void CatSession::SetRunning(bool on) {
+    FEngine.SetRunning(on);
+    if (on)
+        FClock->start();
+    else
+        FClock->stop();
+    emit Switched(on);
+}
+
+bool CatSession::Restart() {
+    NewSession();
+    FLedger.Clear();
+    if (!FRadios)
+        return false;
+    // Whatever an earlier connection left queued is of no use to this one.
+    FRadios->DropQueued();
+    return true;
+}
+
+// Opening a radio may take long (a serial port, a host to reach): it runs on the radio thread
+// while the window goes on.
+void CatSession::Open() {
+    if (!FRadios)
+        return;
+    FRadiosOpen.clear();
+    const uint64_t session = FNumber;
+    ++FJobs;
+    emit StateChanged(Running(), Busy());
+    FPairOpened = true;
+    // What was opened, as the radios themselves have it (a radio without a satellite mode
+    // has none switched on).
+    auto opened = std::make_shared<QString>();
+    FRadios->Post(
+        [opened](TSatTransceiver& pair) {
+            pair.Open();
+            const auto radio = [](const TSatTransceiverSub* holder, const TTransceiver* driver) {
+                CatRadio named;
+                named.Model = holder->Model;
+                named.Port = driver->Port().isEmpty() ? holder->Port : driver->Port();
+                named.SatelliteMode = driver->SatelliteMode() == TSatelliteMode::tsSatellite;
+                return named;
+            };
+            std::optional<CatRadio> second;
+            if (pair.SubTrcv())
+                second = radio(pair.SubTransceiver(), pair.SubTrcv());
+            *opened = CatRadios(radio(pair.MainTransceiver(), pair.MainTrcv()), second);
+        },
+        [this, session, opened](const RadioWorker::Outcome& outcome) {
+            Opening(session, outcome, *opened);
+        });
+}
+
+void CatSession::Opening(uint64_t session, const RadioWorker::Outcome& outcome,
+                         const QString& radios) {
+    --FJobs;
+    const bool current = session == FNumber && FEngine.Running();
+    // A port that cannot be opened abandons the open after its message: Running stays true
+    // with the clock stopped, so the next click switches off and closes what did open.
+    const bool opened = current && !outcome.Dropped && !outcome.Failure();
+    if (opened) {
+        FRadiosOpen = radios;
+        // Put the radio the engine computes from where it last was, before the first reading.
+        SendToRadios(FEngine.FrequenciesAtStart());
+        SetRunning(true);
+        SendToRadios(FEngine.ModesAndToneAtStart());
+        BeginTick();
+    }
+    emit Opened(current, opened, radios);
+    emit StateChanged(Running(), Busy());
+    // The open's own boxes (a port that cannot be opened, an address the radio cannot take)
+    // come once tuning has started: ticks go on behind them. Their message loop may see the
+    // tracking link change or lose the satellite: CAT is then off, and stays so.
+    SayOutcome(outcome, {}, SaidIn::Boxes);
+}
+
+void CatSession::Stop() {
+    NewSession();
+    // Never leave a transmitter keyed behind a closed connection: end a burst first.
+    const bool bursting = FActivationTimer->isActive();
+    FActivationTimer->stop();
+    if (FActivate || bursting)
+        SetActivate(false);
+    SetRunning(false);
+    // Nothing to close: no open since the last close.
+    if (!FRadios || !FPairOpened)
+        return;
+    FPairOpened = false;
+    // What has not started is dropped: the exchange in progress ends, then the closing frames
+    // go out, each bounded by its time-out.
+    FRadios->DropQueued();
+    RadioWorker::Steps steps;
+    if (bursting)
+        steps.push_back([](TSatTransceiver& pair) {
+            if (pair.Active())
+                pair.SetPtt(ttPttOff);
+        });
+    // A radio that cannot be told to unkey (its cable pulled) is closed all the same.
+    steps.push_back([](TSatTransceiver& pair) { pair.Close(); });
+    ++FJobs;
+    emit StateChanged(Running(), Busy());
+    FRadios->Post(std::move(steps),
+                  [this](const RadioWorker::Outcome& outcome) { Closed(outcome); });
+}
+
+void CatSession::Closed(const RadioWorker::Outcome& outcome) {
+    --FJobs;
+    emit StateChanged(Running(), Busy());
+    // A radio the operator has been told is silent cannot be told to leave satellite mode
+    // either: that is the same news, not a second box. A failure already said is not said
+    // again. CAT is off: a box holds up no tuning.
+    if (FEngine.RadioSilent()) {
+        RadioWorker::Outcome messagesOnly;
+        messagesOnly.Messages = outcome.Messages;
+        SayOutcome(messagesOnly, {}, SaidIn::Boxes);
+        return;
+    }
+    SayOutcome(outcome, {}, SaidIn::Boxes);
+}
+
+void CatSession::Abandon() {
+    NewSession();
+    SetRunning(false);
+}
+
+void CatSession::Resume() {
+    SetRunning(true);
+    BeginTick();
+}
+
+void CatSession::Release() {
+    if (!FRadios)
+        return;
+    // A radio that fails to close still lets the pair go; the worker waits for the exchange
+    // in progress and ends its thread.
+    const auto release = qScopeGuard([this] {
+        delete FRadios;
+        FRadios = nullptr;
+    });
+    // Closing a pair that is not open sends nothing.
+    Stop();
+    while (FJobs > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void CatSession::Drain() {
+    if (FRadios)
+        FRadios->Drain();
+}
+
+void CatSession::WaitForRadios() {
+    if (!FRadios)
+        return;
+    // What the queued exchanges answered is handled now, not at the next turn of the loop;
+    // an answer may queue the next exchange of its tick.
+    do {
+        FRadios->Drain();
+        QCoreApplication::sendPostedEvents(FRadios, QEvent::MetaCall);
+    } while (FRadios->Busy());
+}
+
+void CatSession::RunNow(const std::function<void(TSatTransceiver&)>& job) {
+    if (!FRadios)
+        return;
+    const RadioWorker::Outcome outcome = FRadios->Run(job);
+    // What the radios say while tuning goes on (one that answers again) holds nothing up.
+    for (const MessageRequest& message : outcome.Messages)
+        Say(message.Text, message.Icon, message.Button,
+            FEngine.Running() ? SaidIn::NoticeLine : SaidIn::Boxes);
+    if (const std::exception_ptr failure = outcome.Failure())
+        std::rethrow_exception(failure);
+}
+
+// --- Activate -------------------------------------------------------------------------------
+//
+// Some satellites relay only after hearing an activation tone: the uplink transmitter is keyed
+// with that tone for 2.2 seconds, then unkeyed and the PL tone restored.
+
+void CatSession::SetActivate(bool on) {
+    FActivate = on;
+    emit ActivateChanged(on);
+}
+
+void CatSession::Activate() {
+    SetActivate(!FActivate);
+    if (!FActivate)
+        return;
+    // Without an open connection there is no radio to key: the switch does not latch.
+    if (FRadios)
+        FRadios->Drain();
+    if (!FRadios || !Pair()->Active()) {
+        SetActivate(false);
+        return;
+    }
+    const double tone = FEngine.ActivateTone();
+    const RadioWorker::Outcome keyed = FRadios->Run([tone](TSatTransceiver& pair) {
+        pair.SetUplinkTone(tone);
+        if (tone != 0)
+            pair.SetPtt(ttPttOn);
+    });
+    // Said on the notice line while tuning goes on; a burst that could not start is abandoned.
+    SayOutcome(keyed, {RadioLedger::Uplink});
+    if (keyed.Failure())
+        throw SilentAbort();
+    if (tone != 0)
+        FActivationTimer->start();
+    // Others may read that the transmitter is keyed.
+    emit Shown(TuningEffects());
+}
+
+void CatSession::EndActivation() {
+    FActivationTimer->stop();
+    Activate();
+    try {
+        RunNow([](TSatTransceiver& pair) {
+            if (pair.Active())
+                pair.SetPtt(ttPttOff);
+        });
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (...) {
+        // The radio went away with the transmitter keyed: as CAT off during a burst does, stop
+        // the clock and close the pair, and say so once (the close will fail alike).
+        RadioWorker::Outcome unkey;
+        unkey.StepFailures.push_back(std::current_exception());
+        SetActivate(false);
+        Stop();
+        // CAT is off now: a box holds up no tuning, and the operator must act.
+        SayOutcome(unkey, {}, SaidIn::Boxes);
+        return;
+    }
+    SetPlTone(FEngine.PlTone());
+}
+
+// --- The tick -------------------------------------------------------------------------------
+//
+// The one place that decides when a tick's exchanges go out: Tick() starts one now or marks
+// it pending behind the one in flight, and EndTick() starts the pending one.
+
+void CatSession::Tick() {
+    BeginTick();
+}
+
+void CatSession::BeginTick() {
+    if (!FEngine.Running() || !FRadios || !FSource)
+        return;
+    if (FTickInFlight) {
+        FTickPending = true;
+        return;
+    }
+    FTickInFlight = true;
+    const uint64_t session = FNumber;
+    FEngine.AddRangeRate(FSource->RangeRate(), FSource->RangeRateTime());
+
+    auto reading = std::make_shared<RadioReading>();
+    RadioWorker::Steps steps;
+    std::vector<int> sides;
+    if (FEngine.ReadsUplink()) {
+        steps.push_back([reading](TSatTransceiver& pair) {
+            uint32_t freq = 0;
+            QString mode; // not used
+            pair.GetUpLinkInfo(freq, mode);
+            reading->Uplink = freq;
+        });
+        sides.push_back(RadioLedger::Uplink);
+    }
+    if (FEngine.ReadsDownlink()) {
+        steps.push_back([reading](TSatTransceiver& pair) {
+            uint32_t freq = 0;
+            QString mode;
+            pair.GetDownLinkInfo(freq, mode);
+            reading->Downlink = freq;
+        });
+        sides.push_back(RadioLedger::Downlink);
+    }
+    if (steps.empty()) {
+        FinishTick(session, RadioReading());
+        return;
+    }
+    FRadios->Post(std::move(steps),
+                  [this, reading, session, sides](const RadioWorker::Outcome& outcome) {
+                      // An answer to a connection that has since been closed or reopened is
+                      // late.
+                      if (session != FNumber)
+                          return;
+                      SayOutcome(outcome, SidesAnswered(sides, outcome, *reading));
+                      FinishTick(session, *reading);
+                  });
+}
+
+std::vector<int> CatSession::SidesAnswered(const std::vector<int>& sides,
+                                           const RadioWorker::Outcome& outcome,
+                                           const RadioReading& reading) {
+    // What its side failed with stays said; a read that raised is that side's failure.
+    std::vector<int> answered = sides;
+    for (size_t step = 0; step < answered.size(); ++step) {
+        int& side = answered[step];
+        const bool raised = step < outcome.StepFailures.size() && outcome.StepFailures[step];
+        if (!raised &&
+            (side == RadioLedger::Uplink ? reading.Uplink : reading.Downlink) == uint32_t(0))
+            side = RadioLedger::NoSide;
+    }
+    return answered;
+}
+
+void CatSession::FinishTick(uint64_t session, const RadioReading& reading) {
+    // A box shown on the way here runs the message loop, in which CAT may have gone off.
+    if (session != FNumber)
+        return;
+    // The frames reach the radio about as long after the arithmetic as they did last time.
+    const int64_t computedMs = MonotonicMs();
+    const TuningEffects effects = FEngine.Tick(reading, computedMs + FSendDelayMs);
+    if (FEngine.Running() && FEngine.HasPlan())
+        FDopplerNumber = session;
+    emit Shown(effects);
+    emit Ticked();
+    const bool sending = !effects.Commands.empty() && FRadios;
+    if (sending) {
+        std::vector<int> sides;
+        RadioWorker::Steps steps = CommandSteps(effects.Commands, sides);
+        FRadios->Post(std::move(steps),
+                      [this, session, computedMs, sides](const RadioWorker::Outcome& outcome) {
+                          if (session != FNumber)
+                              return;
+                          // Measured when they did arrive, for the next tick.
+                          FSendDelayMs = std::max<int64_t>(0, outcome.FinishedMs - computedMs);
+                          SayOutcome(outcome, sides);
+                          EndTick(session);
+                      });
+    }
+    SaySilent(effects);
+    if (!sending)
+        EndTick(session);
+}
+
+void CatSession::EndTick(uint64_t session) {
+    if (session != FNumber)
+        return;
+    FTickInFlight = false;
+    if (FTickPending) {
+        FTickPending = false;
+        BeginTick();
+    }
+}
