@@ -58,6 +58,14 @@ public:
     void SetUplinkTone(double Tone);
     void GetUpLinkInfo(uint32_t& Freq, QString& Mode);
     void SetPtt(TPtt Ptt);
+    // The operator tunes the uplink (or the downlink): its radio is left attending to that
+    // side (TTransceiver::Attend).
+    void AttendUplink();
+    void AttendDownlink();
+
+signals:
+    // A radio told by itself that the operator turned the uplink's (or downlink's) dial.
+    void DialTurned(bool uplink, quint32 freq);
 
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
