@@ -7,6 +7,7 @@
 #include "RadioControl.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -103,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(DialFollowTest, DISABLED_WithTheClockStoppedATurnOfTheDialAloneBringsTheFollowedFrame) {
+TEST_F(DialFollowTest, WithTheClockStoppedATurnOfTheDialAloneBringsTheFollowedFrame) {
     const struct {
         const char* what;
         Model model;
@@ -134,8 +135,19 @@ TEST_F(DialFollowTest, DISABLED_WithTheClockStoppedATurnOfTheDialAloneBringsTheF
                    !Sets(Sorted(c.model, radio->Commands()), c.followedIsDownlink).isEmpty();
         }));
         Quiet(radio);
-        const uint32_t before =
-            Sets(Sorted(c.model, radio->Commands()), c.followedIsDownlink).last();
+        radio->ClearCommands();
+        // The dial still: read at every cycle, set again only once a second.
+        WaitUntil([] { return false; }, 2200);
+        Quiet(radio);
+        const QList<Received> still = Sorted(c.model, radio->Commands());
+        EXPECT_GE(
+            std::count_if(still.begin(), still.end(), [](const Received& f) { return f.Read; }), 8)
+            << "reads in 2.2 s";
+        const QList<uint32_t> refreshed = Sets(still, c.followedIsDownlink);
+        EXPECT_GE(refreshed.size(), 2) << "the followed side is set at least once a second";
+        EXPECT_LE(refreshed.size(), 3) << "the followed side is set again only when it changes";
+        ASSERT_FALSE(refreshed.isEmpty());
+        const uint32_t before = refreshed.last();
         radio->ClearCommands();
 
         radio->SetDial(c.tuned, c.to);
@@ -158,7 +170,7 @@ TEST_F(DialFollowTest, DISABLED_WithTheClockStoppedATurnOfTheDialAloneBringsTheF
     }
 }
 
-TEST_F(DialFollowTest, DISABLED_ASlowRadioIsReadBackToBackNeverTwiceAtOnce) {
+TEST_F(DialFollowTest, ASlowRadioIsReadBackToBackNeverTwiceAtOnce) {
     // Each answer takes longer than the cycle: the next read goes out when the last exchange is
     // over, and none waits behind it.
     constexpr int AnswerMs = 150;
@@ -190,7 +202,7 @@ TEST_F(DialFollowTest, DISABLED_ASlowRadioIsReadBackToBackNeverTwiceAtOnce) {
         << "frames queued when the cycle stopped";
 }
 
-TEST_F(DialFollowTest, DISABLED_AFastTurnedDialMovesTheFollowedSideOneWayOnly) {
+TEST_F(DialFollowTest, AFastTurnedDialMovesTheFollowedSideOneWayOnly) {
     // The dial goes up by 50 Hz every 20 ms for 2 s at a fixed range rate: the followed side goes
     // up through a non-inverting transponder and down through an inverting one, never back.
     const struct {
@@ -247,20 +259,24 @@ TEST_F(DialFollowTest, DISABLED_AFastTurnedDialMovesTheFollowedSideOneWayOnly) {
     }
 }
 
-TEST_F(DialFollowTest, DISABLED_AnIcomDialFrameStartsTheArithmeticAtOnce) {
-    // CI-V Transceive on: the radio sends the turned band's frequency by itself. With the clock
-    // and the follow cycle stopped, that frame alone brings the followed band's set, computed
-    // from it without reading the radio again.
+TEST_F(DialFollowTest, AnIcomDialFrameStartsTheArithmeticAtOnce) {
+    // CI-V Transceive on: the radio sends the turned band's frequency by itself, for the band it
+    // has selected; the follow cycle leaves the tuned band selected. With the clock and the
+    // follow cycle stopped, that frame alone brings the followed band's set, computed from it
+    // without reading the radio again.
     SimulatedRadio radio(Model::Ic9700);
     radio->SetTransceive(true);
     UseRadio(QStringLiteral("1"), radio, QStringLiteral("IC-9700"));
     radio->SetDial(Vfo::Sub, 145950000);
     auto main = Following(QStringLiteral("FO-29"), TStage::tsUplink);
-    main->ClockTick();
+    WaitUntil([] { return false; }, 300);
     StopFollowing(*main);
     main->WaitForRadios();
     Quiet(radio);
-    const uint32_t before = Sets(Sorted(Model::Ic9700, radio->Commands()), true).last();
+    EXPECT_TRUE(radio->State().SubSelected) << "the tuned band is the selected one";
+    const QList<uint32_t> sets = Sets(Sorted(Model::Ic9700, radio->Commands()), true);
+    ASSERT_FALSE(sets.isEmpty());
+    const uint32_t before = sets.last();
     radio->ClearCommands();
 
     radio->SetDial(Vfo::Sub, 145953000);
