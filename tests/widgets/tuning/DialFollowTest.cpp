@@ -4,7 +4,11 @@
 // Transceive on tells of a turned dial by itself, and that starts the arithmetic at once.
 #include "TuningFixture.h"
 
+#include "Hamlib.h"
 #include "RadioControl.h"
+#include "Rigctld.h"
+#include "SatTransceiver.h"
+#include "TcpProxy.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -200,6 +204,45 @@ TEST_F(DialFollowTest, ASlowRadioIsReadBackToBackNeverTwiceAtOnce) {
     // Once the cycle stops, the exchange in progress ends and nothing was queued behind it.
     EXPECT_LE(int(Sorted(Model::Ft847, radio->Commands()).size()) - readsWhenStopped, 2)
         << "frames queued when the cycle stopped";
+}
+
+TEST_F(DialFollowTest, ADroppedLinkHoldsNoCyclesBehindTheExchangeInProgress) {
+    // A radio shared by rigctld over a link that drops while the follow cycle and the clock
+    // both ask for ticks: every read waits out Hamlib's time-out, and CAT off waits only for the
+    // exchange in progress and its own closing, not for the cycles asked for meanwhile.
+    Rigctld server(1, {QStringLiteral("--vfo")});
+    ASSERT_TRUE(server.Running());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SHIPPED_CATALOGUE),
+                            Folder.File(QStringLiteral("Transceiver.xml"))));
+    TcpProxy link(server.Port());
+    UsePort(QStringLiteral("1"), link.Address(), QStringLiteral("NET rigctl"));
+    auto main = Following(QStringLiteral("FO-29"), TStage::tsUplink);
+    ASSERT_TRUE(main->Running());
+    const auto* radio = qobject_cast<const THamlib*>(main->Transceivers()->MainTrcv());
+    ASSERT_NE(radio, nullptr);
+    const hamlib_port_t& port = radio->HamlibRig()->state.rigport;
+    const qint64 exchangeMs = qint64(port.timeout) * (1 + std::max(0, int(port.retry)));
+    QTimer* clock = Timer(*main, "tmrClock");
+    clock->setInterval(500);
+    clock->start();
+    WaitUntil([] { return false; }, 1000);
+
+    link.SetForwarding(false);
+    // Long enough for the cycles to have asked for many more ticks than went out.
+    WaitUntil([] { return false; }, int(2 * exchangeMs + 500));
+    const qint64 typing = KeyToLetterMs(*main, QLatin1Char('Z'));
+    EXPECT_GE(typing, 0);
+    EXPECT_LT(typing, 300) << "ms from a key to its letter while the link is down";
+    QElapsedTimer off;
+    off.start();
+    Button(*main, "btnCatOn")->click();
+    EXPECT_FALSE(FollowCycle(*main)->isActive());
+    ASSERT_TRUE(WaitUntil([&] { return !main->CatBusy(); }, int(3 * exchangeMs + 30000)));
+    EXPECT_LE(off.elapsed(), 3 * exchangeMs + 1000)
+        << "ms for CAT off; one exchange takes up to " << exchangeMs << " ms";
+    main->WaitForRadios();
+    EXPECT_FALSE(main->Transceivers()->Active());
+    link.SetForwarding(true);
 }
 
 TEST_F(DialFollowTest, AFastTurnedDialMovesTheFollowedSideOneWayOnly) {
