@@ -72,7 +72,7 @@ std::vector<double> Ticks(const QString& model, const QString& port, int count) 
     holder->FlowControl = QStringLiteral("None");
     try {
         pair.Open();
-    } catch (const SilentAbort&) {
+    } catch (const Error&) {
     }
     if (!pair.Active()) {
         std::fprintf(stderr, "bench_hamlib: %s did not open: %s\n", qPrintable(model),

@@ -79,10 +79,6 @@ std::vector<double> Ticks(const QString& model, int baud, int count, QStringList
             }
         }
         pair.Close();
-    } catch (const SilentAbort&) {
-        std::fprintf(stderr, "bench_icom: %s did not open: %s\n", qPrintable(model),
-                     qPrintable(messages.Texts().join(QLatin1Char('\n'))));
-        return {};
     } catch (const Error& e) {
         std::fprintf(stderr, "bench_icom: %s: %s\n", qPrintable(model), qPrintable(e.Message()));
         return {};

@@ -61,6 +61,13 @@ public:
     using Error::Error;
 };
 
+// A radio that cannot be opened: the operation is abandoned after the open error's message
+// ("Comm Port ---- Open ERROR "), which whoever catches it shows in its box (Yes).
+class RadioOpenError : public Error {
+public:
+    using Error::Error;
+};
+
 // Abandons the operation in progress after its own message has been shown; the handler guard
 // discards it without a further report.
 class SilentAbort : public std::exception {

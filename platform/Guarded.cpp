@@ -41,6 +41,8 @@ bool RunGuarded(void (*thunk)(void*), void* context) {
         thunk(context);
         return true;
     } catch (const SilentAbort&) {
+    } catch (const RadioOpenError& e) {
+        ShowMessage(e.Message(), MsgIcon::Error, MsgButton::Yes);
     } catch (...) {
         ReportError(ReportText(std::current_exception()));
     }

@@ -169,12 +169,11 @@ void TFt2000::SetSubTone(double Tone) {
 void TFt2000::SetPtt(TPtt Ptt) {
     if (KeyingRefused(Ptt, QStringLiteral("FT-2000")))
         return;
-    // A command that fails on the way may still have reached the radio.
-    if (Ptt == ttPttOn)
-        FMayBeKeyed = true;
-    Send(QLatin1String(Ptt == ttPttOn ? kMoxOn : kMoxOff));
-    if (Ptt == ttPttOff)
-        FMayBeKeyed = false;
+    // The radio answers no command: one that went out is taken.
+    SendPttKeeping(Ptt, [&] {
+        Send(QLatin1String(Ptt == ttPttOn ? kMoxOn : kMoxOff));
+        return true;
+    });
 }
 
 void TFt2000::SetSatelliteMode(TSatelliteMode) {}

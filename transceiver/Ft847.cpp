@@ -266,12 +266,11 @@ void TFt847::SetSubTone(double Tone) {
 void TFt847::SetPtt(TPtt Ptt) {
     if (KeyingRefused(Ptt, QStringLiteral("FT-847")))
         return;
-    // A frame that fails on the way may still have reached the radio.
-    if (Ptt == ttPttOn)
-        FMayBeKeyed = true;
-    SendCommand(Ptt == ttPttOn ? kPttOn : kPttOff);
-    if (Ptt == ttPttOff)
-        FMayBeKeyed = false;
+    // The radio answers no frame: one that went out is taken.
+    SendPttKeeping(Ptt, [&] {
+        SendCommand(Ptt == ttPttOn ? kPttOn : kPttOff);
+        return true;
+    });
 }
 
 void TFt847::SetSatelliteMode(TSatelliteMode SatelliteMode) {

@@ -191,10 +191,8 @@ void THamlib::Open() {
     }
     if (!failure.isEmpty()) {
         FLastError = failure;
-        ShowMessage(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
-                        .arg(HamlibName(), Port(), failure),
-                    MsgIcon::Error, MsgButton::Yes);
-        throw SilentAbort();
+        throw RadioOpenError(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
+                                 .arg(HamlibName(), Port(), failure));
     }
     ChooseVfos();
     FLastError.clear();
@@ -285,7 +283,7 @@ bool THamlib::Reopen() {
     try {
         // A transmitter keyed when the radio was lost (an activation burst whose end could not
         // go out) stays keyed: CAT PTT latches. Its PTT off comes before anything else.
-        if (FMayBeKeyed) {
+        if (MayBeKeyed()) {
             // Said with the radio's return, which the PTT off's answer brings.
             FUnkeyed = true;
             try {
@@ -331,7 +329,7 @@ void THamlib::Answered() {
 
 QString THamlib::LostMessage(int result, const char* what) const {
     const QString keyed =
-        FMayBeKeyed
+        MayBeKeyed()
             ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
                              "it is; Velmora unkeys it first when it answers again.")
             : QString();
@@ -513,12 +511,11 @@ void THamlib::SetPtt(TPtt Ptt) {
 }
 
 void THamlib::SendPtt(TPtt Ptt) {
-    // A command that fails on the way may still have reached the radio.
-    if (Ptt == ttPttOn)
-        FMayBeKeyed = true;
-    const int result = rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF);
-    if (Ptt == ttPttOff && result == RIG_OK)
-        FMayBeKeyed = false;
+    int result = RIG_OK;
+    SendPttKeeping(Ptt, [&] {
+        result = rig_set_ptt(FRig, RIG_VFO_CURR, Ptt == ttPttOn ? RIG_PTT_ON : RIG_PTT_OFF);
+        return result == RIG_OK;
+    });
     Check(result, "switching the transmitter");
 }
 

@@ -10,9 +10,9 @@
 // Satellite mode is Hamlib's satellite-mode function where the radio has it, otherwise split
 // operation with sub as the transmit VFO.
 //
-// Failures. An open that fails shows "Comm Port ---- Open ERROR " with Hamlib's message and
-// abandons the caller's operation, as the serial drivers do; a NET rigctl address is first
-// resolved and connected to within 3 s, so a wrong or unreachable one fails promptly, and
+// Failures. An open that fails raises RadioOpenError "Comm Port ---- Open ERROR " with Hamlib's
+// message, abandoning the caller's operation, as the serial drivers do; a NET rigctl address is
+// first resolved and connected to within 3 s, so a wrong or unreachable one fails promptly, and
 // rigctld's exchanges then wait 3 s once each instead of Hamlib's 10 s five times over.
 //
 // Once open, what the radio cannot do is a RadioNotice, said once (a side a rigctld without

@@ -310,11 +310,8 @@ void TIcom::SendTone(Band band, double Tone) {
     if (std::find(std::begin(kTones), std::end(kTones), tenths) == std::end(kTones)) {
         // Rather no tone than the one left over from the last satellite.
         Exchange(kToneEncoder, QByteArray(1, '\x00'));
-        if (Tone == FReportedTone)
-            return;
-        FReportedTone = Tone;
-        throw Error(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
-                        .arg(RadioName(), FormatTone(Tone)));
+        ReportMissingTone(RadioName(), Tone);
+        return;
     }
     // The tone first, so the encoder never starts on the previous one.
     Exchange(kToneFrequency, EncodeTone(tenths));
@@ -356,14 +353,10 @@ void TIcom::SetSubTone(double Tone) {
 }
 
 void TIcom::SetPtt(TPtt Ptt) {
-    // A command that fails or gets no answer may still have reached the radio; the radio is
-    // known to be unkeyed only when it has answered the PTT off.
-    if (Ptt == ttPttOn)
-        FMayBeKeyed = true;
-    const bool answered =
-        Exchange(kTransmit, QByteArray(1, Ptt == ttPttOn ? '\x01' : '\x00')).has_value();
-    if (Ptt == ttPttOff && answered)
-        FMayBeKeyed = false;
+    // Taken when the radio has answered it.
+    SendPttKeeping(Ptt, [&] {
+        return Exchange(kTransmit, QByteArray(1, Ptt == ttPttOn ? '\x01' : '\x00')).has_value();
+    });
 }
 
 void TIcom::SetSatelliteMode(TSatelliteMode SatelliteMode) {

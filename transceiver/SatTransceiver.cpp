@@ -56,12 +56,9 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     if (!driver)
         if (const int number = HamlibModelNumber(holder->Model, caption))
             driver = std::make_unique<THamlib>(number, nullptr);
-    if (!driver) {
-        ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
-                        .arg(caption, holder->Model),
-                    MsgIcon::Error, MsgButton::Ok);
-        throw SilentAbort();
-    }
+    if (!driver)
+        throw Error(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
+                        .arg(caption, holder->Model));
     driver->SetPort(holder->Port);
     driver->SetBaudRate(holder->BaudRate);
     driver->SetStopBit(holder->StopBit);
@@ -93,7 +90,6 @@ void TSatTransceiver::Open() {
         Close();
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
-    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     FMainTrcv = CreateTransceiver(FMainTransceiver, QStringLiteral("Transceiver 1"));
     FMainTransceiver->Enable = true;
     FMainTrcv->SetSatelliteMode(tsSatellite);
@@ -151,7 +147,6 @@ void TSatTransceiver::Close() {
     FActive = false;
     FMainLoss = TPortLoss();
     FSubLoss = TPortLoss();
-    FUplinkRangeSaid = FDownlinkRangeSaid = false;
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -176,8 +171,7 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
         return false;
     loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
     try {
-        // The open error's box belongs to CAT On, not to each attempt.
-        MessageCapture quiet;
+        // The open error belongs to CAT On, not to each attempt.
         driver->Open();
         // A transmitter keyed when the radio was lost (an activation burst whose end could not
         // go out) stays keyed: CAT PTT latches. PTT off is the first thing the radio is owed.
@@ -273,14 +267,8 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
 // Freq 0 and no Mode.
 
 bool TSatTransceiver::Tunable(TTransceiver* driver, uint32_t Freq, bool uplink) {
-    bool& said = uplink ? FUplinkRangeSaid : FDownlinkRangeSaid;
-    if (!driver || (uplink ? driver->CanTransmit(Freq) : driver->CanReceive(Freq))) {
-        said = false;
+    if (!driver || (uplink ? driver->CanTransmit(Freq) : driver->CanReceive(Freq)))
         return true;
-    }
-    if (said)
-        return false;
-    said = true;
     throw RadioNotice(
         uplink ? QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it that "
                                 "uplink; the downlink goes on being tuned.")

@@ -70,8 +70,8 @@ signals:
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
     // IC-9100 and IC-910 get Velmora's own drivers, a model to which the transceiver catalogue
-    // gives a Hamlib number gets THamlib. An unknown model shows its message and throws
-    // SilentAbort; a driver that fails to open is deleted at once.
+    // gives a Hamlib number gets THamlib. An unknown model throws Error, a driver that fails to
+    // open its RadioOpenError; a driver that fails to open is deleted at once.
     TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;
@@ -104,8 +104,8 @@ private:
                   TOwed owed = kNotOwed);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
     // Whether the side's radio can take the frequency (the uplink's transmit, the downlink's
-    // receive ranges). One it cannot is not sent and is said once (RadioNotice) until the side
-    // is asked for one it can take.
+    // receive ranges). One it cannot is not sent: a RadioNotice each time (the CAT session says
+    // it once, until the side goes through an exchange again).
     bool Tunable(TTransceiver* driver, uint32_t Freq, bool uplink);
     // Closes one driver; a transmitter left keyed that cannot be unkeyed is said.
     void Release(TTransceiver* driver, std::exception_ptr& failure);
@@ -121,6 +121,4 @@ private:
     TSatTransceiverSub* FSubTransceiver = nullptr;
     TPortLoss FMainLoss;
     TPortLoss FSubLoss;
-    bool FUplinkRangeSaid = false;
-    bool FDownlinkRangeSaid = false;
 };

@@ -43,8 +43,7 @@ void TCustomTransceiver::Open() {
     try {
         FComPort->Open();
     } catch (const Error&) {
-        ShowMessage(QStringLiteral("Comm Port ---- Open ERROR "), MsgIcon::Error, MsgButton::Yes);
-        throw SilentAbort();
+        throw RadioOpenError(QStringLiteral("Comm Port ---- Open ERROR "));
     }
     FActive = true;
 }

@@ -43,8 +43,8 @@ public:
     explicit TCustomTransceiver(QObject* AOwner);
     ~TCustomTransceiver() override;
 
-    // Opens the serial link. On failure shows "Comm Port ---- Open ERROR " and throws
-    // SilentAbort, abandoning the caller's operation.
+    // Opens the serial link. On failure throws RadioOpenError "Comm Port ---- Open ERROR ",
+    // abandoning the caller's operation; the caller shows it.
     virtual void Open();
     virtual void Close();
     // Discards both buffers of the serial link.
@@ -124,7 +124,18 @@ protected:
     double FMainTone = 0;
     double FSubTone = 0;
     QString FModel;
-    bool FMayBeKeyed = false;
+
+    // Sends a PTT command through `send`, which answers whether the radio has taken it (it
+    // answered, or the frame went out where the radio answers nothing), keeping MayBeKeyed:
+    // a PTT on that fails on the way may still have reached the radio, and the transmitter is
+    // known unkeyed only once a PTT off has been taken. A failure `send` raises goes on up.
+    template <class Send> void SendPttKeeping(TPtt Ptt, Send send) {
+        if (Ptt == ttPttOn)
+            FMayBeKeyed = true;
+        const bool taken = send();
+        if (Ptt == ttPttOff && taken)
+            FMayBeKeyed = false;
+    }
 
     // A CTCSS tone the radio does not have: the driver sends no tone rather than whichever one
     // the radio holds (the last satellite's), says so once for each such tone, and keeps the
@@ -138,6 +149,9 @@ protected:
     double FMissingTone = 0;    // the tone asked for last where the radio has none such (0: none)
     double FReportedTone = 0;   // the tone last said to be missing
     double FRefusedPttTone = 0; // the tone for which keying was last refused
+
+private:
+    bool FMayBeKeyed = false;
 };
 
 // The type by which the transceiver pair holds its drivers.

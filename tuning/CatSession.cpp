@@ -36,6 +36,17 @@ void Send(TSatTransceiver& pair, const RadioCommand& command) {
     }
 }
 
+// The open error's box has its own button.
+bool OpenError(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RadioOpenError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool IsUplink(const RadioCommand& command) {
     return command.What == RadioCommand::UplinkFreq || command.What == RadioCommand::UplinkMode ||
            command.What == RadioCommand::UplinkTone;
@@ -93,11 +104,13 @@ void CatSession::SayOutcome(const RadioWorker::Outcome& outcome, const std::vect
             continue;
         // Entered before a box, whose message loop may bring the same failure again.
         if (FLedger.Failed(side, text))
-            Say(text, MsgIcon::Error, MsgButton::Ok, where);
+            Say(text, MsgIcon::Error, OpenError(failure) ? MsgButton::Yes : MsgButton::Ok, where);
     }
 }
 
 void CatSession::SaySilent(const TuningEffects& effects) {
+    if (effects.Heard)
+        FLedger.Heard();
     if (effects.SilentRadio.isEmpty())
         return;
     // A side whose failure has been said (a reply it garbled, an uplink rigctld cannot reach)
@@ -244,8 +257,14 @@ void CatSession::NewSession() {
     FLastSent[1].reset();
 }
 
-void CatSession::SetRunning(bool on) {
+void CatSession::Engage(bool on) {
     FEngine.SetRunning(on);
+    if (on)
+        FLedger.ForgetSilence();
+}
+
+void CatSession::SetRunning(bool on) {
+    Engage(on);
     if (on) {
         FClock->start();
         FFollow->start();
@@ -355,14 +374,8 @@ void CatSession::Closed(const RadioWorker::Outcome& outcome) {
     --FJobs;
     emit StateChanged(Running(), Busy());
     // A radio the operator has been told is silent cannot be told to leave satellite mode
-    // either: that is the same news, not a second box. A failure already said is not said
-    // again. CAT is off: a box holds up no tuning.
-    if (FEngine.RadioSilent()) {
-        RadioWorker::Outcome messagesOnly;
-        messagesOnly.Messages = outcome.Messages;
-        SayOutcome(messagesOnly, {}, SaidIn::Boxes);
-        return;
-    }
+    // either: that is the same news, not a second box (the ledger knows the side failing). CAT
+    // is off: a box holds up no tuning.
     SayOutcome(outcome, {}, SaidIn::Boxes);
 }
 

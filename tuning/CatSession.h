@@ -75,7 +75,7 @@ public:
 
     // --- CAT on and off ---------------------------------------------------------------------
     // The switch: the engine runs or not (CAT On does so before the radios have opened).
-    void Engage(bool on) { FEngine.SetRunning(on); }
+    void Engage(bool on);
     // The engine runs and the clock ticks, or neither.
     void SetRunning(bool on);
     // A new session for a CAT On: what the last one queued is dropped and nothing is said yet.

@@ -5,6 +5,7 @@
 void RadioLedger::Clear() {
     FSaid.clear();
     FFailingSides = NoSide;
+    FSilenceSaid = false;
 }
 
 void RadioLedger::Answered(int side) {
@@ -18,15 +19,17 @@ void RadioLedger::Answered(int side) {
 }
 
 bool RadioLedger::Failed(int side, const QString& text) {
-    const bool news = !FSaid.contains(text) &&
-                      (side == NoSide ? FFailingSides == NoSide : !(FFailingSides & side));
+    const bool news =
+        !FSaid.contains(text) &&
+        (side == NoSide ? FFailingSides == NoSide && !FSilenceSaid : !(FFailingSides & side));
     FFailingSides |= side;
     FSaid[text] |= side == NoSide ? BothSides : side;
     return news;
 }
 
 bool RadioLedger::Silent(int side) {
-    const bool news = !(FFailingSides & side);
+    const bool news = !FSilenceSaid && !(FFailingSides & side);
+    FSilenceSaid = true;
     FFailingSides |= side;
     return news;
 }

@@ -4,7 +4,8 @@
 // lacks, an uplink rigctld cannot reach), would otherwise come back at every tick. The first
 // failure of a side is news; nothing more of that side is, until it goes through an exchange
 // again; a failure already said is not news for the other side either. A radio that does not
-// answer its reads is the same news as a failure of its side.
+// answer its reads is the same news as a failure of its side, and one silence (whichever side
+// it is read for) is said once, until the reads are answered again or CAT goes on.
 
 #include <QHash>
 #include <QString>
@@ -19,10 +20,15 @@ public:
     // An exchange of `side` went through: what that side failed with may be news again.
     void Answered(int side);
     // An exchange of `side` raised `text`; true when the operator is to be told. A failure of
-    // no side in particular is news only while both sides answer.
+    // no side in particular (closing the pair) is news only while both sides answer and no
+    // silence has been said.
     bool Failed(int side, const QString& text);
     // The side's radio did not answer a read; true when that is news.
     bool Silent(int side);
+    // A tick's reads were answered: a silence after this is news again.
+    void Heard() { FSilenceSaid = false; }
+    // CAT (back) on: a silence is judged afresh.
+    void ForgetSilence() { FSilenceSaid = false; }
     // The side has failed and not gone through an exchange since.
     bool Failing(int side) const { return (FFailingSides & side) != 0; }
 
@@ -31,4 +37,6 @@ private:
     QHash<QString, int> FSaid;
     // The sides whose last exchange failed.
     int FFailingSides = NoSide;
+    // A silence has been said and no tick's reads have been answered since.
+    bool FSilenceSaid = false;
 };

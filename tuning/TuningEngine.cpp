@@ -32,12 +32,7 @@ void TuningEffects::Append(const TuningEffects& later) {
     TakeLater(ActivateTone, later.ActivateTone);
     if (!later.SilentRadio.isEmpty())
         SilentRadio = later.SilentRadio;
-}
-
-void TuningEngine::SetRunning(bool running) {
-    FRunning = running;
-    if (running)
-        FRadioSilent = false;
+    Heard = Heard || later.Heard;
 }
 
 double TuningEngine::RangeRateAt(int64_t timeMs) const {
@@ -220,17 +215,12 @@ int64_t TuningEngine::UplinkOfDownlink(int64_t downlink) const {
     return FTransponder.Heterodyne == thNonInvert ? downlink - FHeteroFreq : FHeteroFreq - downlink;
 }
 
-// Said once, not at every tick: a box twice a second would bury the operator. The next answer
-// or the next CAT on clears the notice, so a radio that drops out again is reported again.
 bool TuningEngine::Answered(uint32_t reading, const char* side, TuningEffects& effects) {
     if (reading != NoReading) {
-        FRadioSilent = false;
+        effects.Heard = true;
         return true;
     }
-    if (!FRadioSilent) {
-        FRadioSilent = true;
-        effects.SilentRadio = QLatin1String(side);
-    }
+    effects.SilentRadio = QLatin1String(side);
     return false;
 }
 
@@ -261,8 +251,7 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
         // the uplink is predicted to come down is the transponder's error, the Adjust offset.
         const uint32_t f1 = *reading.Uplink;
         const uint32_t f2 = *reading.Downlink;
-        // One verdict for the two readings: an answer from one radio must not clear the notice
-        // that the other one is silent, or the notice would come back at every tick.
+        // One verdict for the two readings: the uplink's silence first.
         const bool uplinkSilent = f1 == NoReading;
         if (!Answered(uplinkSilent ? f1 : f2, uplinkSilent ? "uplink" : "downlink", effects))
             return effects;

@@ -43,8 +43,11 @@ struct TuningEffects {
     std::optional<int> ScalePosition; // 0..50
     std::optional<double> PlTone;     // 0 hides the tone
     std::optional<double> ActivateTone;
-    // "uplink" or "downlink": that radio has just stopped answering its status reads.
+    // "uplink" or "downlink": that radio did not answer this tick's status read (what the
+    // operator has been told of it is the session's ledger's to know).
     QString SilentRadio;
+    // This tick's status reads were answered.
+    bool Heard = false;
 
     void Append(const TuningEffects& later);
 };
@@ -61,10 +64,7 @@ public:
     TStage Stage() const { return FStage; }
     void SetStage(TStage stage) { FStage = stage; }
     bool Running() const { return FRunning; }
-    // Also forgets that a radio was silent: a new connection is judged afresh.
-    void SetRunning(bool running);
-    // The operator has been told that a radio does not answer, and it has not answered since.
-    bool RadioSilent() const { return FRadioSilent; }
+    void SetRunning(bool running) { FRunning = running; }
     bool LoopTest() const { return FLoopTest; }
     void SetLoopTest(bool on) { FLoopTest = on; }
     bool LookAhead() const { return FLookAhead; }
@@ -175,7 +175,4 @@ private:
     int64_t FScaleFreq = 0;
     int64_t FScaleMin = 0;
     int64_t FScaleUnit = 0;
-    // A radio failed to answer a status read and the operator has been told; cleared by the
-    // next answer or the next CAT on.
-    bool FRadioSilent = false;
 };

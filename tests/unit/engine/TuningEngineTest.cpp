@@ -239,7 +239,8 @@ TEST(TuningEngine, LoopTestMeasuresAdjustAndRetunesNeitherRadio) {
     EXPECT_EQ(s.Engine.Adjust(), 0);
 }
 
-TEST(TuningEngine, SilentRadioRetunesNothingAndIsReportedOncePerSilence) {
+// Said once per silence: the session's ledger (RadioLedgerTest).
+TEST(TuningEngine, SilentRadioRetunesNothingAndIsReportedAtEachSilentReading) {
     Station s(Inverting(), -4500, TStage::tsUplink);
     const struct {
         std::optional<uint32_t> uplink, downlink;
@@ -249,14 +250,14 @@ TEST(TuningEngine, SilentRadioRetunesNothingAndIsReportedOncePerSilence) {
         const char* reported;
     } steps[] = {
         {0, std::nullopt, TStage::tsUplink, false, 0, "uplink"},
-        {0, std::nullopt, TStage::tsUplink, false, 0, ""},
-        {std::nullopt, 0, TStage::tsDownlink, false, 0, ""},
+        {0, std::nullopt, TStage::tsUplink, false, 0, "uplink"},
+        {std::nullopt, 0, TStage::tsDownlink, false, 0, "downlink"},
         {145950000, std::nullopt, TStage::tsUplink, false, 1, ""},
         {std::nullopt, 0, TStage::tsDownlink, false, 0, "downlink"},
-        // Loop test, one of two silent: the answer of the other keeps the notice standing.
+        // Loop test, one of two silent.
         {145950000, 435850000, TStage::tsUplink, true, 0, ""},
         {145950000, 0, TStage::tsUplink, true, 0, "downlink"},
-        {145950000, 0, TStage::tsUplink, true, 0, ""},
+        {145950000, 0, TStage::tsUplink, true, 0, "downlink"},
     };
     int step = 0;
     for (const auto& c : steps) {
@@ -267,7 +268,6 @@ TEST(TuningEngine, SilentRadioRetunesNothingAndIsReportedOncePerSilence) {
         EXPECT_EQ(effects.Commands.size(), c.commands);
         EXPECT_EQ(effects.SilentRadio, QLatin1String(c.reported));
     }
-    // A new connection judges afresh.
     s.Engine.SetRunning(false);
     s.Engine.SetRunning(true);
     EXPECT_EQ(s.Tick(145950000, 0).SilentRadio, QStringLiteral("downlink"));

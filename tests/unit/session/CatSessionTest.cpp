@@ -41,7 +41,20 @@ public:
         FPlan.DownlinkFreq2 = 435800000;
         FPlan.Mode = QStringLiteral("LSB/USB,CW/CW");
     }
-    double RangeRate() const override { return -4500; }
+    // NONINV of the tuning tests: non-inverting, uplink 435,100-435,200, downlink
+    // 145,800-145,900.
+    void NonInverting() {
+        FBeacon.Frequency = 145810000;
+        FBeacon.Mode = QStringLiteral("USB");
+        FPlan.UplinkFreq1 = 435100000;
+        FPlan.UplinkFreq2 = 435200000;
+        FPlan.DownlinkFreq1 = 145800000;
+        FPlan.DownlinkFreq2 = 145900000;
+        FPlan.Heterodyne = thNonInvert;
+    }
+    void SetRangeRate(double value) { FRangeRate = value; }
+
+    double RangeRate() const override { return FRangeRate; }
     int64_t RangeRateTime() const override { return FTime; }
     const TBeacon& Beacon() const override { return FBeacon; }
     const TTransPonder& Transponder() const override { return FPlan; }
@@ -49,6 +62,7 @@ public:
 private:
     TBeacon FBeacon;
     TTransPonder FPlan;
+    double FRangeRate = -4500;
     int64_t FTime = MonotonicMs();
 };
 
@@ -59,9 +73,13 @@ protected:
     FixedSource Source;
     CatSession Session;
 
-    CatSessionTest() {
-        Session.SetSource(&Source);
-        TSatTransceiverSub* holder = Session.Pair()->MainTransceiver();
+    CatSessionTest() { SetUp(Session, Source, TStage::tsUplink); }
+    ~CatSessionTest() override { Session.Release(); }
+
+    // A session on the simulated FT-847 with `source`'s plan applied, CAT still off.
+    void SetUp(CatSession& session, const TuningSource& source, TStage stage) {
+        session.SetSource(&source);
+        TSatTransceiverSub* holder = session.Pair()->MainTransceiver();
         holder->Model = QStringLiteral("FT-847");
         holder->Port = Radio.Path();
         holder->BaudRate = QStringLiteral("9600");
@@ -69,25 +87,25 @@ protected:
         holder->StopBit = QStringLiteral("2");
         holder->Parity = QStringLiteral("None");
         holder->FlowControl = QStringLiteral("None");
-        Session.ApplyPlan();
-        Session.SetStage(TStage::tsUplink);
-        Session.SetUplinkMode(QStringLiteral("LSB"));
-        Session.SetDownlinkMode(QStringLiteral("USB"));
+        session.ApplyPlan();
+        session.SetStage(stage);
+        session.SetUplinkMode(QStringLiteral("LSB"));
+        session.SetDownlinkMode(QStringLiteral("USB"));
     }
-    ~CatSessionTest() override { Session.Release(); }
 
     // CAT On as the switch does it; returns when the pair is open and the first tick is done.
-    void SwitchOn() {
-        Session.Engage(true);
-        ASSERT_TRUE(Session.Restart());
-        Session.Open();
+    static void SwitchOn(CatSession& session) {
+        session.Engage(true);
+        ASSERT_TRUE(session.Restart());
+        session.Open();
         QElapsedTimer clock;
         clock.start();
-        while (Session.Busy() && clock.elapsed() < 10000)
+        while (session.Busy() && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        Session.WaitForRadios();
-        ASSERT_TRUE(Session.Running());
+        session.WaitForRadios();
+        ASSERT_TRUE(session.Running());
     }
+    void SwitchOn() { SwitchOn(Session); }
 };
 
 TEST_F(CatSessionTest, OpensTunesAndFollowsTheDialWithoutAWindow) {
@@ -146,6 +164,84 @@ TEST_F(CatSessionTest, CatOffMakesWhatTheRadioStillAnswersLate) {
     for (const QList<QVariant>& effects : shown)
         EXPECT_TRUE(effects.at(0).value<TuningEffects>().Commands.empty());
     EXPECT_FALSE(Session.DopplerApplied());
+}
+
+// The pair raises a frequency the radio cannot take at each attempt; the operator is told once,
+// and again once the side has taken a frequency since.
+TEST_F(CatSessionTest, AFrequencyTheRadioCannotTakeIsSaidOncePerSide) {
+    SwitchOn();
+    QSignalSpy notices(&Session, &CatSession::Notice);
+    const auto setUplink = [this](int64_t hz) {
+        Session.SetUpLinkFreq(hz);
+        Session.WaitForRadios();
+    };
+    const QString said = QStringLiteral("Transceiver 1 (FT-847 on %1) cannot transmit on 1267.350 "
+                                        "MHz, so Velmora does not send it "
+                                        "that uplink; the downlink goes on being tuned.")
+                             .arg(Radio.Path());
+    setUplink(1267350000);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(0).toString(), said);
+    setUplink(1267350010);
+    EXPECT_EQ(notices.count(), 1);
+    setUplink(145950000);
+    EXPECT_EQ(notices.count(), 1);
+    setUplink(1267350000);
+    ASSERT_EQ(notices.count(), 2);
+    EXPECT_EQ(notices.at(1).at(0).toString(), said);
+}
+
+// One tick in each stage: what it reads and what it sets, as the window's tick tests have it.
+TEST_F(CatSessionTest, EachStageReadsOneRadioAndTunesTheOther) {
+    const QString ReadSatRx = QStringLiteral("00 00 00 00 13");
+    const struct {
+        const char* what;
+        bool nonInverting;
+        double rangeRate;
+        TStage stage;
+        QStringList frames;
+    } cases[] = {
+        {"beacon: the receiver follows the beacon, nothing is read",
+         false,
+         -4500,
+         TStage::tsBeacon,
+         {"43 58 01 54 11"}},
+        {"uplink, inverting", false, -4500, TStage::tsUplink, {ReadSatTx, "43 58 54 35 11"}},
+        {"uplink, non-inverting", true, -4500, TStage::tsUplink, {ReadSatTx, "14 58 58 71 11"}},
+        {"uplink, range rate 0: only translated",
+         false,
+         0,
+         TStage::tsUplink,
+         {ReadSatTx, "43 58 50 00 11"}},
+        {"downlink: the transmitter follows the receiver",
+         false,
+         -4500,
+         TStage::tsDownlink,
+         {ReadSatRx, "14 59 54 35 21"}},
+        {"satellite: both on the passband centres",
+         false,
+         -4500,
+         TStage::tsSatellite,
+         {"14 59 47 81 21", "43 58 56 54 11"}},
+    };
+    Session.Release();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedSource source;
+        if (c.nonInverting)
+            source.NonInverting();
+        source.SetRangeRate(c.rangeRate);
+        SimulatedRadio radio(Model::Ft847);
+        CatSession session;
+        SetUp(session, source, c.stage);
+        session.Pair()->MainTransceiver()->Port = radio.Path();
+        SwitchOn(session);
+        radio.TakeCommands();
+        session.Tick();
+        session.WaitForRadios();
+        EXPECT_EQ(radio.TakeCommands(), c.frames);
+        session.Release();
+    }
 }
 
 } // namespace

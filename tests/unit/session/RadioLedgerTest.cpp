@@ -10,9 +10,10 @@ constexpr int Up = RadioLedger::Uplink;
 constexpr int Down = RadioLedger::Downlink;
 constexpr int None = RadioLedger::NoSide;
 
-// One event: a failure of `side` with `text`, a side silent, or a side answering (no text).
+// One event: a failure of `side` with `text`, a side silent, a side answering, or a tick's
+// reads answered (Heard).
 struct Event {
-    enum Kind { Fail, Silent, Answer } What;
+    enum Kind { Fail, Silent, Answer, Heard } What;
     int Side;
     const char* Text;
     bool News; // what the ledger is to answer (Answer: ignored)
@@ -40,6 +41,9 @@ TEST_P(RadioLedgerTable, SaysEachFailureOncePerSide) {
             break;
         case Event::Answer:
             ledger.Answered(event.Side);
+            break;
+        case Event::Heard:
+            ledger.Heard();
             break;
         }
     }
@@ -69,8 +73,28 @@ const Case Cases[] = {
      {{Event::Fail, Down, "garbled", true},
       {Event::Silent, Down, nullptr, false},
       {Event::Answer, Down, nullptr, false},
+      {Event::Heard, None, nullptr, false},
       {Event::Silent, Down, nullptr, true},
       {Event::Silent, Down, nullptr, false}}},
+    // One radio read for either side: its silence is one piece of news until it is heard.
+    {"OneSilenceOnceWhicheverSideIsRead",
+     {{Event::Silent, Up, nullptr, true},
+      {Event::Silent, Up, nullptr, false},
+      {Event::Silent, Down, nullptr, false},
+      {Event::Answer, Up, nullptr, false},
+      {Event::Answer, Down, nullptr, false},
+      {Event::Silent, Up, nullptr, false},
+      {Event::Heard, None, nullptr, false},
+      {Event::Silent, Up, nullptr, false},
+      {Event::Answer, Up, nullptr, false},
+      {Event::Heard, None, nullptr, false},
+      {Event::Silent, Up, nullptr, true}}},
+    {"ASilenceSaidHoldsBackAClosingFailure",
+     {{Event::Silent, Up, nullptr, true},
+      {Event::Answer, Up, nullptr, false},
+      {Event::Fail, None, "close failed", false},
+      {Event::Heard, None, nullptr, false},
+      {Event::Fail, None, "other close failure", true}}},
     {"NoSideNewsOnlyWhileBothAnswer",
      {{Event::Fail, None, "close failed", true},
       {Event::Fail, None, "close failed", false},

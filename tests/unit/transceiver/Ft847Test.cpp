@@ -4,6 +4,7 @@
 
 #include "Ft847.h"
 #include "Errors.h"
+#include "Guarded.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "SimulatedRadio.h"
@@ -355,7 +356,8 @@ TEST(Ft847OpenTest, AFailedOpenSendsNothingAndAbandonsTheCaller) {
     MessageRecorder messages;
     TFt847 trx(nullptr);
     trx.SetPort(QStringLiteral("/dev/velmora-no-such-port"));
-    EXPECT_THROW(trx.Open(), SilentAbort);
+    // Abandoned after the message that the caller (a guarded handler) shows.
+    EXPECT_FALSE(Guarded([&] { trx.Open(); }));
     EXPECT_FALSE(trx.Active());
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_EQ(messages.Messages()[0].Text, QStringLiteral("Comm Port ---- Open ERROR "));

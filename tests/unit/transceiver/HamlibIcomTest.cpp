@@ -54,8 +54,8 @@ TEST(HamlibIcom9700, TunesEachBandAsThePairsRolesSay) {
         };
         try {
             pair.Open();
-        } catch (const SilentAbort&) {
-            FAIL() << messages.Texts().join('\n').toStdString();
+        } catch (const Error& e) {
+            FAIL() << e.Message().toStdString();
         }
         ASSERT_NE(qobject_cast<THamlib*>(pair.MainTrcv()), nullptr);
         EXPECT_TRUE(radio->State().SatelliteMode);

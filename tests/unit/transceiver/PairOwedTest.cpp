@@ -306,7 +306,8 @@ struct RangeCase {
     QString Radio; // how the messages name it: the model
 };
 
-TEST_F(PairOwedTest, AFrequencyTheRadioCannotTakeIsNotSentAndSaidOnceWhileTheOtherSideIsTuned) {
+// Raised at each frequency it cannot take; the CAT session says it once (CatSessionTest).
+TEST_F(PairOwedTest, AFrequencyTheRadioCannotTakeIsNotSentAndRaisedWhileTheOtherSideIsTuned) {
     const RangeCase cases[] = {
         // 1,267,350,000 Hz went out cut to 267.35 MHz; the FT-847 stops at the 70 cm band.
         {"FT-847", QStringLiteral("FT-847"), Model::Ft847, true, 145950000, 1267350000, 435854350,
@@ -348,7 +349,7 @@ TEST_F(PairOwedTest, AFrequencyTheRadioCannotTakeIsNotSentAndSaidOnceWhileTheOth
         const QStringList before = sent();
         EXPECT_FALSE(before.isEmpty());
 
-        // Out of range on the uplink: nothing sent, said once; the downlink goes on.
+        // Out of range on the uplink: nothing sent; the downlink goes on.
         QString said;
         try {
             pair.SetUplinkFreq(c.UplinkOut);
@@ -358,7 +359,7 @@ TEST_F(PairOwedTest, AFrequencyTheRadioCannotTakeIsNotSentAndSaidOnceWhileTheOth
         EXPECT_EQ(said, QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it "
                                        "that uplink; the downlink goes on being tuned.")
                             .arg(name, FreqText(c.UplinkOut)));
-        EXPECT_NO_THROW(pair.SetUplinkFreq(c.UplinkOut + 10));
+        EXPECT_THROW(pair.SetUplinkFreq(c.UplinkOut + 10), RadioNotice);
         if (radio)
             EXPECT_EQ(sent(), QStringList());
         else
@@ -381,7 +382,7 @@ TEST_F(PairOwedTest, AFrequencyTheRadioCannotTakeIsNotSentAndSaidOnceWhileTheOth
             EXPECT_EQ(held, QStringList());
         pair.SetUplinkFreq(c.UplinkIn + 10);
         EXPECT_NE(sent(), radio ? QStringList() : held);
-        // Back out of range after a frequency it took: said again.
+        // Back out of range after a frequency it took: raised as before.
         EXPECT_THROW(pair.SetUplinkFreq(c.UplinkOut), RadioNotice);
         pair.Close();
     }
