@@ -51,7 +51,7 @@ public:
     explicit TMain(QWidget* parent = nullptr);
     ~TMain() override;
 
-    // --- Tuning (uMainTuning.cpp): glue over the CAT session, which renders what it shows ---
+    // --- Tuning (uMainTuning.cpp): glue over the CAT session; the window renders it -----
     TStage Stage() const { return Engine().Stage(); }
     bool Running() const { return Engine().Running(); }
     void SetRunning(bool Value);

@@ -5,7 +5,6 @@
 #include "HamlibModes.h"
 #include "HamlibNetProbe.h"
 #include "MessageService.h"
-#include "MonotonicClock.h"
 
 #include <QThread>
 
@@ -175,9 +174,8 @@ void THamlib::Open() {
     FSatelliteMode = tsOff;
     FLastReported.clear();
     FReportedTone = 0;
-    FLost = false;
+    FLoss = LinkLoss();
     FLostReported = false;
-    FBackUnsaid = false;
     FUnkeyed = false;
     FMainMode.clear();
     FSubMode.clear();
@@ -241,7 +239,7 @@ void THamlib::Close() {
     if (FRig && FRigOpen)
         rig_close(FRig);
     FRigOpen = false;
-    FLost = false;
+    FLoss.EndLoss();
     FActive = false;
 }
 
@@ -253,17 +251,15 @@ void THamlib::MarkLost() {
     if (FRigOpen)
         rig_close(FRig);
     FRigOpen = false;
-    FLost = true;
-    FBackUnsaid = true;
-    FNextReopenMs = MonotonicMs() + kReopenIntervalMs;
+    FLoss.Lose();
 }
 
 bool THamlib::Reachable() {
     if (!FActive)
         return false;
-    if (!FLost)
+    if (!FLoss.Lost())
         return true;
-    if (MonotonicMs() < FNextReopenMs)
+    if (!FLoss.ReopenDue())
         return false;
     return Reopen();
 }
@@ -273,10 +269,10 @@ bool THamlib::Reopen() {
     if (!failure.isEmpty()) {
         FLastError =
             QStringLiteral("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
-        FNextReopenMs = MonotonicMs() + kReopenIntervalMs;
+        FLoss.WaitToReopen();
         return false;
     }
-    FLost = false;
+    FLoss.EndLoss();
     // A restarted rigctld may serve VFOs differently; a radio switched off and on again has
     // forgotten satellite mode, and a restarted rigctld's radio all of it.
     ChooseVfos();
@@ -307,44 +303,33 @@ bool THamlib::Reopen() {
     } catch (const RadioNotice&) {
         // Said before the radio was lost.
     }
-    return !FLost;
+    return !FLoss.Lost();
 }
 
 void THamlib::Answered() {
     FLastError.clear();
     FLastReported.clear();
     FLostReported = false;
-    if (!FBackUnsaid)
+    const QString back =
+        FLoss.TakeBack(QStringLiteral("%1 on %2").arg(HamlibName(), Port()), FUnkeyed);
+    if (back.isEmpty())
         return;
-    FBackUnsaid = false;
-    ShowMessage(
-        FUnkeyed
-            ? QStringLiteral("%1 on %2 answers again and its transmitter is unkeyed: "
-                             "tuning goes on.")
-                  .arg(HamlibName(), Port())
-            : QStringLiteral("%1 on %2 answers again: tuning goes on.").arg(HamlibName(), Port()),
-        MsgIcon::Information, MsgButton::Ok);
+    ShowMessage(back, MsgIcon::Information, MsgButton::Ok);
     FUnkeyed = false;
 }
 
 QString THamlib::LostMessage(int result, const char* what) const {
-    const QString keyed =
-        MayBeKeyed()
-            ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
-                             "it is; Velmora unkeys it first when it answers again.")
-            : QString();
-    return QStringLiteral("%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again "
-                          "every %5 s and says when it answers.")
-        .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result))
-        .arg(kReopenIntervalMs / 1000)
-        .arg(keyed);
+    return LinkLoss::LostText(
+        QStringLiteral("%1 on %2").arg(HamlibName(), Port()),
+        QStringLiteral(" (%1 failed: %2)").arg(QLatin1String(what), HamlibMessage(result)),
+        MayBeKeyed());
 }
 
 bool THamlib::ReadyToSend() {
     if (Reachable())
         return true;
     // A loss seen by a status read is reported by the first command that follows it.
-    if (FActive && FLost && !FLostReported) {
+    if (FActive && FLoss.Lost() && !FLostReported) {
         FLostReported = true;
         throw RadioLost(FLostMessage);
     }
@@ -546,7 +531,7 @@ void THamlib::SetSatelliteMode(TSatelliteMode SatelliteMode) {
     // Switching satellite mode off is the way out: a lost radio is not reopened for it.
     if (!FActive)
         return;
-    if (FLost && SatelliteMode == tsOff) {
+    if (FLoss.Lost() && SatelliteMode == tsOff) {
         FSatelliteMode = tsOff;
         return;
     }

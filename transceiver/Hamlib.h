@@ -26,6 +26,7 @@
 // without its tone would only disturb the satellite. A radio lost while its transmitter may be
 // keyed is said so, and PTT off is the first command after Hamlib's open when it comes back.
 
+#include "LinkLoss.h"
 #include "uTransceiver.h"
 
 #include <hamlib/rig.h>
@@ -47,7 +48,7 @@ public:
     // The Hamlib rig itself, for what the transceiver interface does not cover.
     RIG* HamlibRig() const { return FRig; }
     // Lost and not yet reopened.
-    bool Lost() const { return FLost; }
+    bool Lost() const { return FLoss.Lost(); }
 
     // Hamlib's own receive and transmit range lists of the model (for NET rigctl, those
     // rigctld reports for its radio once open); empty where Hamlib lists none.
@@ -107,15 +108,11 @@ private:
     int FHamlibModel = 0;
     RIG* FRig = nullptr;
     bool FRigOpen = false;
-    bool FLost = false;
+    LinkLoss FLoss;
     bool FLostReported = false;
-    // A loss was seen and its end is not yet said.
-    bool FBackUnsaid = false;
     // PTT off went out at the reopen, not yet said.
     bool FUnkeyed = false;
     QString FLostMessage;
-    // Monotonic milliseconds before which a lost radio is not reopened.
-    int64_t FNextReopenMs = 0;
     // The modes last sent, sent again after a reopen.
     QString FMainMode;
     QString FSubMode;

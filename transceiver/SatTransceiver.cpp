@@ -8,7 +8,6 @@
 #include "Hamlib.h"
 #include "Icom.h"
 #include "MessageService.h"
-#include "MonotonicClock.h"
 #include "XmlTrcv.h"
 
 #include <memory>
@@ -101,7 +100,7 @@ void TSatTransceiver::Open() {
 bool TSatTransceiver::Lost(TTransceiver* driver) {
     if (auto* hamlib = qobject_cast<THamlib*>(driver))
         return hamlib->Lost();
-    return LossOf(driver).Lost;
+    return LossOf(driver).Link.Lost();
 }
 
 void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure) {
@@ -167,9 +166,9 @@ QString TSatTransceiver::Describe(TTransceiver* driver) const {
 }
 
 bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
-    if (MonotonicMs() < loss.NextReopenMs)
+    if (!loss.Link.ReopenDue())
         return false;
-    loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
+    loss.Link.WaitToReopen();
     try {
         // The open error belongs to CAT On, not to each attempt.
         driver->Open();
@@ -198,7 +197,7 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
         driver->TCustomTransceiver::Close();
         return false;
     }
-    loss.Lost = false;
+    loss.Link.EndLoss();
     return true;
 }
 
@@ -214,7 +213,7 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
     // This one supersedes what was owed of its kind.
     if (owed != kNotOwed)
         loss.Owed[owed] = nullptr;
-    if (loss.Lost && !Reopen(driver, loss)) {
+    if (loss.Link.Lost() && !Reopen(driver, loss)) {
         if (owed != kNotOwed)
             loss.Owed[owed] = exchange;
         return false;
@@ -224,36 +223,21 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
     } catch (const SerialPortError& e) {
         if (owed != kNotOwed)
             loss.Owed[owed] = exchange;
-        loss.Lost = true;
-        loss.BackUnsaid = true;
+        loss.Link.Lose();
         loss.SatelliteMode = driver->SatelliteMode();
-        loss.NextReopenMs = MonotonicMs() + kReopenIntervalMs;
         // The base's close releases the port without the driver's closing command, which
         // could not go out.
         driver->TCustomTransceiver::Close();
         if (loss.Reported)
             return false;
         loss.Reported = true;
-        const QString keyed =
-            driver->MayBeKeyed()
-                ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
-                                 "it is; Velmora unkeys it first when it answers again.")
-                : QString();
-        throw RadioLost(QStringLiteral("%1 does not answer: %2.%4 Velmora opens it again every "
-                                       "%3 s and says when it answers.")
-                            .arg(Describe(driver), e.Message())
-                            .arg(kReopenIntervalMs / 1000)
-                            .arg(keyed));
+        throw RadioLost(LinkLoss::LostText(Describe(driver), QStringLiteral(": ") + e.Message(),
+                                           driver->MayBeKeyed()));
     }
-    if (loss.BackUnsaid) {
-        loss.BackUnsaid = false;
+    const QString back = loss.Link.TakeBack(Describe(driver), loss.Unkeyed);
+    if (!back.isEmpty()) {
         loss.Reported = false;
-        ShowMessage(loss.Unkeyed
-                        ? QStringLiteral("%1 answers again and its transmitter is "
-                                         "unkeyed: tuning goes on.")
-                              .arg(Describe(driver))
-                        : QStringLiteral("%1 answers again: tuning goes on.").arg(Describe(driver)),
-                    MsgIcon::Information, MsgButton::Ok);
+        ShowMessage(back, MsgIcon::Information, MsgButton::Ok);
         loss.Unkeyed = false;
     }
     if (loss.OwedFailure)

@@ -4,6 +4,7 @@
 // transceiver when opened, puts the first one into satellite mode and routes every operation
 // to the right radio and channel.
 
+#include "LinkLoss.h"
 #include "uTransceiver.h"
 
 #include <QObject>
@@ -85,16 +86,14 @@ private:
     // asked for while it was lost (the PL tone an activation burst's end restores), then the
     // exchange.
     struct TPortLoss {
-        bool Lost = false;
+        LinkLoss Link;
         bool Reported = false;
-        bool BackUnsaid = false;
         bool Unkeyed = false; // PTT off went out at the reopen, not yet said
         // The settings asked for while the radio was lost, or lost with it, latest of each
         // kind (indexed by TOwed): sent again at the reopen after satellite mode. What they
         // raised other than a loss is raised after the exchange that brought the radio back.
         std::function<void(TTransceiver&)> Owed[4];
         std::exception_ptr OwedFailure;
-        int64_t NextReopenMs = 0;
         TSatelliteMode SatelliteMode = tsOff;
     };
     enum TOwed { kNotOwed = -1, kOwedMainMode, kOwedSubMode, kOwedMainTone, kOwedSubTone };

@@ -166,6 +166,28 @@ TEST_F(CatSessionTest, CatOffMakesWhatTheRadioStillAnswersLate) {
     EXPECT_FALSE(Session.DopplerApplied());
 }
 
+// A port that cannot be opened: the open is abandoned and its error comes back as the open
+// error's box, for the window to show; tuning does not start.
+TEST_F(CatSessionTest, AnOpenErrorComesBackAsItsBoxAndTuningDoesNotStart) {
+    Session.Pair()->MainTransceiver()->Port = QStringLiteral("/dev/velmora-no-such-port");
+    QSignalSpy boxes(&Session, &CatSession::Box);
+    QSignalSpy opened(&Session, &CatSession::Opened);
+    Session.Engage(true);
+    ASSERT_TRUE(Session.Restart());
+    Session.Open();
+    EXPECT_TRUE(Session.Busy());
+    ASSERT_TRUE(opened.wait(10000));
+    EXPECT_TRUE(opened.at(0).at(0).toBool());  // still this session's, with CAT on
+    EXPECT_FALSE(opened.at(0).at(1).toBool()); // not opened
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.at(0).at(0).toString(), QStringLiteral("Comm Port ---- Open ERROR "));
+    EXPECT_EQ(boxes.at(0).at(1).value<MsgIcon>(), MsgIcon::Error);
+    EXPECT_EQ(boxes.at(0).at(2).value<MsgButton>(), MsgButton::Yes);
+    EXPECT_FALSE(Session.Busy());
+    EXPECT_FALSE(Session.Clock()->isActive());
+    EXPECT_TRUE(Radio.TakeCommands().isEmpty());
+}
+
 // The pair raises a frequency the radio cannot take at each attempt; the operator is told once,
 // and again once the side has taken a frequency since.
 TEST_F(CatSessionTest, AFrequencyTheRadioCannotTakeIsSaidOncePerSide) {
