@@ -7,9 +7,9 @@
 // Prints the figures and whether each is within its bound.
 
 #include "Calsat32.h"
-#include "PollLink.h"
 #include "Doppler.h"
 #include "MessageRecorder.h"
+#include "PollLink.h"
 #include "RegionalSettings.h"
 #include "SimulatedRadio.h"
 #include "TempFolder.h"

@@ -3,10 +3,10 @@
 // inside a handler's message box, and silence after Close.
 
 #include "Calsat32.h"
-#include "PollLink.h"
 #include "Errors.h"
 #include "ExecutableFile.h"
 #include "MessageRecorder.h"
+#include "PollLink.h"
 #include "TempFolder.h"
 #include "TrackingFiles.h"
 

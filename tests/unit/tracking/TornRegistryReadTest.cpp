@@ -3,8 +3,8 @@
 // falls on, the pair it leaves applied is one of the two.
 
 #include "Calsat32.h"
-#include "PollLink.h"
 #include "MessageRecorder.h"
+#include "PollLink.h"
 #include "TempFolder.h"
 #include "TrackingFiles.h"
 

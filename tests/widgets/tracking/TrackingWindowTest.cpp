@@ -3,13 +3,13 @@
 // what is missing, and the window's place.
 
 #include "Calsat32.h"
-#include "PollLink.h"
 #include "DopplerShift.h"
 #include "ElementFixtures.h"
 #include "ElementFolder.h"
 #include "Locator.h"
 #include "OrbitInput.h"
 #include "PassRowText.h"
+#include "PollLink.h"
 #include "RegistryKey.h"
 #include "SatnogsPlanSource.h"
 #include "Sgp4.h"

@@ -1,8 +1,8 @@
 // Satellites tuned from SatNOGS DB's plans: as from Satellite.xml, frame for frame; the
 // operator's catalogue winning wherever it lists the satellite; the names a tracking program
 // may publish; a plan the records cannot hold yet said in words.
-#include "TuningFixture.h"
 #include "PollLink.h"
+#include "TuningFixture.h"
 
 #include "ElementFolder.h"
 #include "SatnogsPlanSource.h"
