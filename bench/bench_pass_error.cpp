@@ -11,7 +11,11 @@
 //
 // Prints the largest and the 95th-percentile error with look-ahead off and on, and whether
 // look-ahead keeps the largest under 10 Hz; then look-ahead on with each value taken as of the
-// poll that read it (a registry without write times), to show what the write time is worth.
+// poll that read it (a registry without write times), to show what the write time is worth;
+// then look-ahead on with the follow cycle between the clock's ticks, as the session runs it:
+// a cycle every 100 ms, which sends the downlink only where it differs from the frequency last
+// sent or that one is a second old, and the clock's tick every fifth, which sends it whatever
+// it is (goal: the largest no more than 6 Hz).
 
 #include "FlyBy.h"
 #include "TuningEngine.h"
@@ -30,6 +34,8 @@ constexpr int64_t PassMs = 600000;
 constexpr int64_t PublishMs = 1000;
 constexpr int64_t PollMs = 1000;
 constexpr int64_t TickMs = 500;
+constexpr int64_t FollowMs = 100;
+constexpr int64_t ResendMs = 1000;
 constexpr int64_t FrameDelayMs = 15;
 constexpr uint32_t Downlink = 435800000;
 constexpr int Passes = 200;
@@ -49,8 +55,8 @@ TTransPonder Plan() {
 }
 
 // Errors in Hz, one per downlink frame, over one pass.
-void RunPass(bool lookAhead, bool stampedWhenPolled, int64_t pollPhaseMs, int64_t tickPhaseMs,
-             std::vector<double>& errors) {
+void RunPass(bool lookAhead, bool stampedWhenPolled, bool following, int64_t pollPhaseMs,
+             int64_t tickPhaseMs, std::vector<double>& errors) {
     TuningEngine engine;
     engine.ApplyPlan(TBeacon(), Plan());
     engine.SetStage(TStage::tsSatellite);
@@ -61,7 +67,12 @@ void RunPass(bool lookAhead, bool stampedWhenPolled, int64_t pollPhaseMs, int64_
     double linkValue = 0;
     int64_t linkTime = -1;
     int64_t nextPoll = pollPhaseMs;
-    for (int64_t tick = tickPhaseMs; tick < PassMs; tick += TickMs) {
+    // The downlink last sent, and when.
+    uint32_t lastSent = 0;
+    int64_t lastSentMs = -ResendMs;
+    const int64_t stepMs = following ? FollowMs : TickMs;
+    for (int64_t tick = tickPhaseMs; tick < PassMs; tick += stepMs) {
+        const bool clockTick = (tick - tickPhaseMs) % TickMs == 0;
         while (nextPoll <= tick) {
             // The newest value written by then.
             const int64_t written = nextPoll / PublishMs * PublishMs;
@@ -77,6 +88,10 @@ void RunPass(bool lookAhead, bool stampedWhenPolled, int64_t pollPhaseMs, int64_
         for (const RadioCommand& command : effects.Commands) {
             if (command.What != RadioCommand::DownlinkFreq)
                 continue;
+            if (!clockTick && command.Freq == lastSent && tick - lastSentMs < ResendMs)
+                continue;
+            lastSent = command.Freq;
+            lastSentMs = tick;
             const double ideal = Downlink - Downlink * TrueRangeRate(arrives) / SpeedOfLight;
             errors.push_back(std::abs(command.Freq - ideal));
         }
@@ -88,13 +103,14 @@ struct Figures {
     double P95;
 };
 
-Figures Measure(bool lookAhead, bool stampedWhenPolled = false) {
+Figures Measure(bool lookAhead, bool stampedWhenPolled = false, bool following = false) {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int64_t> pollPhase(0, PollMs - 1);
     std::uniform_int_distribution<int64_t> tickPhase(0, TickMs - 1);
     std::vector<double> errors;
     for (int pass = 0; pass < Passes; ++pass)
-        RunPass(lookAhead, stampedWhenPolled, pollPhase(random), tickPhase(random), errors);
+        RunPass(lookAhead, stampedWhenPolled, following, pollPhase(random), tickPhase(random),
+                errors);
     std::sort(errors.begin(), errors.end());
     return {errors.back(), errors[errors.size() * 95 / 100]};
 }
@@ -108,10 +124,14 @@ int main() {
     const Figures on = Measure(true);
     // Where the registry keeps no write time, a value is taken as of the poll that read it.
     const Figures polled = Measure(true, true);
+    const Figures following = Measure(true, false, true);
     std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz\n", "look-ahead off", off.Largest, off.P95);
     std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz  (goal: largest under 10 Hz: %s)\n",
                 "look-ahead on", on.Largest, on.P95, on.Largest < 10 ? "met" : "NOT MET");
     std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz\n", "on, time of the poll", polled.Largest,
                 polled.P95);
+    std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz  (goal: largest at most 6 Hz: %s)\n",
+                "on, follow cycle", following.Largest, following.P95,
+                following.Largest <= 6.0 ? "met" : "NOT MET");
     return 0;
 }

@@ -70,13 +70,15 @@ click_in_window() {
 }
 
 # Presses CAT On (at 217,10 in the satellite group, which sits at 7,7) in Velmora's window and
-# waits up to a minute for the simulated radio's log to hold 30 downlink frequencies (FT-847
-# opcode 11); false when it does not.
+# waits up to a minute for 15 s of tuning and the simulated radio's log to hold 30 downlink
+# frequencies (FT-847 opcode 11): the clock's ticks alone send 30 in that time, the follow cycle
+# more as the Doppler moves. False when it does not.
 cat_on_until_tuned() {
   local window="$1" radio_log="$2"
   click_in_window "$window" $((7 + 217 + 40)) $((7 + 10 + 15))
   local deadline=$((SECONDS + 60))
-  until [ "$(grep -c ' 11$' "$radio_log" 2>/dev/null || true)" -ge 30 ]; do
+  until [ $SECONDS -ge $((deadline - 45)) ] &&
+    [ "$(grep -c ' 11$' "$radio_log" 2>/dev/null || true)" -ge 30 ]; do
     [ $SECONDS -lt $deadline ] || return 1
     sleep 0.5
   done

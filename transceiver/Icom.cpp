@@ -129,6 +129,8 @@ TIcom::TIcom(Radio radio, QObject* AOwner) : TTransceiver(AOwner), FRadio(radio)
                          .arg(QLatin1String(mode.Name))
                          .arg(mode.Code, 2, 16, QLatin1Char('0'));
     SetModeText(modes.join(QLatin1Char(',')));
+    // Queued: a Read that waits inside an exchange raises it too, and reads the bytes itself.
+    connect(FComPort, &TComPort::BytesArrived, this, &TIcom::TakeUnsolicited, Qt::QueuedConnection);
 }
 
 TFreqRanges TIcom::ReceiveRanges() const {
@@ -167,9 +169,10 @@ void TIcom::Receive(int count) {
 
 void TIcom::NoteTransceive(const CivFrame& frame) {
     try {
-        if (frame.Command == kTransceiveFrequency.Code)
+        if (frame.Command == kTransceiveFrequency.Code) {
             FTransceiveFreq[FRadioBand] = DecodeFrequency(frame.Data);
-        else if (frame.Command == kTransceiveMode.Code && !frame.Data.isEmpty())
+            emit DialTurned(FRadioBand == Sub, FTransceiveFreq[FRadioBand]);
+        } else if (frame.Command == kTransceiveMode.Code && !frame.Data.isEmpty())
             FBandMode[FRadioBand] = ModeNameOf(uchar(frame.Data[0]));
     } catch (const ConvertError&) {
         // A spoilt broadcast is no answer to anything: nothing to report.
@@ -234,6 +237,27 @@ std::optional<QByteArray> TIcom::Exchange(const CivCommand& command, const QByte
             return std::nullopt;
         }
     }
+}
+
+void TIcom::TakeUnsolicited() {
+    // Inside an exchange, Exchange itself reads what comes; a stale line is cleared by the
+    // next one, which would drop a dial frame read now with the late answer.
+    if (!FActive || FStale || !FComPort->Connected())
+        return;
+    const int waiting = FComPort->BytesWaiting();
+    if (waiting <= 0)
+        return;
+    Receive(waiting);
+    CivFrame frame;
+    while (TakeFrame(FReceived, frame))
+        if (frame.From == FAddress && frame.To == kBroadcast)
+            NoteTransceive(frame);
+}
+
+void TIcom::Attend(bool sub) {
+    const Band band = sub ? Sub : Main;
+    if (FRadioBand != band)
+        Select(band);
 }
 
 void TIcom::Select(Band band) {

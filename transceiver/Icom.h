@@ -51,6 +51,7 @@ public:
     void SetSubTone(double Tone) override;
     void SetPtt(TPtt Ptt) override;
     void SetSatelliteMode(TSatelliteMode SatelliteMode) override;
+    void Attend(bool sub) override;
 
     // Each radio's published coverage (the USA versions, the widest; the IC-910's 23 cm with
     // its UX-910 unit).
@@ -68,6 +69,8 @@ private:
     // Reads up to `count` bytes within the serial link's read time-outs.
     void Receive(int count);
     void NoteTransceive(const Civ::CivFrame& frame);
+    // Between exchanges: the frames the radio sent by itself since the last one.
+    void TakeUnsolicited();
     void Select(Band band);
     void ReadInfo(Band band, uint32_t& Freq, QString& Mode);
     void SendFreq(Band band, uint32_t Freq);

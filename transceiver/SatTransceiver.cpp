@@ -51,6 +51,14 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     // half-open port is left behind.
     driver->Open();
     driver->setParent(this);
+    TTransceiver* created = driver.get();
+    connect(created, &TTransceiver::DialTurned, this, [this, created](bool sub, quint32 freq) {
+        bool uplinkOnSub = false;
+        if (created == UplinkDriver(uplinkOnSub) && sub == uplinkOnSub)
+            emit DialTurned(true, freq);
+        else if (created == FMainTrcv && !sub)
+            emit DialTurned(false, freq);
+    });
     return driver.release();
 }
 
@@ -366,6 +374,19 @@ void TSatTransceiver::GetUpLinkInfo(int64_t& Freq, QString& Mode) {
         radioFreq = 0;
         Mode.clear();
     }
+}
+
+// A radio that is lost has no dial to tell of: it is not reopened for this.
+void TSatTransceiver::AttendUplink() {
+    bool onSub = false;
+    TTransceiver* driver = UplinkDriver(onSub);
+    if (driver && !Lost(driver))
+        Exchange(driver, [onSub](TTransceiver& t) { t.Attend(onSub); });
+}
+
+void TSatTransceiver::AttendDownlink() {
+    if (FMainTrcv && !Lost(FMainTrcv))
+        Exchange(FMainTrcv, [](TTransceiver& t) { t.Attend(false); });
 }
 
 void TSatTransceiver::SetPtt(TPtt Ptt) {

@@ -72,6 +72,14 @@ public:
     void SetUplinkTone(double Tone);
     void GetUpLinkInfo(int64_t& Freq, QString& Mode);
     void SetPtt(TPtt Ptt);
+    // The operator tunes the uplink (or the downlink): its radio is left attending to that
+    // side (TTransceiver::Attend).
+    void AttendUplink();
+    void AttendDownlink();
+
+signals:
+    // A radio told by itself that the operator turned the uplink's (or downlink's) dial.
+    void DialTurned(bool uplink, quint32 freq);
 
     // The converter the side's frequencies go through: the first radio's receive converter for
     // the downlink; for the uplink the transmit converter of the radio that transmits it (the

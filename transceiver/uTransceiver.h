@@ -159,6 +159,16 @@ class TTransceiver : public TCustomTransceiver {
     Q_OBJECT
 public:
     using TCustomTransceiver::TCustomTransceiver;
+
+    // The operator tunes the main (false) or sub (true) channel: a radio that tells of its
+    // turned dial by itself only for the channel it has selected (an ICOM with CI-V
+    // Transceive) selects that one. Nothing for the others.
+    virtual void Attend(bool sub) { (void)sub; }
+
+signals:
+    // The radio told by itself that the operator turned the dial of its main (false) or sub
+    // (true) channel to `freq` Hz.
+    void DialTurned(bool sub, quint32 freq);
 };
 
 // "145.800 MHz", "1267.35 MHz": at least three decimals, more only where they are not 0.

@@ -56,9 +56,15 @@ bool IsUplink(const RadioCommand& command) {
 
 CatSession::CatSession(QObject* parent)
     : QObject(parent), FRadios(new RadioWorker(this)), FClock(new QTimer(this)),
-      FActivationTimer(new QTimer(this)) {
+      FActivationTimer(new QTimer(this)), FFollow(new QTimer(this)) {
     FClock->setObjectName(QStringLiteral("tmrClock"));
     FClock->setInterval(500);
+    FFollow->setObjectName(QStringLiteral("tmrFollow"));
+    FFollow->setInterval(100);
+    // Precise: a coarse timer may come up to 5 % late, and a turned dial waits for it.
+    FFollow->setTimerType(Qt::PreciseTimer);
+    connect(FFollow, &QTimer::timeout, this, &CatSession::Follow);
+    connect(FRadios, &RadioWorker::DialTurned, this, &CatSession::DialTurned);
     FActivationTimer->setObjectName(QStringLiteral("tmrActivate"));
     FActivationTimer->setInterval(2200);
     FActivationTimer->setSingleShot(true);
@@ -138,9 +144,59 @@ void CatSession::SendToRadios(const std::vector<RadioCommand>& commands) {
     // fails does not hold back the others.
     std::vector<int> sides;
     RadioWorker::Steps steps = CommandSteps(commands, sides);
-    FRadios->Post(std::move(steps), [this, sides](const RadioWorker::Outcome& outcome) {
-        SayOutcome(outcome, sides);
-    });
+    NoteSent(commands, MonotonicMs());
+    const uint64_t session = FNumber;
+    FRadios->Post(std::move(steps),
+                  [this, sides, commands, session](const RadioWorker::Outcome& outcome) {
+                      if (session == FNumber)
+                          ForgetFailed(commands, outcome);
+                      SayOutcome(outcome, sides);
+                  });
+}
+
+namespace {
+
+// Where a frequency frame's side is kept in CatSession::FLastSent; -1 for other frames.
+int SentIndex(const RadioCommand& command) {
+    return command.What == RadioCommand::UplinkFreq     ? 0
+           : command.What == RadioCommand::DownlinkFreq ? 1
+                                                        : -1;
+}
+
+// A side is told its frequency again after this long, changed or not: a radio whose dial the
+// operator moved by hand, or that missed a frame, is put right.
+constexpr int64_t ResendMs = 1000;
+
+} // namespace
+
+void CatSession::NoteSent(const std::vector<RadioCommand>& commands, int64_t nowMs) {
+    for (const RadioCommand& command : commands)
+        if (const int index = SentIndex(command); index >= 0)
+            FLastSent[index] = SentFreq{command.Freq, nowMs};
+}
+
+void CatSession::ForgetFailed(const std::vector<RadioCommand>& commands,
+                              const RadioWorker::Outcome& outcome) {
+    for (size_t step = 0; step < commands.size(); ++step) {
+        const bool went = step < outcome.StepFailures.size() && !outcome.StepFailures[step];
+        const int index = SentIndex(commands[step]);
+        if (!went && index >= 0 && FLastSent[index] &&
+            FLastSent[index]->Freq == commands[step].Freq)
+            FLastSent[index].reset();
+    }
+}
+
+void CatSession::LeaveOutRepeats(std::vector<RadioCommand>& commands, int64_t nowMs) const {
+    commands.erase(std::remove_if(commands.begin(), commands.end(),
+                                  [&](const RadioCommand& command) {
+                                      const int index = SentIndex(command);
+                                      if (index < 0 || !FLastSent[index])
+                                          return false;
+                                      const SentFreq& last = *FLastSent[index];
+                                      return last.Freq == command.Freq &&
+                                             nowMs - last.AtMs < ResendMs;
+                                  }),
+                   commands.end());
 }
 
 void CatSession::Render(const TuningEffects& effects) {
@@ -195,7 +251,10 @@ void CatSession::SetScaleFreq(int64_t value) {
 void CatSession::NewSession() {
     ++FNumber;
     FTickInFlight = false;
-    FTickPending = false;
+    FTickPending.reset();
+    // A new connection: what the radios were told before is not known to hold.
+    FLastSent[0].reset();
+    FLastSent[1].reset();
 }
 
 void CatSession::Engage(bool on) {
@@ -206,10 +265,13 @@ void CatSession::Engage(bool on) {
 
 void CatSession::SetRunning(bool on) {
     Engage(on);
-    if (on)
+    if (on) {
         FClock->start();
-    else
+        FFollow->start();
+    } else {
         FClock->stop();
+        FFollow->stop();
+    }
     emit Switched(on);
 }
 
@@ -269,7 +331,7 @@ void CatSession::Opening(uint64_t session, const RadioWorker::Outcome& outcome,
         SendToRadios(FEngine.FrequenciesAtStart());
         SetRunning(true);
         SendToRadios(FEngine.ModesAndToneAtStart());
-        BeginTick();
+        BeginTick(Cycle::Full);
     }
     emit Opened(current, opened, radios);
     emit StateChanged(Running(), Busy());
@@ -324,7 +386,7 @@ void CatSession::Abandon() {
 
 void CatSession::Resume() {
     SetRunning(true);
-    BeginTick();
+    BeginTick(Cycle::Full);
 }
 
 void CatSession::Release() {
@@ -437,19 +499,41 @@ void CatSession::EndActivation() {
 // it pending behind the one in flight, and EndTick() starts the pending one.
 
 void CatSession::Tick() {
-    BeginTick();
+    BeginTick(Cycle::Full);
 }
 
-void CatSession::BeginTick() {
+void CatSession::Follow() {
+    BeginTick(Cycle::Follow);
+}
+
+void CatSession::DialTurned(bool uplink, quint32 freq) {
+    // Only the dial the engine computes from: the followed one is set, not read.
+    const bool tuned = uplink ? FEngine.ReadsUplink() && !FEngine.ReadsDownlink()
+                              : FEngine.ReadsDownlink() && !FEngine.ReadsUplink();
+    if (!tuned || freq == 0)
+        return;
+    RadioReading told;
+    (uplink ? told.Uplink : told.Downlink) = freq;
+    BeginTick(Cycle::Follow, told);
+}
+
+void CatSession::BeginTick(Cycle cycle, const RadioReading& told) {
     if (!FEngine.Running() || !FRadios || !FSource)
         return;
     if (FTickInFlight) {
-        FTickPending = true;
+        // Read afresh when the one in flight ends: a dial told meanwhile is read then.
+        FTickPending = FTickPending == Cycle::Full ? Cycle::Full : cycle;
         return;
     }
     FTickInFlight = true;
     const uint64_t session = FNumber;
     FEngine.AddRangeRate(FSource->RangeRate(), FSource->RangeRateTime());
+    // What the radio told by itself is as exact as a reading, and newer.
+    if ((told.Uplink || told.Downlink) && FEngine.ReadsUplink() == bool(told.Uplink) &&
+        FEngine.ReadsDownlink() == bool(told.Downlink)) {
+        FinishTick(session, told, cycle);
+        return;
+    }
 
     auto reading = std::make_shared<RadioReading>();
     RadioWorker::Steps steps;
@@ -473,17 +557,17 @@ void CatSession::BeginTick() {
         sides.push_back(RadioLedger::Downlink);
     }
     if (steps.empty()) {
-        FinishTick(session, RadioReading());
+        FinishTick(session, RadioReading(), cycle);
         return;
     }
     FRadios->Post(std::move(steps),
-                  [this, reading, session, sides](const RadioWorker::Outcome& outcome) {
+                  [this, reading, session, sides, cycle](const RadioWorker::Outcome& outcome) {
                       // An answer to a connection that has since been closed or reopened is
                       // late.
                       if (session != FNumber)
                           return;
                       SayOutcome(outcome, SidesAnswered(sides, outcome, *reading));
-                      FinishTick(session, *reading);
+                      FinishTick(session, *reading, cycle);
                   });
 }
 
@@ -502,27 +586,41 @@ std::vector<int> CatSession::SidesAnswered(const std::vector<int>& sides,
     return answered;
 }
 
-void CatSession::FinishTick(uint64_t session, const RadioReading& reading) {
+void CatSession::FinishTick(uint64_t session, const RadioReading& reading, Cycle cycle) {
     // A box shown on the way here runs the message loop, in which CAT may have gone off.
     if (session != FNumber)
         return;
     // The frames reach the radio about as long after the arithmetic as they did last time.
     const int64_t computedMs = MonotonicMs();
-    const TuningEffects effects = FEngine.Tick(reading, computedMs + FSendDelayMs);
+    TuningEffects effects = FEngine.Tick(reading, computedMs + FSendDelayMs);
     if (FEngine.Running() && FEngine.HasPlan())
         FDopplerNumber = session;
+    if (cycle == Cycle::Follow)
+        LeaveOutRepeats(effects.Commands, computedMs);
     emit Shown(effects);
     emit Ticked();
     const bool sending = !effects.Commands.empty() && FRadios;
     if (sending) {
         std::vector<int> sides;
         RadioWorker::Steps steps = CommandSteps(effects.Commands, sides);
+        NoteSent(effects.Commands, computedMs);
+        // The followed side set, the tuned one is attended again, so that a radio that tells
+        // of its turned dial by itself tells of the operator's.
+        if (cycle == Cycle::Follow && FEngine.ReadsUplink() != FEngine.ReadsDownlink()) {
+            const bool uplink = FEngine.ReadsUplink();
+            steps.push_back([uplink](TSatTransceiver& pair) {
+                uplink ? pair.AttendUplink() : pair.AttendDownlink();
+            });
+            sides.push_back(uplink ? RadioLedger::Uplink : RadioLedger::Downlink);
+        }
         FRadios->Post(std::move(steps),
-                      [this, session, computedMs, sides](const RadioWorker::Outcome& outcome) {
+                      [this, session, computedMs, sides,
+                       commands = effects.Commands](const RadioWorker::Outcome& outcome) {
                           if (session != FNumber)
                               return;
                           // Measured when they did arrive, for the next tick.
                           FSendDelayMs = std::max<int64_t>(0, outcome.FinishedMs - computedMs);
+                          ForgetFailed(commands, outcome);
                           SayOutcome(outcome, sides);
                           EndTick(session);
                       });
@@ -537,7 +635,8 @@ void CatSession::EndTick(uint64_t session) {
         return;
     FTickInFlight = false;
     if (FTickPending) {
-        FTickPending = false;
-        BeginTick();
+        const Cycle pending = *FTickPending;
+        FTickPending.reset();
+        BeginTick(pending);
     }
 }

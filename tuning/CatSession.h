@@ -13,6 +13,13 @@
 // reads a radio: ticks asked for meanwhile become one, run when it ends with the range rate
 // and reading of that moment. So a radio that waits out its time-outs holds at most one tick's
 // frames in the queue.
+//
+// Two clocks ask for ticks. The clock's tick (500 ms) sends every frame it computes, as it
+// always has. Between its ticks the follow cycle (100 ms) reads the tuned radio again and sets
+// a frequency only where it differs from the one last sent to that side, or that one is a
+// second old: a turned dial reaches the other radio within a cycle, and a radio whose exchange
+// takes longer than a cycle is read back to back, never twice at once. An ICOM radio with
+// CI-V Transceive on tells of its turned dial by itself: that reading starts a cycle at once.
 
 #include "MessageService.h"
 #include "RadioLedger.h"
@@ -23,6 +30,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -47,6 +55,9 @@ public:
     // activation-tone burst (2200 ms, single shot, "tmrActivate"): the session starts and
     // stops them; whoever owns the session runs Tick() and EndActivation() on them.
     QTimer* Clock() const { return FClock; }
+    // The follow cycle's clock (100 ms, named "tmrFollow"), which the session runs itself while
+    // the clock runs.
+    QTimer* FollowClock() const { return FFollow; }
     QTimer* ActivationTimer() const { return FActivationTimer; }
 
     uint64_t Number() const { return FNumber; }
@@ -112,6 +123,9 @@ public:
     // --- The tick --------------------------------------------------------------------------
     // Asks for a tick: it starts now, or when the one in flight ends.
     void Tick();
+    // Asks for a follow cycle: as a tick, but a frequency the radio was last sent under a
+    // second ago is not sent again.
+    void Follow();
     // Waits until every exchange queued with the radios has ended and its outcome is handled,
     // including the exchanges those outcomes queue in turn (a tick's frames after its reading).
     void WaitForRadios();
@@ -159,9 +173,24 @@ private:
 
     // The tick in three turns: the reading queued, the arithmetic on its answer with the
     // frames queued, and the end when they are out.
-    void BeginTick();
-    void FinishTick(uint64_t session, const RadioReading& reading);
+    enum class Cycle {
+        Follow, // between the clock's ticks: only what has changed is sent
+        Full,   // the clock's tick: every frame computed is sent
+    };
+    // `told`: the tuned radio's frequency as the radio itself reported it, not read again.
+    void BeginTick(Cycle cycle, const RadioReading& told = RadioReading());
+    void FinishTick(uint64_t session, const RadioReading& reading, Cycle cycle);
     void EndTick(uint64_t session);
+    // The radio thread tells of a dial the operator turned (RadioWorker::DialTurned).
+    void DialTurned(bool uplink, quint32 freq);
+    // A follow cycle's frames: a frequency equal to the one last sent to its side, under a
+    // second ago, is left out.
+    void LeaveOutRepeats(std::vector<RadioCommand>& commands, int64_t nowMs) const;
+    // The frequencies of frames posted to the radios, and when.
+    void NoteSent(const std::vector<RadioCommand>& commands, int64_t nowMs);
+    // A frequency frame that failed tells the radio nothing: the next cycle sends it again.
+    void ForgetFailed(const std::vector<RadioCommand>& commands,
+                      const RadioWorker::Outcome& outcome);
     // A read that got no answer (0 Hz) and raised nothing has not answered either.
     static std::vector<int> SidesAnswered(const std::vector<int>& sides,
                                           const RadioWorker::Outcome& outcome,
@@ -182,8 +211,17 @@ private:
     uint64_t FNumber = 0;
     // The session whose tick last computed the Doppler corrections.
     uint64_t FDopplerNumber = 0;
+    QTimer* FFollow = nullptr;
     bool FTickInFlight = false;
-    bool FTickPending = false;
+    // The tick asked for while one is in flight; a clock's tick outweighs a follow cycle.
+    std::optional<Cycle> FTickPending;
+    // The frequency last sent to each side (uplink, downlink) in this session, and when
+    // (MonotonicMs()).
+    struct SentFreq {
+        uint32_t Freq;
+        int64_t AtMs;
+    };
+    std::optional<SentFreq> FLastSent[2];
     // How long after a tick's arithmetic its frames have reached the radios, last seen (ms).
     int64_t FSendDelayMs = 0;
     // Opens and closes of the pair queued and not yet ended.

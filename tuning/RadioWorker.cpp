@@ -44,9 +44,13 @@ RadioWorker::RadioWorker(QObject* parent) : QObject(parent) {
                                 Qt::QueuedConnection);
     const bool finished = connect(FExecutor, &Executor::Finished, this, &RadioWorker::JobFinished,
                                   Qt::QueuedConnection);
-    Q_ASSERT(queued && finished);
+    // Queued like Finished, so that a dial told during a job comes before that job's outcome.
+    const bool dial = connect(FPair, &TSatTransceiver::DialTurned, this, &RadioWorker::DialTurned,
+                              Qt::QueuedConnection);
+    Q_ASSERT(queued && finished && dial);
     Q_UNUSED(queued);
     Q_UNUSED(finished);
+    Q_UNUSED(dial);
     FThread.start();
 }
 

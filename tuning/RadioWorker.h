@@ -74,6 +74,9 @@ public:
 
 signals:
     void JobQueued();
+    // A radio told by itself that the operator turned the uplink's (or downlink's) dial
+    // (TSatTransceiver::DialTurned), in order with the jobs' outcomes.
+    void DialTurned(bool uplink, quint32 freq);
 
 private slots:
     void JobFinished(quint64 id);

@@ -83,7 +83,9 @@ int BaudRateToInt(TBaudRate rate) {
     return rates[int(rate)];
 }
 
-TComPort::TComPort(QObject* AOwner) : QObject(AOwner), FSerial(new QSerialPort(this)) {}
+TComPort::TComPort(QObject* AOwner) : QObject(AOwner), FSerial(new QSerialPort(this)) {
+    connect(FSerial, &QSerialPort::readyRead, this, &TComPort::BytesArrived);
+}
 
 TComPort::~TComPort() {
     if (FSerial->isOpen())
@@ -306,6 +308,10 @@ int TComPort::Read(void* buffer, int count) {
     }
     TraceFrame(Port(), '<', buffer, got);
     return got;
+}
+
+int TComPort::BytesWaiting() const {
+    return Connected() ? int(std::min<qint64>(FSerial->bytesAvailable(), INT32_MAX)) : 0;
 }
 
 int TComPort::ReadStr(QString& text, int count) {

@@ -123,6 +123,12 @@ public:
     int Read(void* buffer, int count);
     // The same for text: `text` holds exactly the bytes that arrived, one character each.
     int ReadStr(QString& text, int count);
+    // Bytes received and not yet read: a Read of that many returns at once.
+    int BytesWaiting() const;
+
+signals:
+    // Bytes have arrived; also raised inside a Read that waits for them.
+    void BytesArrived();
 
 protected:
     // The transmit queue of the device just opened (handle: its native handle).

@@ -44,9 +44,11 @@ sleep 3 # the first poll applies FO-29
 click_in_window "$window" $((7 + 217 + 40)) $((7 + 10 + 15)) # CAT On
 
 # Twenty seconds of the top of the pass, where the range rate turns from approaching to
-# receding: some forty downlink commands.
+# receding, and at least forty downlink commands (the clock's ticks alone send forty; the follow
+# cycle sends more as the Doppler moves).
 deadline=$((SECONDS + 60))
-until [ "$(grep -c ' 11$' "$scratch/radio.log" 2>/dev/null || true)" -ge 40 ]; do
+until [ $SECONDS -ge $((deadline - 40)) ] &&
+  [ "$(grep -c ' 11$' "$scratch/radio.log" 2>/dev/null || true)" -ge 40 ]; do
   [ $SECONDS -lt $deadline ] || fail "the radio received too few downlink frequencies"
   sleep 0.5
 done

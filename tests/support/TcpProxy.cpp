@@ -54,6 +54,11 @@ QString TcpProxy::Address() const {
     return QStringLiteral("127.0.0.1:%1").arg(FPort);
 }
 
+void TcpProxy::SetClientObserver(std::function<void(const char*, size_t)> observer) {
+    const std::lock_guard<std::mutex> hold(FObserverLock);
+    FClientObserver = std::move(observer);
+}
+
 void TcpProxy::Run() {
     // Each connection is a client socket and the socket to the server, side by side.
     std::vector<int> sockets;
@@ -127,6 +132,11 @@ void TcpProxy::Run() {
             const ssize_t n = ::recv(watched[i].fd, buffer, sizeof buffer, 0);
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n > 0 && index % 2 == 0 && FForwarding) {
+                const std::lock_guard<std::mutex> hold(FObserverLock);
+                if (FClientObserver)
+                    FClientObserver(buffer, size_t(n));
+            }
             // A dropped link loses what was sent; an open one passes it to the other side.
             if (n <= 0 ||
                 (FForwarding && !WriteAll(sockets[first + (index % 2 == 0 ? 1 : 0)], buffer, n))) {

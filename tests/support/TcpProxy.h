@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 class TcpProxy {
@@ -31,6 +33,9 @@ public:
     void ResetNext(int count) { FResetNext = count; }
     // Connections accepted so far.
     int Accepted() const { return FAccepted; }
+    // Called on the proxy's thread with what a client sent, as it passes (a benchmark times
+    // the frames a program sends to rigctld).
+    void SetClientObserver(std::function<void(const char* data, size_t size)> observer);
 
 private:
     void Run();
@@ -42,5 +47,7 @@ private:
     std::atomic<bool> FForwarding{true};
     std::atomic<int> FAccepted{0};
     std::atomic<int> FResetNext{0};
+    std::mutex FObserverLock;
+    std::function<void(const char*, size_t)> FClientObserver;
     std::thread FThread;
 };

@@ -266,4 +266,33 @@ TEST_F(CatSessionTest, EachStageReadsOneRadioAndTunesTheOther) {
     }
 }
 
+TEST_F(CatSessionTest, AFollowCycleSendsOnlyWhatChangedAndTheClocksTickEverything) {
+    SwitchOn();
+    Radio.TakeCommands();
+    EXPECT_TRUE(Session.FollowClock()->isActive());
+    EXPECT_EQ(Session.FollowClock()->interval(), 100);
+    // The dial still and the range rate as it was: the downlink the first tick sent stands.
+    Session.Follow();
+    Session.WaitForRadios();
+    EXPECT_EQ(Radio.TakeCommands(1), QStringList{ReadSatTx});
+    // The clock's tick sends what it computes, changed or not.
+    Session.Tick();
+    Session.WaitForRadios();
+    EXPECT_EQ(Radio.TakeCommands(2), (QStringList{ReadSatTx, "43 58 54 35 11"}));
+    // A turned dial is followed by the next cycle.
+    Radio->SetDial(Vfo::SatTx, 145930000);
+    Session.Follow();
+    Session.WaitForRadios();
+    EXPECT_EQ(Radio.TakeCommands(2), (QStringList{ReadSatTx, "43 58 74 35 11"}));
+    // A clock's tick asked for while a cycle is in flight outweighs a cycle asked for after it.
+    Session.Follow();
+    Session.Tick();
+    Session.Follow();
+    Session.WaitForRadios();
+    EXPECT_EQ(Radio.TakeCommands(3), (QStringList{ReadSatTx, ReadSatTx, "43 58 74 35 11"}));
+    // Off, the cycle stops with the clock.
+    Session.Stop();
+    EXPECT_FALSE(Session.FollowClock()->isActive());
+}
+
 } // namespace

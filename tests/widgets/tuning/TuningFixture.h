@@ -196,8 +196,10 @@ protected:
 
     std::unique_ptr<TMain> MakeMain() {
         auto main = std::make_unique<TMain>();
-        // Ticks come only when a test asks for one.
+        // Ticks come only when a test asks for one: neither the clock nor the follow cycle
+        // ticks by itself.
         Timer(*main, "tmrClock")->setInterval(24 * 3600 * 1000);
+        Timer(*main, "tmrFollow")->setInterval(24 * 3600 * 1000);
         return main;
     }
 
