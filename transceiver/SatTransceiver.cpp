@@ -54,10 +54,12 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     TTransceiver* created = driver.get();
     connect(created, &TTransceiver::DialTurned, this, [this, created](bool sub, quint32 freq) {
         bool uplinkOnSub = false;
+        if (freq == 0)
+            return;
         if (created == UplinkDriver(uplinkOnSub) && sub == uplinkOnSub)
-            emit DialTurned(true, freq);
+            emit DialTurned(true, Converter(true).SatelliteOf(freq));
         else if (created == FMainTrcv && !sub)
-            emit DialTurned(false, freq);
+            emit DialTurned(false, Converter(false).SatelliteOf(freq));
     });
     return driver.release();
 }

@@ -77,14 +77,15 @@ public:
     void AttendUplink();
     void AttendDownlink();
 
-signals:
-    // A radio told by itself that the operator turned the uplink's (or downlink's) dial.
-    void DialTurned(bool uplink, quint32 freq);
-
     // The converter the side's frequencies go through: the first radio's receive converter for
     // the downlink; for the uplink the transmit converter of the radio that transmits it (the
     // second where it is enabled, else the first).
     const FrequencyConverter& Converter(bool uplink) const;
+
+signals:
+    // A radio told by itself that the operator turned the uplink's (or downlink's) dial: the
+    // satellite's frequency it now tunes, through the side's converter.
+    void DialTurned(bool uplink, qint64 freq);
 
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,

@@ -506,7 +506,7 @@ void CatSession::Follow() {
     BeginTick(Cycle::Follow);
 }
 
-void CatSession::DialTurned(bool uplink, quint32 freq) {
+void CatSession::DialTurned(bool uplink, qint64 freq) {
     // Only the dial the engine computes from: the followed one is set, not read.
     const bool tuned = uplink ? FEngine.ReadsUplink() && !FEngine.ReadsDownlink()
                               : FEngine.ReadsDownlink() && !FEngine.ReadsUplink();

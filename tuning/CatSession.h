@@ -182,7 +182,7 @@ private:
     void FinishTick(uint64_t session, const RadioReading& reading, Cycle cycle);
     void EndTick(uint64_t session);
     // The radio thread tells of a dial the operator turned (RadioWorker::DialTurned).
-    void DialTurned(bool uplink, quint32 freq);
+    void DialTurned(bool uplink, qint64 freq);
     // A follow cycle's frames: a frequency equal to the one last sent to its side, under a
     // second ago, is left out.
     void LeaveOutRepeats(std::vector<RadioCommand>& commands, int64_t nowMs) const;

@@ -76,7 +76,7 @@ signals:
     void JobQueued();
     // A radio told by itself that the operator turned the uplink's (or downlink's) dial
     // (TSatTransceiver::DialTurned), in order with the jobs' outcomes.
-    void DialTurned(bool uplink, quint32 freq);
+    void DialTurned(bool uplink, qint64 freq);
 
 private slots:
     void JobFinished(quint64 id);
