@@ -9,6 +9,8 @@
 // then), so construct it inside the guarded menu handler. Settings-store errors while opening are
 // reported and the dialog opens all the same.
 
+#include "Language.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
@@ -61,6 +63,7 @@ protected:
 private:
     TSharePage* FSharePage = nullptr;
     void PlaceFrames();
+    void PlaceButtons();
     void BindFrameEvents();
     void LoadOptionsPosition(int& Top, int& Left);
     void PlaceInWorkArea(int Top, int Left);
@@ -75,6 +78,10 @@ private:
     void SaveLookAhead();
     // "/App" "RegKey": where the tracking program publishes. Stored by "保存" and OK only,
     // since the link follows it at once; 取消し leaves the stored key as it was.
+    // "/Options" "Language" ("system", "en" or "ja"): which texts the windows show from the next
+    // start on.
+    void LoadLanguage();
+    void SaveLanguage();
     void LoadTrackingKey();
     void SaveTrackingKey();
     static QString SectionOf(const TfrmTrcv* Frame);
@@ -86,5 +93,6 @@ private:
     int FStoredLeft = -1;
     bool bPlaceWhenFramed = false;
     bool FLookAheadStored = true;
+    Language FLanguageStored = Language::System;
     QString FTrackingKeyStored;
 };
