@@ -3,6 +3,7 @@
 #include "XMLInifile.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTranslator>
 #include <memory>
 
@@ -66,7 +67,11 @@ bool ShowsOwnTexts(Language language, const QLocale& systemLocale) {
     case Language::System:
         break;
     }
-    return systemLocale.language() == QLocale::Japanese;
+    // The desktop's language for messages (LANGUAGE, LC_MESSAGES), which may differ from the
+    // one its numbers and dates follow.
+    const QStringList languages = systemLocale.uiLanguages();
+    const QLocale first = languages.isEmpty() ? systemLocale : QLocale(languages.first());
+    return first.language() == QLocale::Japanese;
 }
 
 bool ApplyLanguage(Language language, const QLocale& systemLocale) {
