@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -54,6 +55,9 @@ TStationDialog::TStationDialog(QString settingsFile, QWidget* parent)
     form->addRow(tr("&Height (m)"), edtHeight);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
+    // Velmora's own captions, translated by its catalogue, not the toolkit's.
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
     auto* file = new QLabel(tr("Saved in %1, read by the terminal tracker too.")
                                 .arg(QDir::toNativeSeparators(FSettingsFile)),
                             this);
