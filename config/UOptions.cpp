@@ -286,6 +286,7 @@ void TOptions::SaveLookAhead() {
 }
 
 void TOptions::LoadLanguage() {
+    // The list holds the choices in the order of Language: System, English, 日本語.
     FLanguageStored = ReadLanguage(XmlIniFileName);
     ui->cmbLanguage->setCurrentIndex(static_cast<int>(FLanguageStored));
 }

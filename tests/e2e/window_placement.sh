@@ -69,9 +69,10 @@ open_options() {
   options="$(wait_for_framed '^Options$')"
   [ -n "$options" ] || fail "the options dialog did not open"
 }
-# 取消し: the buttons sit in the desktop's order at the right of the 41-pixel panel at the
-# dialog's foot; under this window manager that is OK, 取消し, 保存, each 80 pixels wide with 6
-# between them and 8 to the edge, so 取消し's middle is 134 pixels from the right.
+# 取消し (Cancel in English): the buttons sit in the desktop's order at the right of the
+# 41-pixel panel at the dialog's foot; under this window manager that is OK, 取消し, 保存, each
+# 80 pixels wide with 6 between them and 8 to the edge, so 取消し's middle is 134 pixels from the
+# right.
 close_options() {
   local width height
   width=$(xwininfo -id "$options" | awk '/^  Width/ {print $2}')
