@@ -37,10 +37,10 @@ QString FormatFreq(int64_t value) {
     return text;
 }
 
-int64_t Midpoint(uint32_t a, uint32_t b) {
-    // Both edges fit in 32 bits unsigned, so their sum cannot overflow 64 bits and is never
-    // negative: the division rounds down.
-    return (static_cast<int64_t>(a) + static_cast<int64_t>(b)) / 2;
+int64_t Midpoint(int64_t a, int64_t b) {
+    // Halves first, so that no sum can overflow; the arithmetic shifts round down, and the
+    // two halves' lost bits count only when both were set.
+    return (a >> 1) + (b >> 1) + (a & b & 1);
 }
 
 int ScalePosition(int64_t value, int64_t scaleMin, int64_t scaleUnit) {
@@ -55,5 +55,5 @@ int ScalePosition(int64_t value, int64_t scaleMin, int64_t scaleUnit) {
 }
 
 bool IsRadioFrequency(int64_t hz) {
-    return hz >= 0 && hz <= static_cast<int64_t>(std::numeric_limits<uint32_t>::max());
+    return hz >= 0 && hz <= MaxPlanHz;
 }

@@ -20,8 +20,9 @@ int64_t RoundFreq(int64_t x);
 // Whole number with the user's thousands separator: 435,850,000 or -1,230.
 QString FormatFreq(int64_t value);
 // Midpoint of two edges, rounded down, without overflow.
-int64_t Midpoint(uint32_t a, uint32_t b);
+int64_t Midpoint(int64_t a, int64_t b);
 // Position 0..50 of the passband scale; 25 when unit is 0.
 int ScalePosition(int64_t value, int64_t scaleMin, int64_t scaleUnit);
-// Frequencies outside 0..4294967295 Hz cannot be sent to a radio.
+// Frequencies outside 0..MaxPlanHz (40 GHz) are no satellite's: nothing is tuned to them. What
+// fits a radio after its converter the transceiver pair judges.
 bool IsRadioFrequency(int64_t hz);

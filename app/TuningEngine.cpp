@@ -8,7 +8,7 @@ namespace {
 // What a status read leaves when the radio did not answer in time (switched off, cable out).
 // No radio is tuned to 0 Hz; tuning the other radio from it, or sending it back, would throw
 // both off the satellite, so such a tick changes nothing and the next one tries again.
-constexpr uint32_t NoReading = 0;
+constexpr int64_t NoReading = 0;
 
 int32_t ClampToInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -67,8 +67,8 @@ TuningEffects TuningEngine::ApplyPlan(const TBeacon& beacon, const TTransPonder&
 
 // --- Write accessors ------------------------------------------------------------------------
 //
-// A frequency outside 0..4294967295 Hz cannot be sent to a radio. Only a broken plan or a
-// wild radio reading can produce one; the accessors then leave the field, the radio and the
+// A frequency outside 0..MaxPlanHz is no satellite's. Only a broken plan or a wild radio
+// reading can produce one; the accessors then leave the field, the radio and the
 // display where they were, so the radio keeps its last good frequency and the box keeps
 // showing it.
 
@@ -222,7 +222,7 @@ int64_t TuningEngine::UplinkOfDownlink(int64_t downlink) const {
 
 // Said once, not at every tick: a box twice a second would bury the operator. The next answer
 // or the next CAT on clears the notice, so a radio that drops out again is reported again.
-bool TuningEngine::Answered(uint32_t reading, const char* side, TuningEffects& effects) {
+bool TuningEngine::Answered(int64_t reading, const char* side, TuningEffects& effects) {
     if (reading != NoReading) {
         FRadioSilent = false;
         return true;
@@ -254,13 +254,13 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
         return effects;
 
     const double rangeRate = RangeRateAt(timeMs);
-    auto D = [rangeRate](int64_t f) { return ::CalcDoppler(static_cast<uint32_t>(f), rangeRate); };
+    auto D = [rangeRate](int64_t f) { return ::CalcDoppler(f, rangeRate); };
 
     if (FLoopTest) {
         // The operator listens to their own signal: how far the downlink radio sits from where
         // the uplink is predicted to come down is the transponder's error, the Adjust offset.
-        const uint32_t f1 = *reading.Uplink;
-        const uint32_t f2 = *reading.Downlink;
+        const int64_t f1 = *reading.Uplink;
+        const int64_t f2 = *reading.Downlink;
         // One verdict for the two readings: an answer from one radio must not clear the notice
         // that the other one is silent, or the notice would come back at every tick.
         const bool uplinkSilent = f1 == NoReading;

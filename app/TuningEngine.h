@@ -17,17 +17,16 @@
 #include <optional>
 #include <vector>
 
-// One call into the transceiver pair.
+// One call into the transceiver pair; frequencies are the satellite's side of the radios'
+// converters, in hertz.
 struct RadioCommand {
     enum Kind { UplinkFreq, DownlinkFreq, UplinkMode, DownlinkMode, UplinkTone };
     Kind What = UplinkFreq;
-    uint32_t Freq = 0;
+    int64_t Freq = 0;
     QString Mode;
     double Tone = 0;
 
-    static RadioCommand Frequency(Kind what, int64_t hz) {
-        return {what, static_cast<uint32_t>(hz), QString(), 0};
-    }
+    static RadioCommand Frequency(Kind what, int64_t hz) { return {what, hz, QString(), 0}; }
     bool operator==(const RadioCommand& o) const {
         return What == o.What && Freq == o.Freq && Mode == o.Mode && Tone == o.Tone;
     }
@@ -51,8 +50,8 @@ struct TuningEffects {
 
 // What a tick read from the radios; 0 Hz is a read that got no answer.
 struct RadioReading {
-    std::optional<uint32_t> Uplink;
-    std::optional<uint32_t> Downlink;
+    std::optional<int64_t> Uplink;
+    std::optional<int64_t> Downlink;
 };
 
 class TuningEngine {
@@ -84,7 +83,7 @@ public:
     // `timeMs`: carried forward with look-ahead on, as published with it off.
     double RangeRateAt(int64_t timeMs) const;
     // Doppler shift of f at the published range rate.
-    int32_t CalcDoppler(uint32_t f) const { return ::CalcDoppler(f, RangeRate()); }
+    int32_t CalcDoppler(int64_t f) const { return ::CalcDoppler(f, RangeRate()); }
 
     // --- Write accessors: each stores the value and says what follows from it --------------
     int64_t BeaconFreq() const { return FBeaconFreq; }
@@ -139,7 +138,7 @@ public:
     int64_t UplinkOfDownlink(int64_t downlink) const;
 
 private:
-    bool Answered(uint32_t reading, const char* side, TuningEffects& effects);
+    bool Answered(int64_t reading, const char* side, TuningEffects& effects);
     // A frequency a tick has just read is stored and shown, never sent back to the side it
     // came from: the operator may have turned that dial since, and the set would pull it back.
     TuningEffects TakeUpLinkReading(int64_t value);

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "FileLocations.h"
 #include "Language.h"
+#include "NoDisplayExit.h"
 #include "QtMessageService.h"
 #include "SingleInstance.h"
 #include "UtcInstant.h"
@@ -38,8 +39,6 @@ QString TraceFileOf(const QStringList& arguments) {
     return OptionValue(arguments, QStringLiteral("--trace"));
 }
 
-// "--start UTC": the Tracking window's clock starts at that moment, for a demonstration or a
-// test that replays a known pass; tuning and the seconds' pace stay with the system clock.
 // The operator's choice of language; a settings file that cannot be read leaves it to the
 // system's (the main window reports the file itself).
 Language ChosenLanguage() {
@@ -50,6 +49,8 @@ Language ChosenLanguage() {
     }
 }
 
+// "--start UTC": the Tracking window's clock starts at that moment, for a demonstration or a
+// test that replays a known pass; tuning and the seconds' pace stay with the system clock.
 std::optional<double> TrackingStartOf(const QStringList& arguments) {
     if (!HasOption(arguments, QStringLiteral("--start")))
         return std::nullopt;
@@ -79,7 +80,10 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
+    // Without a display the toolkit would abort here, before the single-instance check.
+    NoDisplayExit noDisplay(QStringLiteral("MutexVelmoraEx"));
     QApplication app(argc, argv);
+    noDisplay.Release();
 
     // One instance per user: a second start ends at once, silently, as a success, after asking
     // the running window to come to the front.

@@ -84,7 +84,7 @@ public:
     int64_t SatelliteFreq2() const { return Engine.SatelliteFreq2(); }
     const TuningEngine& Tuning() const { return Engine; }
 
-    int32_t CalcDoppler(uint32_t f) const;
+    int32_t CalcDoppler(int64_t f) const;
     void SetScaleRange(int64_t edge1, int64_t edge2);
     // One tick that returns when its exchanges with the radios are done, after those of a
     // tick still in flight.

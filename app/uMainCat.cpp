@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "RadioWorker.h"
 #include "SatTransceiver.h"
+#include "TransceiverSettings.h"
 #include "XMLInifile.h"
 
 #include <QCoreApplication>
@@ -298,30 +299,34 @@ void TMain::ReadTransceivers() {
 }
 
 void TMain::ReadLookAhead() {
-    TXMLIniFile ini(XmlIniFile);
     // Reading must not add the section; without it the default holds.
-    if (ini.OpenNode(QStringLiteral("/Options"), false))
-        Engine.SetLookAhead(ini.ReadBool(QStringLiteral("LookAhead"), true));
-    else
-        Engine.SetLookAhead(true);
+    TuningOptions options;
+    options.Load(XmlIniFile);
+    Engine.SetLookAhead(options.LookAhead);
 }
 
 void TMain::ReadTransceiver(TSatTransceiverSub* Holder, const QString& Number) {
-    TXMLIniFile ini(XmlIniFile);
     // A transceiver never set up keeps what the holder had; reading must not add a section.
-    if (!ini.OpenNode(QStringLiteral("/Transceiver/Transceiver") + Number + QLatin1Char('/'),
-                      false))
+    TransceiverSettings settings;
+    if (!settings.Load(XmlIniFile, Number.toInt()))
         return;
-    const QString none;
-    Holder->Model = ini.ReadString(QStringLiteral("Model"), none);
-    Holder->Enable = ini.ReadBool(QStringLiteral("Enable"), false);
-    Holder->Port = ini.ReadString(QStringLiteral("Port"), none);
-    Holder->Address = ini.ReadString(QStringLiteral("Address"), none);
-    Holder->BaudRate = ini.ReadString(QStringLiteral("BaudRate"), none);
-    Holder->DataBit = ini.ReadString(QStringLiteral("DataSize"), none);
-    Holder->StopBit = ini.ReadString(QStringLiteral("StopBit"), none);
-    Holder->Parity = ini.ReadString(QStringLiteral("Parity"), none);
-    Holder->FlowControl = ini.ReadString(QStringLiteral("FlowControl"), none);
+    settings.LookUpHamlibModel(QStringLiteral("Transceiver ") + Number);
+    Holder->Model = settings.Model;
+    Holder->Enable = settings.Enable;
+    Holder->Port = settings.Port;
+    Holder->Address = settings.Address;
+    Holder->BaudRate = settings.BaudRate;
+    Holder->DataBit = settings.DataSize;
+    Holder->StopBit = settings.StopBit;
+    Holder->Parity = settings.Parity;
+    Holder->FlowControl = settings.FlowControl;
+    Holder->HamlibModel = settings.HamlibModel;
+    Holder->HamlibModelFailure = settings.HamlibModelFailure;
+    const QString owner = QStringLiteral("Transceiver ") + Number;
+    Holder->RxConverter = FrequencyConverter::FromSettings(
+        owner, QStringLiteral("RxConverter"), settings.RxConverter, settings.RxConverterSide);
+    Holder->TxConverter = FrequencyConverter::FromSettings(
+        owner, QStringLiteral("TxConverter"), settings.TxConverter, settings.TxConverterSide);
 }
 
 // --- The pair's life ------------------------------------------------------------------------

@@ -136,11 +136,34 @@ void TMain::SendToRadios(const std::vector<RadioCommand>& commands) {
     });
 }
 
+namespace {
+
+// The boxes show the satellite's frequencies; where a converter stands between, the tooltip
+// gives what the radio's own dial reads.
+QString RadioDialTip(const TSatTransceiver* pair, bool uplink, int64_t satelliteHz) {
+    if (!pair || pair->Converter(uplink).None())
+        return QString();
+    const FrequencyConverter& converter = pair->Converter(uplink);
+    return QStringLiteral("On the radio: %1 Hz (%2 converter, %3)")
+        .arg(FormatFreq(converter.RadioOf(satelliteHz)),
+             uplink ? QStringLiteral("transmit") : QStringLiteral("receive"), converter.Text());
+}
+
+} // namespace
+
 void TMain::ShowFields(const TuningEffects& effects) {
-    if (effects.Freq1)
+    // In the downlink stage the first box is the downlink's; in the others the second.
+    const bool firstIsUplink =
+        Engine.Stage() != TStage::tsDownlink && Engine.Stage() != TStage::tsBeacon;
+    if (effects.Freq1) {
         ui->edtFreq1->setText(FormatFreq(*effects.Freq1));
-    if (effects.Freq2)
+        ui->edtFreq1->setToolTip(RadioDialTip(Transceivers(), firstIsUplink, *effects.Freq1));
+    }
+    if (effects.Freq2) {
         ui->edtFreq2->setText(FormatFreq(*effects.Freq2));
+        ui->edtFreq2->setToolTip(
+            RadioDialTip(Transceivers(), Engine.Stage() == TStage::tsDownlink, *effects.Freq2));
+    }
     if (effects.Adjust)
         ui->edtAdjust->setText(FormatFreq(*effects.Adjust));
     if (effects.ScalePosition)
@@ -228,7 +251,7 @@ void TMain::SetScaleRange(int64_t edge1, int64_t edge2) {
     Engine.SetScaleRange(edge1, edge2);
 }
 
-int32_t TMain::CalcDoppler(uint32_t f) const {
+int32_t TMain::CalcDoppler(int64_t f) const {
     return Engine.CalcDoppler(f);
 }
 
@@ -266,7 +289,7 @@ void TMain::BeginTick() {
     std::vector<int> sides;
     if (Engine.ReadsUplink()) {
         steps.push_back([reading](TSatTransceiver& pair) {
-            uint32_t freq = 0;
+            int64_t freq = 0;
             QString mode; // not used
             pair.GetUpLinkInfo(freq, mode);
             reading->Uplink = freq;
@@ -275,7 +298,7 @@ void TMain::BeginTick() {
     }
     if (Engine.ReadsDownlink()) {
         steps.push_back([reading](TSatTransceiver& pair) {
-            uint32_t freq = 0;
+            int64_t freq = 0;
             QString mode;
             pair.GetDownLinkInfo(freq, mode);
             reading->Downlink = freq;
@@ -297,8 +320,7 @@ void TMain::BeginTick() {
         for (size_t step = 0; step < answered.size(); ++step) {
             int& side = answered[step];
             const bool raised = step < outcome.StepFailures.size() && outcome.StepFailures[step];
-            if (!raised &&
-                (side == UplinkSide ? reading->Uplink : reading->Downlink) == uint32_t(0))
+            if (!raised && (side == UplinkSide ? reading->Uplink : reading->Downlink) == int64_t(0))
                 side = NoSide;
         }
         ShowRadioOutcome(outcome, answered);

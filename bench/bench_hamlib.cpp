@@ -11,6 +11,7 @@
 // Prints the figures and whether each bounded one is within its bound.
 
 #include "Errors.h"
+#include "HamlibNumber.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
 #include "SatTransceiver.h"
@@ -70,6 +71,7 @@ std::vector<double> Ticks(const QString& model, const QString& port, int count) 
     holder->StopBit = QStringLiteral("2");
     holder->Parity = QStringLiteral("None");
     holder->FlowControl = QStringLiteral("None");
+    LookUpHamlibModel(holder);
     try {
         pair.Open();
     } catch (const SilentAbort&) {
@@ -84,14 +86,14 @@ std::vector<double> Ticks(const QString& model, const QString& port, int count) 
     QElapsedTimer clock;
     for (int i = 0; i < count; ++i) {
         clock.start();
-        uint32_t uplink = 0;
+        int64_t uplink = 0;
         QString mode;
         pair.GetUpLinkInfo(uplink, mode);
         pair.SetDownlinkFreq(435854350);
         samples.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (uplink != 145950000) {
-            std::fprintf(stderr, "bench_hamlib: %s read %u, expected 145950000\n",
-                         qPrintable(model), uplink);
+            std::fprintf(stderr, "bench_hamlib: %s read %lld, expected 145950000\n",
+                         qPrintable(model), (long long)uplink);
             return {};
         }
     }

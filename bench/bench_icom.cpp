@@ -9,6 +9,7 @@
 // Hamlib's figure and the ratio are reported as measured.
 
 #include "Errors.h"
+#include "HamlibNumber.h"
 #include "MessageRecorder.h"
 #include "SatTransceiver.h"
 #include "SimulatedRadio.h"
@@ -55,6 +56,7 @@ std::vector<double> Ticks(const QString& model, int baud, int count, QStringList
     holder->StopBit = QStringLiteral("1");
     holder->Parity = QStringLiteral("None");
     holder->FlowControl = QStringLiteral("None");
+    LookUpHamlibModel(holder);
     std::vector<double> samples;
     try {
         pair.Open();
@@ -63,7 +65,7 @@ std::vector<double> Ticks(const QString& model, int baud, int count, QStringList
         QElapsedTimer clock;
         for (int i = 0; i < count; ++i) {
             clock.start();
-            uint32_t uplink = 0;
+            int64_t uplink = 0;
             QString mode;
             pair.GetUpLinkInfo(uplink, mode);
             pair.SetDownlinkFreq(435854350 + 10 * (i % 2));
@@ -73,8 +75,8 @@ std::vector<double> Ticks(const QString& model, int baud, int count, QStringList
                 *firstTick = radio->CommandTexts();
             }
             if (uplink != 145950000) {
-                std::fprintf(stderr, "bench_icom: %s read %u, expected 145950000\n",
-                             qPrintable(model), uplink);
+                std::fprintf(stderr, "bench_icom: %s read %lld, expected 145950000\n",
+                             qPrintable(model), (long long)uplink);
                 return {};
             }
         }

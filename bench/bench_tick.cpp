@@ -136,9 +136,9 @@ std::vector<double> ArithmeticTicks(int count) {
     for (int i = 0; i < count; ++i) {
         clock.start();
         const int64_t uplink = reading;
-        const int64_t satellite1 = uplink - CalcDoppler(uint32_t(uplink), -4500.0);
+        const int64_t satellite1 = uplink - CalcDoppler(uplink, -4500.0);
         const int64_t satellite2 = hetero - satellite1;
-        const int64_t downlink = RoundFreq(satellite2 - CalcDoppler(uint32_t(satellite2), -4500.0));
+        const int64_t downlink = RoundFreq(satellite2 - CalcDoppler(satellite2, -4500.0));
         const bool valid = IsRadioFrequency(downlink);
         shown = FormatFreq(downlink);
         const int position = ScalePosition(satellite2, 435800000, 2000);

@@ -2,12 +2,16 @@
 
 #include "CollectedErrors.h"
 #include "ComboBoxItems.h"
+#include "Errors.h"
 #include "FileLocations.h"
+#include "FrequencyConverter.h"
 #include "Guarded.h"
 #include "Language.h"
+#include "RegionalSettings.h"
 #include "RegistryKey.h"
 #include "SharePage.h"
 #include "TrackingKey.h"
+#include "TransceiverSettings.h"
 #include "XMLInifile.h"
 #include "uFrmTrcv.h"
 #include "ui_UOptions.h"
@@ -232,8 +236,8 @@ void TOptions::SaveOptionsPosition() {
     store.UpdateFile();
 }
 
-QString TOptions::SectionOf(const TfrmTrcv* Frame) {
-    return QStringLiteral("/Transceiver/Transceiver") + Frame->objectName().right(1);
+int TOptions::NumberOf(const TfrmTrcv* Frame) {
+    return Frame->objectName().right(1).toInt();
 }
 
 void TOptions::LoadTransceiverFrames(CollectedErrors& errors) {
@@ -242,23 +246,27 @@ void TOptions::LoadTransceiverFrames(CollectedErrors& errors) {
 }
 
 void TOptions::LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors) {
-    {
-        TXMLIniFile store(XmlIniFileName);
-        store.OpenNode(SectionOf(Frame), true);
-        // An unreadable "Enable" leaves the transceiver disabled; its other settings still load,
-        // so that closing does not store them empty.
-        errors.Run([&] {
-            Frame->cbxEnable()->setChecked(store.ReadBool(QStringLiteral("Enable"), false));
-        });
-        // Texts set here raise no change events.
-        SetComboText(Frame->cmbMaker(), store.ReadString(QStringLiteral("Maker"), QString()));
-        SetComboText(Frame->cmbModel(), store.ReadString(QStringLiteral("Model"), QString()));
-        SetComboText(Frame->cmbAddress(), store.ReadString(QStringLiteral("Address"), QString()));
-        SetComboText(Frame->cmbPort(), store.ReadString(QStringLiteral("Port"), QString()));
-        SetComboText(Frame->cmbBaudRate(), store.ReadString(QStringLiteral("BaudRate"), QString()));
-        Frame->edtModelName()->setText(store.ReadString(QStringLiteral("ModelName"), QString()));
-    }
-    // The parameter values are not stored for loading: they are worked out afresh from the
+    TransceiverSettings settings;
+    // An unreadable value keeps its default (an unreadable "Enable" leaves the transceiver
+    // disabled) and is reported; the other settings still load, so that closing does not
+    // store them empty.
+    std::exception_ptr unreadable;
+    settings.Load(XmlIniFileName, NumberOf(Frame), &unreadable);
+    if (unreadable)
+        errors.Run([&] { std::rethrow_exception(unreadable); });
+    Frame->cbxEnable()->setChecked(settings.Enable);
+    // Texts set here raise no change events.
+    SetComboText(Frame->cmbMaker(), settings.Maker);
+    SetComboText(Frame->cmbModel(), settings.Model);
+    SetComboText(Frame->cmbAddress(), settings.Address);
+    SetComboText(Frame->cmbPort(), settings.Port);
+    SetComboText(Frame->cmbBaudRate(), settings.BaudRate);
+    Frame->edtModelName()->setText(settings.ModelName);
+    Frame->edtRxConverter()->setText(settings.RxConverter);
+    Frame->cmbRxConverterSide()->setCurrentIndex(settings.RxConverterSide == 1 ? 1 : 0);
+    Frame->edtTxConverter()->setText(settings.TxConverter);
+    Frame->cmbTxConverterSide()->setCurrentIndex(settings.TxConverterSide == 1 ? 1 : 0);
+    // The parameter values are not taken from the file: they are worked out afresh from the
     // catalogue. The remembered focus texts are still empty, so a known maker and model apply
     // in full.
     Frame->cbxEnableClick(Frame->cbxEnable());
@@ -267,22 +275,17 @@ void TOptions::LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors) {
 }
 
 void TOptions::LoadLookAhead() {
-    TXMLIniFile store(XmlIniFileName);
-    store.OpenNode(OptionsSection, true);
-    FLookAheadStored = store.ReadBool(QStringLiteral("LookAhead"), true);
-    ui->cbxLookAhead->setChecked(FLookAheadStored);
+    TuningOptions options;
+    options.Load(XmlIniFileName);
+    FTuningStored = options;
+    ui->cbxLookAhead->setChecked(options.LookAhead);
 }
 
 void TOptions::SaveLookAhead() {
-    // Stored once the operator has chosen: until then the default holds without a key.
-    if (ui->cbxLookAhead->isChecked() == FLookAheadStored)
-        return;
-    TXMLIniFile store(XmlIniFileName);
-    store.OpenNode(OptionsSection, true);
-    store.WriteBool(QStringLiteral("LookAhead"), ui->cbxLookAhead->isChecked());
-    store.CloseNode();
-    store.UpdateFile();
-    FLookAheadStored = ui->cbxLookAhead->isChecked();
+    TuningOptions options = FTuningStored;
+    options.LookAhead = ui->cbxLookAhead->isChecked();
+    options.Save(XmlIniFileName, &FTuningStored);
+    FTuningStored = options;
 }
 
 void TOptions::LoadLanguage() {
@@ -327,31 +330,51 @@ void TOptions::SaveTransceiverFrames(CollectedErrors& errors) {
 }
 
 void TOptions::SaveTransceiverFrame(TfrmTrcv* Frame) {
-    TXMLIniFile store(XmlIniFileName);
-    store.OpenNode(SectionOf(Frame), true);
-    // What was written before a failing write is still stored.
-    std::exception_ptr failure;
-    try {
-        store.WriteBool(QStringLiteral("Enable"), Frame->cbxEnable()->isChecked());
-        store.WriteString(QStringLiteral("Maker"), Frame->cmbMaker()->currentText());
-        store.WriteString(QStringLiteral("Model"), Frame->cmbModel()->currentText());
-        store.WriteString(QStringLiteral("Address"), Frame->cmbAddress()->currentText());
-        store.WriteString(QStringLiteral("Port"), Frame->cmbPort()->currentText());
-        store.WriteString(QStringLiteral("BaudRate"), Frame->cmbBaudRate()->currentText());
-        store.WriteString(QStringLiteral("ModelName"), Frame->edtModelName()->text());
-        store.WriteString(QStringLiteral("Command"), Frame->lblCommand()->text());
-        store.WriteString(QStringLiteral("DataSize"), Frame->lblDataBit()->text());
-        store.WriteString(QStringLiteral("Parity"), Frame->lblParity()->text());
-        store.WriteString(QStringLiteral("StopBit"), Frame->lblStopBit()->text());
-        store.WriteString(QStringLiteral("FlowControl"), Frame->lblFlowControl()->text());
-        store.WriteString(QStringLiteral("Delimiter"), Frame->lblDelimiter()->text());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    store.CloseNode();
-    store.UpdateFile();
-    if (failure)
-        std::rethrow_exception(failure);
+    TransceiverSettings settings;
+    settings.Enable = Frame->cbxEnable()->isChecked();
+    settings.Maker = Frame->cmbMaker()->currentText();
+    settings.Model = Frame->cmbModel()->currentText();
+    settings.Address = Frame->cmbAddress()->currentText();
+    settings.Port = Frame->cmbPort()->currentText();
+    settings.BaudRate = Frame->cmbBaudRate()->currentText();
+    settings.ModelName = Frame->edtModelName()->text();
+    settings.Command = Frame->lblCommand()->text();
+    settings.DataSize = Frame->lblDataBit()->text();
+    settings.Parity = Frame->lblParity()->text();
+    settings.StopBit = Frame->lblStopBit()->text();
+    settings.FlowControl = Frame->lblFlowControl()->text();
+    settings.Delimiter = Frame->lblDelimiter()->text();
+    // An LO that is not megahertz keeps the converter stored before, and is said once the rest
+    // is stored.
+    std::exception_ptr badConverter;
+    const auto converter = [&](const QLineEdit* edit, const QComboBox* side, QString& lo,
+                               int32_t& storedSide, const QString& stored, int32_t storedOn) {
+        const std::optional<int64_t> hz = FrequencyConverter::ParseMegahertz(
+            edit->text(), RegionalSettings::Current().DecimalSeparator);
+        if (hz) {
+            lo = FrequencyConverter::MegahertzText(*hz);
+            storedSide = side->currentIndex() == 1 ? 1 : 0;
+            return;
+        }
+        lo = stored;
+        storedSide = storedOn;
+        if (!badConverter)
+            badConverter = std::make_exception_ptr(ConvertError(
+                QStringLiteral("%1: the converter's LO \"%2\" is not a frequency in MHz with up "
+                               "to five decimals from 0 to 40000, such as 9750 or 2256; that "
+                               "converter is kept as it was.")
+                    .arg(Frame->gbxTransceiver()->title(), edit->text().trimmed())));
+    };
+    TransceiverSettings before;
+    std::exception_ptr unreadable;
+    before.Load(XmlIniFileName, NumberOf(Frame), &unreadable);
+    converter(Frame->edtRxConverter(), Frame->cmbRxConverterSide(), settings.RxConverter,
+              settings.RxConverterSide, before.RxConverter, before.RxConverterSide);
+    converter(Frame->edtTxConverter(), Frame->cmbTxConverterSide(), settings.TxConverter,
+              settings.TxConverterSide, before.TxConverter, before.TxConverterSide);
+    settings.Save(XmlIniFileName, NumberOf(Frame));
+    if (badConverter)
+        std::rethrow_exception(badConverter);
 }
 
 void TOptions::btnSaveClick(QObject*) {

@@ -10,8 +10,10 @@
 // reported and the dialog opens all the same.
 
 #include "Language.h"
+#include "TransceiverSettings.h"
 
 #include <QDialog>
+
 #include <QString>
 #include <memory>
 
@@ -72,19 +74,19 @@ private:
     void LoadTransceiverFrame(TfrmTrcv* Frame, CollectedErrors& errors);
     void SaveTransceiverFrames(CollectedErrors& errors);
     void SaveTransceiverFrame(TfrmTrcv* Frame);
-    // "/Options" "LookAhead" (Boolean, default true): the range rate carried forward to the
-    // moment each frame reaches the radio, or used as published.
+    // The tuning options (TuningOptions), stored once the operator has changed them.
     void LoadLookAhead();
     void SaveLookAhead();
-    // "/App" "RegKey": where the tracking program publishes. Stored by "保存" and OK only,
-    // since the link follows it at once; 取消し leaves the stored key as it was.
     // "/Options" "Language" ("system", "en" or "ja"): which texts the windows show from the next
     // start on.
     void LoadLanguage();
     void SaveLanguage();
+    // "/App" "RegKey": where the tracking program publishes. Stored by "保存" and OK only,
+    // since the link follows it at once; 取消し leaves the stored key as it was.
     void LoadTrackingKey();
     void SaveTrackingKey();
-    static QString SectionOf(const TfrmTrcv* Frame);
+    // 1 or 2: the frame's transceiver.
+    static int NumberOf(const TfrmTrcv* Frame);
 
     std::unique_ptr<Ui::TOptions> ui;
     QString XmlIniFileName;
@@ -92,7 +94,7 @@ private:
     int FStoredTop = -1;
     int FStoredLeft = -1;
     bool bPlaceWhenFramed = false;
-    bool FLookAheadStored = true;
+    TuningOptions FTuningStored;
     Language FLanguageStored = Language::System;
     QString FTrackingKeyStored;
 };

@@ -129,12 +129,43 @@ void TfrmTrcv::LayOutForFont() {
         place(column.box, column.box->x(), row3, column.box->width(), boxHeight);
     }
 
+    // Rows 4 and 5: the converters, a caption above each box, their columns under the maker's,
+    // the model's, the address's and the port's.
+    const struct {
+        QLabel* caption;
+        QWidget* box;
+    } converters[] = {{ui->lblRxConverter, ui->edtRxConverter},
+                      {ui->lblRxConverterSide, ui->cmbRxConverterSide},
+                      {ui->lblTxConverter, ui->edtTxConverter},
+                      {ui->lblTxConverterSide, ui->cmbTxConverterSide}};
+    const int row4 = row3 + boxHeight + 4;
+    int converterCaptionHeight = 0;
+    int converterBoxHeight = 20;
+    for (const auto& column : converters) {
+        converterCaptionHeight = qMax(converterCaptionHeight, column.caption->sizeHint().height());
+        converterBoxHeight = qMax(converterBoxHeight, column.box->sizeHint().height());
+    }
+    const int row5 = row4 + converterCaptionHeight + 1;
+    int converterLeft = 0;
+    for (const auto& column : converters) {
+        const int left = qMax(column.caption->x(), converterLeft);
+        // A drop-down box as wide as its longest item, a caption as its text; the LO boxes as
+        // designed.
+        const int boxWidth = qobject_cast<QComboBox*>(column.box)
+                                 ? qMax(column.box->width(), column.box->sizeHint().width())
+                                 : column.box->width();
+        const int width = qMax(boxWidth, column.caption->sizeHint().width());
+        place(column.caption, left, row4, width, converterCaptionHeight);
+        place(column.box, left, row5, width, converterBoxHeight);
+        converterLeft = left + width + Gap + 5;
+    }
+
     // The comment area: the maker's comment, the model's and the line of values, wrapped where
     // they are wider than the area (the line of values is, in most fonts). Five lines hold
     // them for the shipped catalogue; a longer comment scrolls.
     QPlainTextEdit* comment = ui->memComment;
     comment->document()->setDocumentMargin(0);
-    const int commentTop = row3 + boxHeight + 6;
+    const int commentTop = row5 + converterBoxHeight + 6;
     const int commentLeft = comment->x();
     const int commentRight = group->width() - 1 - commentLeft;
     constexpr int CommentLines = 5;
@@ -168,6 +199,18 @@ QComboBox* TfrmTrcv::cmbPort() const {
 }
 QComboBox* TfrmTrcv::cmbBaudRate() const {
     return ui->cmbBaudRate;
+}
+QLineEdit* TfrmTrcv::edtRxConverter() const {
+    return ui->edtRxConverter;
+}
+QComboBox* TfrmTrcv::cmbRxConverterSide() const {
+    return ui->cmbRxConverterSide;
+}
+QLineEdit* TfrmTrcv::edtTxConverter() const {
+    return ui->edtTxConverter;
+}
+QComboBox* TfrmTrcv::cmbTxConverterSide() const {
+    return ui->cmbTxConverterSide;
 }
 QPlainTextEdit* TfrmTrcv::memComment() const {
     return ui->memComment;
@@ -245,7 +288,9 @@ void TfrmTrcv::cbxEnableClick(QObject* Sender) {
     auto* box = qobject_cast<QAbstractButton*>(Sender);
     const bool enabled = (box ? box : ui->cbxEnable)->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ui->edtModelName, ui->cmbMaker, ui->cmbModel, ui->cmbPort, ui->cmbBaudRate})
+             ui->edtModelName, ui->cmbMaker, ui->cmbModel, ui->cmbPort, ui->cmbBaudRate,
+             ui->edtRxConverter, ui->cmbRxConverterSide, ui->edtTxConverter,
+             ui->cmbTxConverterSide})
         control->setEnabled(enabled);
     ui->cmbAddress->setEnabled(enabled && ui->cmbMaker->currentText() == MakerIcom);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TfrmTrcv: the panel with which the operator sets up one transceiver: in use or not, a display
-// name, maker and model from the transceiver catalogue, CAT address, serial port and baud rate.
+// name, maker and model from the transceiver catalogue, CAT address, serial port and baud rate,
+// and the converters it receives and transmits through.
 // The chosen maker and model give six parameter values (data size, parity, stop bit, flow
 // control, command, delimiter), held as the texts of six hidden labels. The frame neither reads
 // nor writes settings; its owner does.
@@ -44,6 +45,12 @@ public:
     QComboBox* cmbPort() const;
     QComboBox* cmbBaudRate() const;
     QPlainTextEdit* memComment() const;
+    // The receive and transmit converters: the LO in MHz (empty or 0: none) and the side the
+    // radio tunes (index 0: satellite - LO, 1: LO - satellite; ConverterSide's values).
+    QLineEdit* edtRxConverter() const;
+    QComboBox* cmbRxConverterSide() const;
+    QLineEdit* edtTxConverter() const;
+    QComboBox* cmbTxConverterSide() const;
     // The six parameter values.
     QLabel* lblDataBit() const;
     QLabel* lblParity() const;

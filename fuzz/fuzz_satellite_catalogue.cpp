@@ -2,6 +2,7 @@
 // satellite the file names and for one it may not, and every satellite's NORAD number. Bad data is
 // a result (lsBadData) and a file that is not XML an Error; nothing else may come out.
 
+#include "DopplerShift.h"
 #include "Errors.h"
 #include "FuzzScratch.h"
 #include "SatelliteCatalogue.h"
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 FuzzFinding("a bad-data problem not told in one short line", problem);
             if (result == lsLoaded && (transponder.PlTone < 0 || transponder.ActivateTone < 0))
                 FuzzFinding("a negative tone loaded", name);
+            // Every frequency converted stays within what a plan holds, bad data or not.
+            for (const int64_t hz :
+                 {beacon.Frequency, transponder.UplinkFreq1, transponder.UplinkFreq2,
+                  transponder.DownlinkFreq1, transponder.DownlinkFreq2})
+                if (hz < 0 || hz > MaxPlanHz)
+                    FuzzFinding("a frequency beyond 0 to 40 GHz loaded", name);
         }
     } catch (const Error&) {
     }

@@ -75,6 +75,8 @@ bool ShowsOwnTexts(Language language, const QLocale& systemLocale) {
 }
 
 bool ApplyLanguage(Language language, const QLocale& systemLocale) {
+    // The catalogue lives in a static library: its resource is registered by name.
+    Q_INIT_RESOURCE(velmora_translations);
     std::unique_ptr<QTranslator>& installed = InstalledTranslator();
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());

@@ -832,6 +832,46 @@ Settings: %2</translation>
         <source>アドレスは、2桁の16進数で入力してください</source>
         <translation>Enter the address as two hexadecimal digits.</translation>
     </message>
+    <message>
+        <source>RX LO, MHz</source>
+        <translation>RX LO, MHz</translation>
+    </message>
+    <message>
+        <source>The local oscillator of the LNB or downconverter this radio receives through, in MHz with up to five decimals (9750 for a QO-100 LNB); 0 or empty: none. The tuning window shows the satellite&apos;s frequency.</source>
+        <translation>The local oscillator of the LNB or downconverter this radio receives through, in MHz with up to five decimals (9750 for a QO-100 LNB); 0 or empty: none. The tuning window shows the satellite&apos;s frequency.</translation>
+    </message>
+    <message>
+        <source>0 = none</source>
+        <translation>0 = none</translation>
+    </message>
+    <message>
+        <source>RX radio tunes</source>
+        <translation>RX radio tunes</translation>
+    </message>
+    <message>
+        <source>What the radio tunes: satellite − LO (an LNB, most converters), or LO − satellite (a converter mixing from above: the dial runs the other way and USB and LSB, CW and CW-R change places).</source>
+        <translation>What the radio tunes: satellite − LO (an LNB, most converters), or LO − satellite (a converter mixing from above: the dial runs the other way and USB and LSB, CW and CW-R change places).</translation>
+    </message>
+    <message>
+        <source>satellite − LO</source>
+        <translation>satellite − LO</translation>
+    </message>
+    <message>
+        <source>LO − satellite</source>
+        <translation>LO − satellite</translation>
+    </message>
+    <message>
+        <source>TX LO, MHz</source>
+        <translation>TX LO, MHz</translation>
+    </message>
+    <message>
+        <source>The local oscillator of the upconverter or transverter this radio transmits through, in MHz with up to five decimals (2256 for 144 MHz to 2,400 MHz); 0 or empty: none.</source>
+        <translation>The local oscillator of the upconverter or transverter this radio transmits through, in MHz with up to five decimals (2256 for 144 MHz to 2,400 MHz); 0 or empty: none.</translation>
+    </message>
+    <message>
+        <source>TX radio tunes</source>
+        <translation>TX radio tunes</translation>
+    </message>
 </context>
 <context>
     <name>VersionInfo</name>

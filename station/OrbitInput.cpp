@@ -1,6 +1,7 @@
 #include "OrbitInput.h"
 
 #include "FileLocations.h"
+#include "SatnogsPlanSource.h"
 #include "uXMLRoutine.h"
 
 #include <QDateTime>
@@ -91,13 +92,19 @@ QString SatelliteCatalogueFile() {
 }
 
 std::vector<CatalogueSatellite> ReadSatelliteCatalogue(const QString& fileName) {
+    return ReadSatelliteCatalogueFile(fileName).Satellites;
+}
+
+SatelliteCatalogueReading ReadSatelliteCatalogueFile(const QString& fileName) {
     if (!QFileInfo(fileName).isFile())
         throw ElementError(QStringLiteral("no satellite catalogue %1: name the satellites with "
                                           "--satellite or --norad")
                                .arg(QDir::toNativeSeparators(fileName)));
     try {
-        TXMLFile catalogue(fileName);
-        return CatalogueSatellites(catalogue);
+        SatelliteCatalogueReading reading;
+        reading.File = std::make_unique<TXMLFile>(fileName);
+        reading.Satellites = CatalogueSatellites(*reading.File);
+        return reading;
     } catch (const Error& e) {
         throw ElementError(QStringLiteral("the satellite catalogue %1 cannot be read: %2")
                                .arg(QDir::toNativeSeparators(fileName), e.Message()));
@@ -122,6 +129,48 @@ WantedSatellite WantedByName(const QString& name, const QString& catalogueFile) 
                  .arg(QDir::toNativeSeparators(catalogueFile), e.Message(), name));
     }
     return wanted;
+}
+
+WantedSatellite WantedAsTuned(const QString& name, const QString& catalogueFile,
+                              const QString& elementFolder, SourcedPlan* found) {
+    if (found)
+        *found = SourcedPlan();
+    std::vector<CatalogueSatellite> catalogue;
+    if (QFileInfo(catalogueFile).isFile()) {
+        try {
+            TXMLFile file(catalogueFile);
+            if (!FindCatalogueSatellite(file, name).Name.isEmpty())
+                return WantedByName(name, catalogueFile);
+            catalogue = CatalogueSatellites(file);
+        } catch (const Error&) {
+            // WantedByName says so.
+            return WantedByName(name, catalogueFile);
+        }
+    }
+    SatnogsPlanSource source(elementFolder);
+    const SourcedPlan plan = source.Find(name, catalogue);
+    if (plan.What == SourcedPlan::Found::None)
+        return WantedByName(name, catalogueFile);
+    if (found)
+        *found = plan;
+    return {plan.Name, plan.NoradNumber, plan.NoradNumber > 0};
+}
+
+std::vector<CatalogueSatellite> SatellitesToTune(const QString& catalogueFile,
+                                                 const QString& elementFolder) {
+    std::vector<CatalogueSatellite> satellites = ReadSatelliteCatalogue(catalogueFile);
+    const ImportedPlans plans = ReadImportedPlans(elementFolder);
+    for (const ImportedPlan* plan : PlansBeyondCatalogue(plans, satellites)) {
+        // Only what tuning can hold: a plan within what the plan records take.
+        TBeacon beacon;
+        TTransPonder transponder;
+        QString problem;
+        if (!ToCataloguePlan(plan->Name, plan->Beacon, plan->Transponder, beacon, transponder,
+                             problem))
+            continue;
+        satellites.push_back({plan->Name, plan->NoradNumber, QString()});
+    }
+    return satellites;
 }
 
 QString UtcText(double unixSeconds) {

@@ -18,11 +18,20 @@ TrackingSources TrackingSources::OfThisProgram() {
 
 namespace {
 
+// The passbands' centres; a plan without a downlink passband gives its beacon as the downlink.
+CentreFrequencies CentresOf(const TBeacon& beacon, const TTransPonder& transponder) {
+    CentreFrequencies centre;
+    centre.UplinkHz = (double(transponder.UplinkFreq1) + transponder.UplinkFreq2) / 2;
+    centre.DownlinkHz = (double(transponder.DownlinkFreq1) + transponder.DownlinkFreq2) / 2;
+    if (centre.DownlinkHz == 0)
+        centre.DownlinkHz = beacon.Frequency;
+    return centre;
+}
+
 QHash<QString, CentreFrequencies>
-ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatellite>& satellites,
+ReadCentreFrequencies(TXMLFile& catalogue, const std::vector<CatalogueSatellite>& satellites,
                       QStringList& problems) {
     QHash<QString, CentreFrequencies> frequencies;
-    TXMLFile catalogue(fileName);
     for (const CatalogueSatellite& satellite : satellites) {
         QString element;
         TBeacon beacon;
@@ -32,12 +41,7 @@ ReadCentreFrequencies(const QString& fileName, const std::vector<CatalogueSatell
         if (LoadSatellitePlan(catalogue, satellite.Name, element, beacon, transponder, &problem) ==
             lsBadData)
             problems << problem;
-        CentreFrequencies centre;
-        centre.UplinkHz = (double(transponder.UplinkFreq1) + transponder.UplinkFreq2) / 2;
-        centre.DownlinkHz = (double(transponder.DownlinkFreq1) + transponder.DownlinkFreq2) / 2;
-        if (centre.DownlinkHz == 0)
-            centre.DownlinkHz = beacon.Frequency;
-        frequencies.insert(satellite.Name, centre);
+        frequencies.insert(satellite.Name, CentresOf(beacon, transponder));
     }
     return frequencies;
 }
@@ -53,17 +57,12 @@ std::vector<CatalogueSatellite> ImportedSatellites(const ImportedPlans& plans,
         QString problem;
         if (!ToCataloguePlan(plan->Name, plan->Beacon, plan->Transponder, beacon, transponder,
                              problem))
-            continue; // not tunable yet: not offered for Follow
+            continue; // beyond what a plan holds: not offered for Follow
         CatalogueSatellite satellite;
         satellite.Name = plan->Name;
         satellite.NoradNumber = plan->NoradNumber;
         imported.push_back(satellite);
-        CentreFrequencies centre;
-        centre.UplinkHz = (double(transponder.UplinkFreq1) + transponder.UplinkFreq2) / 2;
-        centre.DownlinkHz = (double(transponder.DownlinkFreq1) + transponder.DownlinkFreq2) / 2;
-        if (centre.DownlinkHz == 0)
-            centre.DownlinkHz = beacon.Frequency;
-        reading.Frequencies.insert(plan->Name, centre);
+        reading.Frequencies.insert(plan->Name, CentresOf(beacon, transponder));
         reading.ImportedFrom.insert(plan->Name, ImportedPlanOrigin(*plan));
     }
     return imported;
@@ -89,9 +88,10 @@ ComingPassesReading ReadComingPasses(const TrackingSources& sources, const Comin
                                 .arg(QDir::toNativeSeparators(sources.CatalogueFile));
     } else {
         try {
-            catalogue = ReadSatelliteCatalogue(sources.CatalogueFile);
-            reading.Frequencies =
-                ReadCentreFrequencies(sources.CatalogueFile, catalogue, reading.Problems);
+            // Parsed once for the names and the plans both.
+            SatelliteCatalogueReading file = ReadSatelliteCatalogueFile(sources.CatalogueFile);
+            catalogue = std::move(file.Satellites);
+            reading.Frequencies = ReadCentreFrequencies(*file.File, catalogue, reading.Problems);
         } catch (const Error& e) {
             reading.Problems << e.Message();
         }

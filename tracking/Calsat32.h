@@ -18,17 +18,20 @@ class TXMLIniFile;
 // Sense of a linear transponder.
 enum THeterodyne { thInvert = 0, thNonInvert = 1 };
 
+// The plan's frequencies are 64-bit hertz, up to MaxPlanHz (DopplerShift.h): QO-100's downlink
+// at 10.49 GHz is far above what 32 bits hold. A radio is tuned through its converter, which
+// brings them into the radio's own range.
 struct TBeacon {
-    uint32_t Frequency = 0; // Hz; 0 when the catalogue gives none
+    int64_t Frequency = 0; // Hz; 0 when the catalogue gives none
     QString Mode;
 };
 
 struct TTransPonder {
-    uint32_t UplinkFreq1 = 0;   // lower uplink edge, Hz
-    uint32_t UplinkFreq2 = 0;   // upper uplink edge, Hz
-    uint32_t DownlinkFreq1 = 0; // downlink frequency matching UplinkFreq1, Hz
-    uint32_t DownlinkFreq2 = 0; // downlink frequency matching UplinkFreq2, Hz
-    QString Mode;               // mode list text, e.g. "LSB/USB,CW/CW"
+    int64_t UplinkFreq1 = 0;   // lower uplink edge, Hz
+    int64_t UplinkFreq2 = 0;   // upper uplink edge, Hz
+    int64_t DownlinkFreq1 = 0; // downlink frequency matching UplinkFreq1, Hz
+    int64_t DownlinkFreq2 = 0; // downlink frequency matching UplinkFreq2, Hz
+    QString Mode;              // mode list text, e.g. "LSB/USB,CW/CW"
     THeterodyne Heterodyne = thInvert;
     double PlTone = 0;       // uplink CTCSS tone, Hz; 0 = none
     double ActivateTone = 0; // activation tone, Hz; 0 = none

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <limits>
 
-int32_t CalcDoppler(uint32_t f, double rangeRate) {
+int32_t CalcDoppler(int64_t f, double rangeRate) {
     // The product and quotient are formed in x87 extended precision (long double on x86-64
     // g++/clang) and only the quotient is rounded to double before truncation, so a shift
     // that lies a hair below a whole hertz truncates the same way on every run. A platform
-    // whose long double is plain double would differ here and nowhere else.
+    // whose long double is plain double would differ here and nowhere else. A 64-bit
+    // frequency converts to the 64-bit mantissa exactly, so QO-100's 10 GHz keeps every hertz.
     const long double product = static_cast<long double>(f) * static_cast<long double>(rangeRate);
     const double shift = static_cast<double>(product / static_cast<long double>(SpeedOfLight));
     if (std::isnan(shift))
@@ -22,11 +23,11 @@ int32_t CalcDoppler(uint32_t f, double rangeRate) {
     return static_cast<int32_t>(std::trunc(shift));
 }
 
-int64_t TxCorrection(uint32_t uplinkHz, double rangeRate) {
+int64_t TxCorrection(int64_t uplinkHz, double rangeRate) {
     return CalcDoppler(uplinkHz, rangeRate);
 }
 
-int64_t RxCorrection(uint32_t downlinkHz, double rangeRate) {
+int64_t RxCorrection(int64_t downlinkHz, double rangeRate) {
     // 64 bits: the negation of the lowest clamped shift still fits.
     return -static_cast<int64_t>(CalcDoppler(downlinkHz, rangeRate));
 }

@@ -50,8 +50,8 @@ public:
                              const std::vector<CatalogueSatellite>& catalogue) = 0;
 };
 
-// The 32-bit plan records of a 64-bit plan; false, with `problem` saying which frequency does
-// not fit, when one is above what the records hold (4,294,967,295 Hz).
+// The link's plan records of an imported plan; false, with `problem` saying which frequency,
+// when one lies outside what a plan holds (0 to MaxPlanHz).
 bool ToCataloguePlan(const QString& name, const PlanBeacon& beacon,
                      const PlanTransponder& transponder, TBeacon& beaconOut,
                      TTransPonder& transponderOut, QString& problem);

@@ -1,5 +1,6 @@
 #include "SatelliteCatalogue.h"
 
+#include "DopplerShift.h"
 #include "Errors.h"
 #include "QuotedInput.h"
 #include "ValueSyntax.h"
@@ -15,9 +16,9 @@ struct BadData {
     QString Detail;
 };
 
-// The largest whole number of kilohertz whose hertz still fit 32 bits unsigned. Above it the
-// product would wrap round to a wrong frequency, which a radio would then be tuned to.
-constexpr int32_t MaxKilohertz = 4294967;
+// The highest frequency a plan holds, in the catalogue's kilohertz (40 GHz). Above it a value
+// is a slip of the keyboard rather than a satellite.
+constexpr int32_t MaxKilohertz = int32_t(MaxPlanHz / 1000);
 
 // A value as read from the catalogue: the element's name for the messages, and its text.
 struct Value {
@@ -30,18 +31,18 @@ struct Value {
         QStringLiteral("%1 holds %2, %3").arg(value.Element, QuotedInput(value.Text), why)};
 }
 
-uint32_t KilohertzToHertz(const QString& text, const Value& value, const QString& why) {
+int64_t KilohertzToHertz(const QString& text, const Value& value, const QString& why) {
     int32_t kilohertz = 0;
     if (!TryStrToInt32(text, kilohertz) || kilohertz < 0 || kilohertz > MaxKilohertz)
         Refuse(value, why);
-    return uint32_t(kilohertz) * 1000u;
+    return int64_t(kilohertz) * 1000;
 }
 
 // "145900-146000", "435795" (both edges the same). The first "-" separates the edges. An empty
 // side is bad data, as is an empty range: read as 0 it would tune the radio to the edge of the
 // range left standing ("-145900" became 0 to 145,900 kHz) or to 0 Hz. The first edge is
 // stored before the second is converted.
-void ReadRange(const Value& value, uint32_t& edge1, uint32_t& edge2) {
+void ReadRange(const Value& value, int64_t& edge1, int64_t& edge2) {
     const QString why = QStringLiteral("not a range of whole kilohertz from 0 to %1 such as "
                                        "145900-146000 or 145900")
                             .arg(MaxKilohertz);

@@ -629,12 +629,12 @@ void TTrackingWindow::ShowSelectedNow() {
     const CentreFrequencies centre = FReading.Frequencies.value(pass.Satellite);
     // The correction tuning applies at the plan's centres, from the engine's own arithmetic;
     // the engine's centre is the midpoint of the edges rounded down to the hertz.
-    const auto correction = [&](double hz, int64_t (*applied)(uint32_t, double), const char* side) {
+    const auto correction = [&](double hz, int64_t (*applied)(int64_t, double), const char* side) {
         if (!pass.Tunable())
             return tr("no plan to tune");
-        if (hz <= 0 || hz > double(std::numeric_limits<uint32_t>::max()))
+        if (hz <= 0 || hz > double(MaxPlanHz))
             return tr("no %1 in its plan").arg(QLatin1String(side));
-        const auto centreHz = uint32_t(std::floor(hz));
+        const auto centreHz = int64_t(std::floor(hz));
         return tr("%1 at %2 MHz")
             .arg(CorrectionKhzText(applied(centreHz, look.RangeRateMps), QChar(0x2212)))
             .arg(centreHz / 1e6, 0, 'f', 3);

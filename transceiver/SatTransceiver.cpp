@@ -2,15 +2,14 @@
 
 #include "CommaText.h"
 #include "Errors.h"
-#include "FileLocations.h"
 #include "Ft2000.h"
 #include "Ft847.h"
 #include "Hamlib.h"
 #include "Icom.h"
 #include "MessageService.h"
 #include "MonotonicClock.h"
-#include "XmlTrcv.h"
 
+#include <QScopeGuard>
 #include <memory>
 #include <utility>
 
@@ -20,27 +19,6 @@ TSatTransceiver::TSatTransceiver(QObject* AOwner)
 
 // Drivers still present go with the pair as its children, without any closing command.
 TSatTransceiver::~TSatTransceiver() = default;
-
-namespace {
-
-// The Hamlib model number the transceiver catalogue gives a model name, or 0 when the catalogue
-// does not list the name or gives it no Hamlib number.
-int HamlibModelNumber(const QString& model, const QString& caption) {
-    const std::shared_ptr<IXMLModelType> entry = FindCatalogueModel(
-        *LoadTransceiverCatalogue(CatalogueFileName(QStringLiteral("Transceiver.xml"))), model);
-    const QString text = entry ? entry->Hamlib().trimmed() : QString();
-    if (text.isEmpty())
-        return 0;
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number <= 0)
-        throw ConvertError(QStringLiteral("%1: Transceiver.xml gives the model \"%2\" the Hamlib "
-                                          "number \"%3\"; rigctl -l lists the numbers.")
-                               .arg(caption, model, text));
-    return number;
-}
-
-} // namespace
 
 TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
                                                  const QString& caption) {
@@ -53,9 +31,10 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
         driver = std::make_unique<TFt2000>(nullptr);
     else
         driver = TIcom::ForModel(model, nullptr);
-    if (!driver)
-        if (const int number = HamlibModelNumber(holder->Model, caption))
-            driver = std::make_unique<THamlib>(number, nullptr);
+    if (!driver && holder->HamlibModelFailure)
+        std::rethrow_exception(holder->HamlibModelFailure);
+    if (!driver && holder->HamlibModel)
+        driver = std::make_unique<THamlib>(holder->HamlibModel, nullptr);
     if (!driver) {
         ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
                         .arg(caption, holder->Model),
@@ -264,38 +243,99 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
 // the out-arguments keep their values. A driver whose port is lost reads as a silent radio:
 // Freq 0 and no Mode.
 
-bool TSatTransceiver::Tunable(TTransceiver* driver, uint32_t Freq, bool uplink) {
+const FrequencyConverter& TSatTransceiver::Converter(bool uplink) const {
+    if (!uplink)
+        return FMainTransceiver->RxConverter;
+    return TwoTransceivers() ? FSubTransceiver->TxConverter : FMainTransceiver->TxConverter;
+}
+
+bool TSatTransceiver::Tunable(TTransceiver* driver, int64_t Freq, bool uplink,
+                              uint32_t& RadioFreq) {
     bool& said = uplink ? FUplinkRangeSaid : FDownlinkRangeSaid;
-    if (!driver || (uplink ? driver->CanTransmit(Freq) : driver->CanReceive(Freq))) {
+    const FrequencyConverter& converter = Converter(uplink);
+    const int64_t radio = converter.RadioOf(Freq);
+    const bool fits = FrequencyConverter::FitsRadio(radio);
+    RadioFreq = fits ? uint32_t(radio) : 0;
+    if (!driver ||
+        (fits && (uplink ? driver->CanTransmit(RadioFreq) : driver->CanReceive(RadioFreq)))) {
         said = false;
         return true;
     }
     if (said)
         return false;
     said = true;
-    throw RadioNotice(
+    // The satellite's frequency, and where a converter stands between, the radio's and how it
+    // was reached: the setting to check in Option.
+    QString what = FreqText(Freq);
+    if (!converter.None())
+        what += QStringLiteral(" (%1 through its %2 converter, %3)")
+                    .arg(FreqText(radio),
+                         uplink ? QStringLiteral("transmit") : QStringLiteral("receive"),
+                         converter.Text());
+    QString text =
         uplink ? QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it that "
                                 "uplink; the downlink goes on being tuned.")
-                     .arg(Describe(driver), FreqText(Freq))
+                     .arg(Describe(driver), what)
                : QStringLiteral("%1 cannot receive %2, so Velmora does not send it that "
                                 "downlink; the uplink goes on being tuned.")
-                     .arg(Describe(driver), FreqText(Freq)));
+                     .arg(Describe(driver), what);
+    if (converter.None() && !fits)
+        text += uplink ? QStringLiteral(" Set the upconverter it transmits through as its "
+                                        "transmit converter in Option.")
+                       : QStringLiteral(" Set the LNB or downconverter it receives through as "
+                                        "its receive converter in Option.");
+    throw RadioNotice(text);
 }
 
-void TSatTransceiver::SetDownlinkFreq(uint32_t Freq) {
-    if (!Tunable(FMainTrcv, Freq, false))
+namespace {
+
+// Velmora's own drivers name CW-R in their mode tables where the radio has it; Hamlib's table
+// always names it, and Hamlib says where the radio lacks it.
+bool HasReverseCw(const TTransceiver& driver) {
+    const QStringList& modes = driver.Mode_CodeList();
+    if (modes.isEmpty())
+        return true;
+    for (const QString& entry : modes)
+        if (entry.startsWith(QLatin1String("CW-R="), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A reading of 0 is a radio that did not answer, on either side of a converter.
+int64_t SatelliteReading(const FrequencyConverter& converter, uint32_t radioFreq) {
+    return radioFreq == 0 ? 0 : converter.SatelliteOf(radioFreq);
+}
+
+} // namespace
+
+QString TSatTransceiver::RadioMode(TTransceiver* driver, const QString& Mode, bool uplink) const {
+    return driver ? Converter(uplink).RadioMode(Mode, HasReverseCw(*driver)) : Mode;
+}
+
+void TSatTransceiver::SetDownlinkFreq(int64_t Freq) {
+    uint32_t radioFreq = 0;
+    if (!Tunable(FMainTrcv, Freq, false, radioFreq))
         return;
-    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainFreq(Freq); });
+    Exchange(FMainTrcv, [&](TTransceiver& t) { t.SetMainFreq(radioFreq); });
 }
 
 void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
+    const QString radioMode = RadioMode(FMainTrcv, Mode, false);
     Exchange(
-        FMainTrcv, [Mode](TTransceiver& t) { t.SetMainMode(Mode); }, kOwedMainMode);
+        FMainTrcv, [radioMode](TTransceiver& t) { t.SetMainMode(radioMode); }, kOwedMainMode);
 }
 
-void TSatTransceiver::GetDownLinkInfo(uint32_t& Freq, QString& Mode) {
-    if (FMainTrcv && !Exchange(FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(Freq, Mode); })) {
-        Freq = 0;
+void TSatTransceiver::GetDownLinkInfo(int64_t& Freq, QString& Mode) {
+    if (!FMainTrcv)
+        return;
+    // What the driver read, also where it raised on the way.
+    uint32_t radioFreq = 0;
+    const auto read = qScopeGuard([&] {
+        Freq = SatelliteReading(Converter(false), radioFreq);
+        Mode = Converter(false).SatelliteMode(Mode);
+    });
+    if (!Exchange(FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(radioFreq, Mode); })) {
+        radioFreq = 0;
         Mode.clear();
     }
 }
@@ -306,21 +346,26 @@ TTransceiver* TSatTransceiver::UplinkDriver(bool& onSub) const {
     return onSub ? FMainTrcv : FSubTrcv;
 }
 
-void TSatTransceiver::SetUplinkFreq(uint32_t Freq) {
+void TSatTransceiver::SetUplinkFreq(int64_t Freq) {
     bool onSub = false;
     TTransceiver* driver = UplinkDriver(onSub);
-    if (!Tunable(driver, Freq, true))
+    uint32_t radioFreq = 0;
+    if (!Tunable(driver, Freq, true, radioFreq))
         return;
-    Exchange(driver, [&](TTransceiver& t) { onSub ? t.SetSubFreq(Freq) : t.SetMainFreq(Freq); });
+    Exchange(driver,
+             [&](TTransceiver& t) { onSub ? t.SetSubFreq(radioFreq) : t.SetMainFreq(radioFreq); });
 }
 
 // The settings capture their values: one that cannot go out is kept until the radio is back.
 void TSatTransceiver::SetUplinkMode(const QString& Mode) {
     bool onSub = false;
     TTransceiver* driver = UplinkDriver(onSub);
+    const QString radioMode = RadioMode(driver, Mode, true);
     Exchange(
         driver,
-        [Mode, onSub](TTransceiver& t) { onSub ? t.SetSubMode(Mode) : t.SetMainMode(Mode); },
+        [radioMode, onSub](TTransceiver& t) {
+            onSub ? t.SetSubMode(radioMode) : t.SetMainMode(radioMode);
+        },
         onSub ? kOwedSubMode : kOwedMainMode);
 }
 
@@ -333,13 +378,20 @@ void TSatTransceiver::SetUplinkTone(double Tone) {
         onSub ? kOwedSubTone : kOwedMainTone);
 }
 
-void TSatTransceiver::GetUpLinkInfo(uint32_t& Freq, QString& Mode) {
+void TSatTransceiver::GetUpLinkInfo(int64_t& Freq, QString& Mode) {
     bool onSub = false;
     TTransceiver* driver = UplinkDriver(onSub);
-    if (driver && !Exchange(driver, [&](TTransceiver& t) {
-            onSub ? t.GetSubInfo(Freq, Mode) : t.GetMainInfo(Freq, Mode);
+    if (!driver)
+        return;
+    uint32_t radioFreq = 0;
+    const auto read = qScopeGuard([&] {
+        Freq = SatelliteReading(Converter(true), radioFreq);
+        Mode = Converter(true).SatelliteMode(Mode);
+    });
+    if (!Exchange(driver, [&](TTransceiver& t) {
+            onSub ? t.GetSubInfo(radioFreq, Mode) : t.GetMainInfo(radioFreq, Mode);
         })) {
-        Freq = 0;
+        radioFreq = 0;
         Mode.clear();
     }
 }

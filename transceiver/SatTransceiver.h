@@ -4,6 +4,7 @@
 // transceiver when opened, puts the first one into satellite mode and routes every operation
 // to the right radio and channel.
 
+#include "FrequencyConverter.h"
 #include "uTransceiver.h"
 
 #include <QObject>
@@ -31,6 +32,15 @@ public:
     // Passed only to an ICOM or Hamlib radio (the CI-V address of an ICOM).
     QString Address;
     QString FlowControl;
+    // The Hamlib model number (rigctl -l) the transceiver catalogue gives Model, 0 for none,
+    // looked up where the settings are read; why it could not be, raised when a model Velmora
+    // does not drive itself is opened.
+    int HamlibModel = 0;
+    std::exception_ptr HamlibModelFailure;
+    // Between the radio and its antennas: what it receives through (an LNB) and transmits
+    // through (an upconverter). None by default.
+    FrequencyConverter RxConverter;
+    FrequencyConverter TxConverter;
 };
 
 class TSatTransceiver : public QObject {
@@ -50,20 +60,28 @@ public:
     TTransceiver* SubTrcv() const { return FSubTrcv; }
     void SetSubTrcv(TTransceiver* value) { FSubTrcv = value; }
 
-    void SetDownlinkFreq(uint32_t Freq);
+    // Frequencies in 64-bit hertz, as the satellite's plan has them: each goes to its radio and
+    // comes back from it through the converter of that side (Converter), and the drivers take
+    // 32 bits. Modes turn over where a converter inverts.
+    void SetDownlinkFreq(int64_t Freq);
     void SetDownlinkMode(const QString& Mode);
-    void GetDownLinkInfo(uint32_t& Freq, QString& Mode);
-    void SetUplinkFreq(uint32_t Freq);
+    void GetDownLinkInfo(int64_t& Freq, QString& Mode);
+    void SetUplinkFreq(int64_t Freq);
     void SetUplinkMode(const QString& Mode);
     void SetUplinkTone(double Tone);
-    void GetUpLinkInfo(uint32_t& Freq, QString& Mode);
+    void GetUpLinkInfo(int64_t& Freq, QString& Mode);
     void SetPtt(TPtt Ptt);
+
+    // The converter the side's frequencies go through: the first radio's receive converter for
+    // the downlink; for the uplink the transmit converter of the radio that transmits it (the
+    // second where it is enabled, else the first).
+    const FrequencyConverter& Converter(bool uplink) const;
 
 private:
     // Creates, sets up and opens the driver the holder's model names: FT-847, FT-2000, IC-9700,
     // IC-9100 and IC-910 get Velmora's own drivers, a model to which the transceiver catalogue
-    // gives a Hamlib number gets THamlib. An unknown model shows its message and throws
-    // SilentAbort; a driver that fails to open is deleted at once.
+    // gives a Hamlib number (the holder's HamlibModel) gets THamlib. An unknown model shows its
+    // message and throws SilentAbort; a driver that fails to open is deleted at once.
     TTransceiver* CreateTransceiver(TSatTransceiverSub* holder, const QString& caption);
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;
@@ -95,10 +113,12 @@ private:
     bool Exchange(TTransceiver* driver, const std::function<void(TTransceiver&)>& exchange,
                   TOwed owed = kNotOwed);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
-    // Whether the side's radio can take the frequency (the uplink's transmit, the downlink's
-    // receive ranges). One it cannot is not sent and is said once (RadioNotice) until the side
-    // is asked for one it can take.
-    bool Tunable(TTransceiver* driver, uint32_t Freq, bool uplink);
+    // Whether the side's radio can take the frequency (32 bits, and the uplink's transmit, the
+    // downlink's receive ranges), and what the driver is sent for it. One it cannot is not sent
+    // and is said once (RadioNotice) until the side is asked for one it can take.
+    bool Tunable(TTransceiver* driver, int64_t Freq, bool uplink, uint32_t& RadioFreq);
+    // The side's mode for the radio, turned over where its converter inverts.
+    QString RadioMode(TTransceiver* driver, const QString& Mode, bool uplink) const;
     // Closes one driver; a transmitter left keyed that cannot be unkeyed is said.
     void Release(TTransceiver* driver, std::exception_ptr& failure);
     bool Lost(TTransceiver* driver);

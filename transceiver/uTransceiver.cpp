@@ -219,7 +219,7 @@ QString FormatTone(double Tone) {
     return Tone < 0 && tenths != 0 ? QLatin1Char('-') + text : text;
 }
 
-QString FreqText(uint32_t Freq) {
+QString FreqText(int64_t Freq) {
     QString text = QString::number(Freq / 1e6, 'f', 6);
     while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 4)
         text.chop(1);

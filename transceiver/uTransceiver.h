@@ -148,7 +148,7 @@ public:
 };
 
 // "145.800 MHz", "1267.35 MHz": at least three decimals, more only where they are not 0.
-QString FreqText(uint32_t Freq);
+QString FreqText(int64_t Freq);
 
 // Hexadecimal and BCD conversions of byte frames; malformed input throws ConvertError.
 uint8_t HexPairToByte(const QString& text);

@@ -45,7 +45,7 @@ std::optional<QString> KeyValue(const XmlTree& tree, const QString& tagName, TXM
 
 } // namespace
 
-TXMLIniFile::TXMLIniFile(const QString& FileName) : FTree(FileName) {}
+TXMLIniFile::TXMLIniFile(const QString& FileName) : XmlNodeStore(FileName) {}
 
 TXMLNodeType TXMLIniFile::GetNodeType(const QString& TagName, TXMLNode ParentNode) const {
     TXMLNode key = FTree.FindKey(TagName, ParentNode);

@@ -4,7 +4,7 @@
 // the kind of value last written. Constructed, used and destroyed within one operation.
 
 #include "ValueSyntax.h"
-#include "XmlTree.h"
+#include "XmlNodeStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,51 +27,12 @@ enum TXMLNodeType : int32_t {
     xdtTime = 11,
 };
 
-class TXMLIniFile {
+class TXMLIniFile : public XmlNodeStore {
 public:
     // Loads FileName, or creates it (declaration and an empty "root") when it does not exist.
     // An empty FileName keeps the store in memory, and so does a file larger than any settings
     // file can be (MaxStoreFileBytes): it is neither read nor written, and said once.
     explicit TXMLIniFile(const QString& FileName);
-    TXMLIniFile(const TXMLIniFile&) = delete;
-    TXMLIniFile& operator=(const TXMLIniFile&) = delete;
-
-    TXMLNode CurrentNode() const { return FTree.CurrentNode(); }
-    QString CurrentLocationPath() const { return FTree.CurrentLocationPath(); }
-    TXMLNode RootNode() const { return FTree.RootNode(); }
-    QString RootNodeName() const { return FTree.RootNodeName(); }
-    xmlDocPtr XMLDocument() const { return FTree.Document(); }
-
-    bool OpenNode(const QString& LocationPath, bool CanCreate) {
-        return FTree.OpenNode(LocationPath, CanCreate);
-    }
-    bool NodeExists(const QString& LocationPath) const { return FTree.NodeExists(LocationPath); }
-    void CloseNode() {}
-    // Writes the changes. A file its owner made read-only is left as it is, said once; the
-    // changes stay pending.
-    void UpdateFile() { FTree.UpdateFile(); }
-
-    bool CreateNode(const QString& TagName, TXMLNode ParentNode = nullptr) {
-        return FTree.CreateNode(TagName, ParentNode);
-    }
-    bool DeleteNode(const QString& TagName, TXMLNode ParentNode = nullptr) {
-        return FTree.DeleteNode(TagName, ParentNode);
-    }
-    void GetNodeNames(QStringList& Strings, TXMLNode ParentNode = nullptr) const {
-        FTree.GetNodeNames(Strings, ParentNode);
-    }
-    bool HasChildNodes(TXMLNode ParentNode = nullptr) const {
-        return FTree.HasChildNodes(ParentNode);
-    }
-    int ChildNodesCount(TXMLNode ParentNode = nullptr) const {
-        return FTree.ChildNodesCount(ParentNode);
-    }
-    TXMLNode ChildNodes(int Index, TXMLNode ParentNode = nullptr) const {
-        return FTree.ChildNodes(Index, ParentNode);
-    }
-    TXMLNode ChildNodeByName(const QString& TagName, TXMLNode ParentNode = nullptr) const {
-        return FTree.ChildNodeByName(TagName, ParentNode);
-    }
 
     TXMLNodeType GetNodeType(const QString& TagName, TXMLNode ParentNode = nullptr) const;
 
@@ -113,6 +74,4 @@ private:
     // Writes the key's text, then its "Type" attribute.
     void WriteKey(const QString& TagName, const QString& Text, TXMLNodeType Type,
                   TXMLNode ParentNode);
-
-    XmlTree FTree;
 };

@@ -1,6 +1,6 @@
 #include "uXMLRoutine.h"
 
-TXMLFile::TXMLFile(const QString& FileName) : FTree(FileName) {}
+TXMLFile::TXMLFile(const QString& FileName) : XmlNodeStore(FileName) {}
 
 QString TXMLFile::ReadText(const QString& TagName, const QString& Default,
                            TXMLNode ParentNode) const {

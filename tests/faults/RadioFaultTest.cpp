@@ -61,8 +61,9 @@ TEST_P(RadioFaultTest, OneMessageNoCrashAndCatOffWorks) {
         for (int tick = 0; tick < 5; ++tick)
             Tick(*main);
         EXPECT_LE(ErrorTexts().size(), 1) << ErrorTexts().join("\n");
-        if (!fault.Control)
+        if (!fault.Control) {
             EXPECT_EQ(ErrorTexts().size(), 1);
+        }
         // Only CAT Off stops the clock.
         EXPECT_TRUE(main->Running());
         EXPECT_TRUE(Timer(*main, "tmrClock")->isActive());

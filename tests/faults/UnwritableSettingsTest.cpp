@@ -150,9 +150,10 @@ TEST(UnwritableSettings, ReadOnlyFolderStartsWithItsSettingsAndSaysWhatWasNotSav
     window.reset();
     const QStringList atClose = Texts(messages);
     EXPECT_EQ(atClose.size(), 1) << atClose.join(QLatin1Char('\n')).toStdString();
-    if (!atClose.isEmpty())
+    if (!atClose.isEmpty()) {
         EXPECT_TRUE(atClose[0].contains(QDir::toNativeSeparators(settings)))
             << atClose[0].toStdString();
+    }
     EXPECT_EQ(FileBytes(settings), Settings);
     qputenv("XDG_CONFIG_HOME", configHome);
     SetExecutableFileForTesting(folder.Executable());

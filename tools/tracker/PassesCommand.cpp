@@ -49,20 +49,29 @@ QString PassTable(std::vector<NamedPass> passes) {
 
 namespace {
 
-// The satellites named (--satellite, --norad), each of which must be in the file; or those of
-// the catalogue, matched by number where it gives one and by name otherwise.
-std::vector<WantedSatellite> Wanted(const TrackerArguments& args, const QString& catalogueFile) {
+// The satellites named (--satellite, --norad), each of which must be in the file, found as
+// tuning finds them (Satellite.xml, else SatNOGS DB's plans by any of their names); or every
+// satellite Velmora can tune, the catalogue's and the imported ones, matched by number where
+// it gives one and by name otherwise. `imported` receives the names of the imported ones.
+std::vector<WantedSatellite> Wanted(const TrackerArguments& args, const QString& catalogueFile,
+                                    QStringList& imported) {
+    const QString elementFolder = ElementFolderOfThisProgram();
     std::vector<WantedSatellite> wanted;
     for (const QString& name : args.Satellites)
-        wanted.push_back(WantedByName(name, catalogueFile));
+        wanted.push_back(WantedAsTuned(name, catalogueFile, elementFolder));
     for (int number : args.CatalogNumbers)
         wanted.push_back({QString(), number, false});
     if (!wanted.empty())
         return wanted;
-    for (const CatalogueSatellite& satellite : ReadSatelliteCatalogue(catalogueFile)) {
+    const int listed = int(ReadSatelliteCatalogue(catalogueFile).size());
+    const std::vector<CatalogueSatellite> tunable = SatellitesToTune(catalogueFile, elementFolder);
+    for (size_t i = 0; i < tunable.size(); ++i) {
+        const CatalogueSatellite& satellite = tunable[i];
         if (!satellite.Problem.isEmpty())
             Print(stderr, QStringLiteral("warning: %1: %2; the satellite is found by name\n")
                               .arg(QDir::toNativeSeparators(catalogueFile), satellite.Problem));
+        if (int(i) >= listed)
+            imported << satellite.Name;
         wanted.push_back({satellite.Name, satellite.NoradNumber, satellite.NoradNumber > 0});
     }
     return wanted;
@@ -105,7 +114,8 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
 
     const bool named = !args.Satellites.isEmpty() || !args.CatalogNumbers.isEmpty();
-    const std::vector<WantedSatellite> wantedSatellites = Wanted(args, catalogueFile);
+    QStringList imported;
+    const std::vector<WantedSatellite> wantedSatellites = Wanted(args, catalogueFile, imported);
     if (input.Downloaded) {
         // The first line names the oldest set the table is computed from.
         const TwoLineElements* oldest = nullptr;
@@ -152,7 +162,10 @@ void RunPasses(const TrackerArguments& args, const QString& catalogueFile) {
             continue;
         }
         if (!found) {
-            missing << wanted.Name;
+            // An imported satellite the elements lack is no news: SatNOGS DB lists more than
+            // an element file of the operator's own holds.
+            if (!imported.contains(wanted.Name))
+                missing << wanted.Name;
             continue;
         }
         const TwoLineElements& elements = *found;

@@ -103,9 +103,7 @@ StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QStrin
         if (LoadSatellitePlan(catalogue, satellite, element, beacon, transponder) != lsLoaded)
             return at;
         // The centres tuning starts from: the midpoint of the edges, rounded down.
-        const auto centre = [](uint32_t a, uint32_t b) {
-            return uint32_t((uint64_t(a) + uint64_t(b)) / 2);
-        };
+        const auto centre = [](int64_t a, int64_t b) { return (a + b) / 2; };
         if (transponder.UplinkFreq1 > 0 && transponder.UplinkFreq2 > 0)
             at.UplinkHz = centre(transponder.UplinkFreq1, transponder.UplinkFreq2);
         if (transponder.DownlinkFreq1 > 0 && transponder.DownlinkFreq2 > 0)
@@ -116,6 +114,18 @@ StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QStrin
         // A catalogue that does not read is said by track's other steps; the line goes on
         // with the fixed frequencies.
     }
+    return at;
+}
+
+StatusFrequencies StatusFrequenciesOf(const PlanBeacon& beacon,
+                                      const PlanTransponder& transponder) {
+    StatusFrequencies at;
+    if (transponder.UplinkFreq1 > 0 && transponder.UplinkFreq2 > 0)
+        at.UplinkHz = (transponder.UplinkFreq1 + transponder.UplinkFreq2) / 2;
+    if (transponder.DownlinkFreq1 > 0 && transponder.DownlinkFreq2 > 0)
+        at.DownlinkHz = (transponder.DownlinkFreq1 + transponder.DownlinkFreq2) / 2;
+    else if (beacon.Frequency > 0)
+        at.DownlinkHz = beacon.Frequency;
     return at;
 }
 
@@ -151,23 +161,30 @@ QString TrackStatusLine(double nowUnix, const LookAngles& look,
 void RunTrack(const TrackerArguments& args, const QString& registryFile,
               const QString& catalogueFile) {
     const OrbitElements input = LoadOrbitElements(args, ElementFolderOfThisProgram());
-    const WantedSatellite wanted = args.CatalogNumber > 0
-                                       ? WantedSatellite{args.Satellite, args.CatalogNumber, false}
-                                       : WantedByName(args.Satellite, catalogueFile);
+    // A name the catalogue does not list is looked for among SatNOGS DB's plans, as the link
+    // looks for it, and published under the name tuning knows it by.
+    SourcedPlan found;
+    const WantedSatellite wanted =
+        args.CatalogNumber > 0
+            ? WantedSatellite{args.Satellite, args.CatalogNumber, false}
+            : WantedAsTuned(args.Satellite, catalogueFile, ElementFolderOfThisProgram(), &found);
+    const QString satellite = found.What == SourcedPlan::Found::None ? args.Satellite : wanted.Name;
     const TwoLineElements& elements = ElementsFor(input.File, wanted);
     const Sgp4 model(elements);
     const Station station(args.LatitudeDeg, args.LongitudeDeg, args.HeightM);
     const TrackClock clock(args);
-    const StatusFrequencies statusAt = StatusFrequenciesOf(catalogueFile, args.Satellite);
+    const StatusFrequencies statusAt = found.What == SourcedPlan::Found::Imported
+                                           ? StatusFrequenciesOf(found.Beacon, found.Transponder)
+                                           : StatusFrequenciesOf(catalogueFile, satellite);
     // Downloaded elements are said to be old in the status line after a week; a file of the
     // operator's own after 30 days.
     QString staleNote;
     if (input.Downloaded) {
-        Print(stdout, DownloadedElementsLine(input, elements, args.Satellite, clock.StartUnix()) +
+        Print(stdout, DownloadedElementsLine(input, elements, satellite, clock.StartUnix()) +
                           QLatin1Char('\n'));
         staleNote = DownloadedStaleNote(elements, clock.StartUnix());
     } else {
-        const QString stale = StaleElementWarning(elements, args.Satellite, clock.StartUnix());
+        const QString stale = StaleElementWarning(elements, satellite, clock.StartUnix());
         if (!stale.isEmpty())
             Print(stderr, stale + QLatin1Char('\n'));
     }
@@ -175,7 +192,7 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
     const bool terminal = isatty(fileno(stdout));
     Print(stdout, QStringLiteral("Tracking \"%1\" (%2, NORAD %3, epoch %4 UTC) from %5; "
                                  "writing to %6 in \"%7\" every %8 ms. Ctrl+C ends.\n")
-                      .arg(args.Satellite, elements.DisplayName())
+                      .arg(satellite, elements.DisplayName())
                       .arg(elements.CatalogNumber)
                       .arg(UtcText(elements.EpochUnix), StationOfArguments(args),
                            CurrentUserKeyPath(args.Key), QDir::toNativeSeparators(registryFile))
@@ -200,7 +217,7 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
                                                             TrackerSettings::ForThisProgram(),
                                                             rotatorSays);
                 },
-                args.Satellite, elements, station);
+                satellite, elements, station);
         } catch (const std::exception& e) {
             throw UsageError(QString::fromUtf8(e.what()));
         }
@@ -239,7 +256,7 @@ void RunTrack(const TrackerArguments& args, const QString& registryFile,
         const LookAngles look = Observe(model, station, now);
         if (rotator)
             rotator->Tick(now);
-        const QString rate = PublishTrackingValues(registryFile, args.Key, args.Satellite,
+        const QString rate = PublishTrackingValues(registryFile, args.Key, satellite,
                                                    look.RangeRateMps, PublisherName::TrackerTrack);
         schedule.Written();
         QString status = TrackStatusLine(now, look, pass, statusAt) +

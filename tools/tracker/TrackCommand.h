@@ -2,6 +2,7 @@
 // velmora-tracker track: follows one satellite from its elements and publishes its name and
 // range rate, with a live status line.
 
+#include "ImportedPlanSource.h"
 #include "PassFinder.h"
 #include "TrackerArguments.h"
 #include "TrackingValues.h"
@@ -12,16 +13,18 @@
 
 // An uplink and a downlink whose corrections the status line shows, Hz: those of a 2 m up,
 // 70 cm down satellite such as FO-29.
-constexpr uint32_t StatusUplinkHz = 145900000;
-constexpr uint32_t StatusDownlinkHz = 435800000;
+constexpr int64_t StatusUplinkHz = 145900000;
+constexpr int64_t StatusDownlinkHz = 435800000;
 
 // Where the status line's corrections are taken: the centres of the satellite's transponder
 // in Satellite.xml, as tuning takes them, else StatusUplinkHz and StatusDownlinkHz.
 struct StatusFrequencies {
-    uint32_t UplinkHz = StatusUplinkHz;
-    uint32_t DownlinkHz = StatusDownlinkHz;
+    int64_t UplinkHz = StatusUplinkHz;
+    int64_t DownlinkHz = StatusDownlinkHz;
 };
 StatusFrequencies StatusFrequenciesOf(const QString& catalogueFile, const QString& satellite);
+// The same from a plan imported from SatNOGS DB.
+StatusFrequencies StatusFrequenciesOf(const PlanBeacon& beacon, const PlanTransponder& transponder);
 
 // One status line: UTC time, azimuth, elevation, range, range rate, the corrections tuning
 // applies at the uplink (TX) and downlink (RX) of `at`, from the tuning engine's arithmetic, and

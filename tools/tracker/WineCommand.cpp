@@ -39,7 +39,7 @@ void InstallStopHandlers() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
-bool StopRequested() {
+bool MirrorStopRequested() {
     return StopSignalled;
 }
 
@@ -101,7 +101,7 @@ QString Age(Clock::duration age) {
 
 // Sleeps until `until` or a stop signal, whichever comes first.
 void SleepUntil(Clock::time_point until) {
-    while (!StopRequested() && Clock::now() < until)
+    while (!MirrorStopRequested() && Clock::now() < until)
         std::this_thread::sleep_for(
             std::min<Clock::duration>(std::chrono::milliseconds(50), until - Clock::now()));
 }
@@ -115,8 +115,8 @@ public:
     void Run() {
         const auto interval = std::chrono::milliseconds(FArgs.IntervalMs);
         const auto start = Clock::now();
-        while (!StopRequested()) {
-            const MirrorRound round = FBridge.MirrorOnce(StopRequested);
+        while (!MirrorStopRequested()) {
+            const MirrorRound round = FBridge.MirrorOnce(MirrorStopRequested);
             if (round.Result == MirrorRound::Outcome::Stopped)
                 break;
             Report(round);

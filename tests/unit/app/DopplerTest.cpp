@@ -11,7 +11,7 @@ namespace {
 TEST(DopplerShift, IsFrequencyTimesRangeRateOverLightSpeedTruncated) {
     const struct {
         const char* what;
-        uint32_t f;
+        int64_t f;
         double rangeRate;
         int32_t shift;
     } cases[] = {
@@ -24,6 +24,12 @@ TEST(DopplerShift, IsFrequencyTimesRangeRateOverLightSpeedTruncated) {
         {"highest frequency a radio takes", 4294967295u, 3000, 42949},
         {"an exact multiple stays exact", 300000000, 1, 1},
         {"an exact negative multiple stays exact", 300000000, -1, -1},
+        // QO-100 hardly moves: a shift of a few hertz must come out to the hertz, from all 64
+        // bits of a downlink above 4.29 GHz.
+        {"QO-100's downlink centre, 12.238", 10489750000, 0.35, 12},
+        {"QO-100's uplink centre, 2.800", 2400250000, 0.35, 2},
+        {"QO-100's downlink centre approaching, -12.238", 10489750000, -0.35, -12},
+        {"the highest frequency a plan holds", 40000000000, 3000, 400000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalcDoppler(c.f, c.rangeRate), c.shift) << c.what;
@@ -72,7 +78,7 @@ TEST(WorkedExample, UplinkStageTranslatesThroughAnInvertingTransponder) {
     const int32_t uplinkShift = CalcDoppler(uplinkRead, -4500);
     const int64_t satellite1 = uplinkRead - uplinkShift;
     const int64_t satellite2 = hetero - satellite1;
-    const int32_t downlinkShift = CalcDoppler(static_cast<uint32_t>(satellite2), -4500);
+    const int32_t downlinkShift = CalcDoppler(satellite2, -4500);
     EXPECT_EQ(uplinkShift, -2189);
     EXPECT_EQ(satellite1, 145952189);
     EXPECT_EQ(satellite2, 435847811);
@@ -82,7 +88,7 @@ TEST(WorkedExample, UplinkStageTranslatesThroughAnInvertingTransponder) {
 
 TEST(Midpoint, RoundsDownAndNeverOverflows) {
     const struct {
-        uint32_t a, b;
+        int64_t a, b;
         int64_t mid;
     } cases[] = {
         {145900000, 146000000, 145950000},
@@ -91,6 +97,10 @@ TEST(Midpoint, RoundsDownAndNeverOverflows) {
         {4294967295u, 4294967295u, 4294967295LL},
         {4294967295u, 4294967294u, 4294967294LL},
         {145900000, 145900001, 145900000},
+        {10489500000, 10490000000, 10489750000},
+        {10489500001, 10489500000, 10489500000},
+        {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max() - 1,
+         std::numeric_limits<int64_t>::max() - 1},
         {0, 0, 0},
     };
     for (const auto& c : cases)
@@ -116,11 +126,13 @@ TEST(ScalePosition, SingleFrequencySatelliteSitsInTheMiddle) {
     EXPECT_EQ(ScalePosition(0, 145800000, 0), 25);
 }
 
-TEST(IsRadioFrequency, AcceptsExactlyTheUnsigned32BitRange) {
+TEST(IsRadioFrequency, AcceptsWhatAPlanHoldsUpTo40GHz) {
     EXPECT_TRUE(IsRadioFrequency(0));
-    EXPECT_TRUE(IsRadioFrequency(4294967295LL));
+    EXPECT_TRUE(IsRadioFrequency(4294967296LL));
+    EXPECT_TRUE(IsRadioFrequency(10489750000LL));
+    EXPECT_TRUE(IsRadioFrequency(MaxPlanHz));
     EXPECT_FALSE(IsRadioFrequency(-1));
-    EXPECT_FALSE(IsRadioFrequency(4294967296LL));
+    EXPECT_FALSE(IsRadioFrequency(MaxPlanHz + 1));
 }
 
 class FormatFreqTest : public ::testing::Test {

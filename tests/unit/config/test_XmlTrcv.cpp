@@ -137,8 +137,9 @@ TEST_F(CatalogueTest, AModelIsFoundByNameAcrossMakersLetterCaseIgnored) {
         SCOPED_TRACE(c.Id);
         auto model = FindCatalogueModel(*catalogue, QString::fromLatin1(c.Id));
         ASSERT_EQ(model != nullptr, c.Hamlib != nullptr);
-        if (model)
+        if (model) {
             EXPECT_EQ(model->Hamlib(), QLatin1String(c.Hamlib));
+        }
     }
 }
 

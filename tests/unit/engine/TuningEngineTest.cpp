@@ -48,7 +48,20 @@ TTransPonder NonInverting() {
     return t;
 }
 
-TBeacon BeaconAt(uint32_t hz) {
+// QO-100's narrowband transponder: non-inverting, uplink 2,400,000-2,400,500 kHz, downlink
+// 10,489,500-10,490,000 kHz, far above what 32 bits hold.
+TTransPonder Qo100() {
+    TTransPonder t;
+    t.UplinkFreq1 = 2400000000;
+    t.UplinkFreq2 = 2400500000;
+    t.DownlinkFreq1 = 10489500000;
+    t.DownlinkFreq2 = 10490000000;
+    t.Mode = QStringLiteral("USB/USB,CW/CW");
+    t.Heterodyne = thNonInvert;
+    return t;
+}
+
+TBeacon BeaconAt(int64_t hz) {
     return TBeacon{hz, QStringLiteral("CW")};
 }
 
@@ -57,13 +70,13 @@ struct Station {
     TuningEngine Engine;
 
     explicit Station(const TTransPonder& plan, double rangeRate, TStage stage = TStage::tsUplink,
-                     uint32_t beacon = 435795000) {
+                     int64_t beacon = 435795000) {
         Engine.ApplyPlan(BeaconAt(beacon), plan);
         Engine.SetStage(stage);
         Engine.SetRunning(true);
         Engine.AddRangeRate(rangeRate, 0);
     }
-    TuningEffects Tick(std::optional<uint32_t> uplink, std::optional<uint32_t> downlink,
+    TuningEffects Tick(std::optional<int64_t> uplink, std::optional<int64_t> downlink,
                        int64_t atMs = 100) {
         return Engine.Tick(RadioReading{uplink, downlink}, atMs);
     }
@@ -83,6 +96,30 @@ TEST(TuningEngine, WorkedExample) {
     EXPECT_EQ(effects.Freq2, 435854350);
     // Scale: downlink 435,800,000-435,900,000 in 50 steps of 2 kHz.
     EXPECT_EQ(effects.ScalePosition, 23);
+}
+
+// A geostationary satellite's few hertz of shift, exact in 64 bits through every stage.
+TEST(TuningEngine, Qo100IsTunedInWholeHertzAbove32Bits) {
+    Station s(Qo100(), 0.35, TStage::tsUplink, 10489500000);
+    EXPECT_EQ(s.Engine.UplinkCenterFreq(), 2400250000);
+    EXPECT_EQ(s.Engine.DownLinkCenterFreq(), 10489750000);
+    EXPECT_EQ(s.Engine.HeteroFreq(), 8089500000);
+    EXPECT_EQ(s.Engine.CalcDoppler(10489750000), 12);
+    EXPECT_EQ(s.Engine.CalcDoppler(2400250000), 2);
+    // Uplink 2,400,250,000 arrives 2 Hz low; its return at 10,489,749,998 is heard 12 Hz lower.
+    TuningEffects effects = s.Tick(2400250000, std::nullopt);
+    EXPECT_EQ(s.Engine.SatelliteFreq1(), 2400249998);
+    EXPECT_EQ(s.Engine.SatelliteFreq2(), 10489749998);
+    EXPECT_EQ(effects.Commands, (Commands{Down(10489749990)}));
+    EXPECT_EQ(effects.ScalePosition, 24); // 2 Hz below the centre
+
+    s.Engine.SetStage(TStage::tsDownlink);
+    effects = s.Tick(std::nullopt, 10489749990);
+    EXPECT_EQ(effects.Commands, (Commands{Up(2400250000)}));
+
+    s.Engine.SetStage(TStage::tsBeacon);
+    effects = s.Tick(std::nullopt, std::nullopt);
+    EXPECT_EQ(effects.Commands, (Commands{Down(10489499990)}));
 }
 
 TEST(TuningEngine, EachStageReadsOneRadioAndSetsTheOther) {
@@ -278,7 +315,7 @@ TEST(TuningEngine, OutOfRangeResultsLeaveTheRadioAndTheDisplayAlone) {
         const char* what;
         TStage stage;
         int32_t adjust;
-        std::optional<uint32_t> uplink, downlink;
+        std::optional<int64_t> uplink, downlink;
         Commands sent;
     } cases[] = {
         {"transmitter far above the passband: the downlink would be negative",
@@ -312,7 +349,7 @@ TEST(TuningEngine, OutOfRangeResultsLeaveTheRadioAndTheDisplayAlone) {
     engine.ApplyPlan(BeaconAt(435795000), Inverting());
     engine.SetRunning(true);
     EXPECT_TRUE(engine.SetDownlinkFreq(-10).Commands.empty());
-    EXPECT_TRUE(engine.SetUpLinkFreq(int64_t(1) << 32).Commands.empty());
+    EXPECT_TRUE(engine.SetUpLinkFreq(MaxPlanHz + 1).Commands.empty());
     EXPECT_EQ(engine.DownlinkFreq(), 435850000);
 }
 

@@ -331,9 +331,6 @@ TEST(SatnogsPlans, FO29IsTheShippedCataloguesPlanAndEveryPastedElementLoadsBackT
     document += "</root>\n";
     folder.Write(QStringLiteral("Satellite.xml"), document);
     for (const ImportedPlan& plan : plans.Plans) {
-        // The catalogue reads 32-bit hertz until it is widened: QO-100 is written, not loaded.
-        if (plan.Transponder.DownlinkFreq2 > 4294967000)
-            continue;
         ExpectSamePlan(LoadFromCatalogue(folder.File(QStringLiteral("Satellite.xml")), plan.Name),
                        plan.Beacon, plan.Transponder, plan.Name.toUtf8().constData());
     }
@@ -360,14 +357,14 @@ TEST(SatnogsPlans, ASatelliteSatelliteXmlListsIsTunedFromIt) {
     TXMLFile shipped(ShippedCatalogue());
     const std::vector<CatalogueSatellite> catalogue = CatalogueSatellites(shipped);
     // By NORAD number, whatever name is published: AO-7 as SatNOGS calls it, SO-50 as itself.
-    for (const char* name : {"OSCAR 7", "AO-7", "SO-50", "ISS", "JAS-2"})
+    for (const char* name : {"OSCAR 7", "AO-7", "SO-50", "ISS", "JAS-2", "QO-100", "Es'hail-2"})
         EXPECT_FALSE(ImportedPlanToTune(plans, catalogue, QString::fromUtf8(name))) << name;
-    for (const char* name : {"TO-108", "CAS-6", "QO-100", "FO-118"})
+    for (const char* name : {"TO-108", "CAS-6", "FO-118"})
         EXPECT_TRUE(ImportedPlanToTune(plans, catalogue, QString::fromUtf8(name))) << name;
     QStringList beyond;
     for (const ImportedPlan* plan : PlansBeyondCatalogue(plans, catalogue))
         beyond << plan->Name;
-    EXPECT_EQ(beyond, (QStringList{"TO-108", "QO-100", "FO-118", "KITSUNE_2_B"}));
+    EXPECT_EQ(beyond, (QStringList{"TO-108", "FO-118", "KITSUNE_2_B"}));
 
     // An operator's entry without a number wins by name, any of the satellite's names.
     std::vector<CatalogueSatellite> own = {{QStringLiteral("CAS-6"), 0, QString()},
@@ -375,6 +372,67 @@ TEST(SatnogsPlans, ASatelliteSatelliteXmlListsIsTunedFromIt) {
     EXPECT_FALSE(ImportedPlanToTune(plans, own, QStringLiteral("TO-108")));
     // A numbered entry of another number is another satellite.
     EXPECT_TRUE(ImportedPlanToTune(plans, own, QStringLiteral("QO-100")));
+}
+
+// track and passes take SatNOGS DB's satellites as the Tracking window does: found by any of
+// their names or their number, published and listed under the name tuning knows them by.
+TEST(SatnogsTool, TrackAndPassesOfferTheImportedSatellites) {
+    TempFolder folder;
+    PortableTracker tracker{folder};
+    folder.Write(QStringLiteral("elements/satnogs.json"), Transmitters);
+    folder.Write(QStringLiteral("elements/satnogs-satellites.json"), Satellites);
+    folder.Write(QStringLiteral("elements/club.txt"),
+                 ElementSetText({"JAS-2 (FO-29)", 24278, 348.5}) +
+                     ShiftedElementSetText({"CAS-6", 44881, 348.5}, 180));
+    const QStringList at = {"--qth", "35.6875,139.7917", "--start", "2026-12-14T12:00:00Z"};
+
+    for (const char* name : {"CAS-6", "to 108", "CAS-6 (TO-108)", "44881"}) {
+        SCOPED_TRACE(name);
+        PortableRun run = tracker.Run(
+            QStringList{"track", "--satellite", name, "--duration", "1", "--interval-ms", "500"} +
+            at);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QLatin1String("Tracking \"TO-108\" (CAS-6, NORAD 44881, ")))
+            << run.Out.toStdString();
+        // The corrections at the centres of the imported plan, as tuning takes them.
+        EXPECT_TRUE(run.Out.contains(QRegularExpression(QStringLiteral(
+            "TX correction [-+]\\d+\\.\\d{3} kHz at 435\\.290 MHz  RX correction [-+]\\d+\\.\\d{3} "
+            "kHz at 145\\.920 MHz"))))
+            << run.Out.toStdString();
+        const QRegularExpressionMatch written =
+            QRegularExpression(QStringLiteral(" in \"([^\"]+)\" every ")).match(run.Out);
+        ASSERT_TRUE(written.hasMatch()) << run.Out.toStdString();
+        QFile registry(written.captured(1));
+        ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(registry.readAll())
+                        .contains(QLatin1String("\"Satellite\"=\"TO-108\"")));
+    }
+
+    // Every satellite with a plan: the catalogue's and the imported ones; an imported one the
+    // elements lack is not reported missing.
+    PortableRun run = tracker.Run(QStringList{"passes", "--hours", "24"} + at);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    for (const char* row : {"^FO-29 +2026-12-1", "^TO-108 \\(CAS-6\\) +2026-12-1"})
+        EXPECT_TRUE(run.Out.contains(
+            QRegularExpression(QString::fromLatin1(row), QRegularExpression::MultilineOption)))
+            << row << "\n"
+            << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("not in "))) << run.Out.toStdString();
+    EXPECT_FALSE(run.Out.contains(QLatin1String("FO-118"))) << run.Out.toStdString();
+    run = tracker.Run(QStringList{"passes", "--hours", "24", "--satellite", "CAS-6 (TO-108)"} + at);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QRegularExpression(
+        QStringLiteral("^TO-108 \\(CAS-6\\) +2026-12-1"), QRegularExpression::MultilineOption)))
+        << run.Out.toStdString();
+
+    // Without SatNOGS DB's files, only Satellite.xml's names are known, as before.
+    QFile::remove(folder.File(QStringLiteral("elements/satnogs.json")));
+    run = tracker.Run(QStringList{"track", "--satellite", "CAS-6", "--duration", "1"} + at);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QLatin1String("Tracking \"CAS-6\" (CAS-6, NORAD 44881, ")))
+        << run.Out.toStdString();
+    run = tracker.Run(QStringList{"passes", "--hours", "24"} + at);
+    EXPECT_FALSE(run.Out.contains(QLatin1String("TO-108"))) << run.Out.toStdString();
 }
 
 class SatnogsUpdate : public ::testing::Test {
@@ -511,7 +569,7 @@ TEST(SatnogsTool, SatellitesListsBothSourcesAndShowsOneReadyToPaste) {
     for (const char* row :
          {"\nTO-108 +44881 +SatNOGS DB 2023-05-01 +435.280-435.300 +145.930-145.910 +inverting "
           "+LSB/USB,CW/CW +-\n",
-          "\nQO-100 +43700 +SatNOGS DB 2024-11-20 +2400.000-2400.500 +10489.500-10490.000 "
+          "\nQO-100 +43700 +Satellite.xml +2400.000-2400.500 +10489.500-10490.000 "
           "+non-inverting +USB/USB,CW/CW +-\n",
           "\nFO-118 +54684 +SatNOGS DB 2023-02-14 +145.925 +435.600 +- +FM +88.5 Hz\n"})
         EXPECT_TRUE(run.Out.contains(QRegularExpression(QString::fromUtf8(row))))
@@ -561,7 +619,7 @@ TEST(SatnogsTool, SatellitesListsBothSourcesAndShowsOneReadyToPaste) {
           "\nCAS-6 (TO-108) (44881), transmitter cAS6NullUplink66666 \"Mode U/V Lin\" left out: "
           "uplink_low is null\n",
           // The mirror's files hold the same satellites: none is new.
-          "\nTunable: 19 satellites, 15 of Satellite.xml and 4 from SatNOGS DB; 0 new since the "
+          "\nTunable: 19 satellites, 16 of Satellite.xml and 3 from SatNOGS DB; 0 new since the "
           "last update.\n"})
         EXPECT_TRUE(run.Out.contains(QLatin1String(line))) << line << "\n" << run.Out.toStdString();
 

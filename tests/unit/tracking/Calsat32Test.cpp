@@ -302,7 +302,7 @@ TEST_F(Calsat32Test, OneEventPerChangeOfName) {
         {"", {QStringLiteral("change ")}}, // back to no name: the root, an all-zero plan
         {"BAD",
          {QStringLiteral("error BAD 2: <Downlink> of BAD holds \"y\", not a range of whole "
-                         "kilohertz from 0 to 4294967 such as 145900-146000 or 145900")}},
+                         "kilohertz from 0 to 40000000 such as 145900-146000 or 145900")}},
         {"XX-1", {QStringLiteral("error XX-1 1")}},
     };
     for (const auto& step : steps) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-TTransPonder Plan(uint32_t up1, uint32_t up2, uint32_t down1, uint32_t down2, const char* mode,
+TTransPonder Plan(int64_t up1, int64_t up2, int64_t down1, int64_t down2, const char* mode,
                   THeterodyne sense, double pl = 0, double activate = 0) {
     TTransPonder t;
     t.UplinkFreq1 = up1;
@@ -137,10 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"transponder_without_uplink",
                  Sat("S", "<Downlink>145800</Downlink><Mode>FM</Mode>"), "S", lsLoaded, Cw,
                  Plan(0, 0, 145800000, 145800000, "FM", thNonInvert)},
-        PlanCase{"highest_kilohertz_that_fits", Sat("S", "<Uplink>4294967</Uplink>"), "S", lsLoaded,
-                 Cw, Plan(4294967000u, 4294967000u, 0, 0, "", thNonInvert)},
+        // QO-100: hertz beyond 32 bits, up to the 40 GHz a plan holds.
+        PlanCase{"hertz_beyond_32_bits",
+                 Sat("S", "<Uplink>2400000-2400500</Uplink><Downlink>10489500-10490000</Downlink>"),
+                 "S", lsLoaded, Cw,
+                 Plan(2400000000, 2400500000, 10489500000, 10490000000, "", thNonInvert)},
+        PlanCase{"highest_kilohertz_a_plan_holds", Sat("S", "<Uplink>40000000</Uplink>"), "S",
+                 lsLoaded, Cw, Plan(40000000000, 40000000000, 0, 0, "", thNonInvert)},
         // Result 2: everything converted before the fault stays.
-        PlanCase{"kilohertz_beyond_32_bits_hertz", Sat("S", "<Uplink>145900-4294968</Uplink>"), "S",
+        PlanCase{
+            "kilohertz_beyond_40_gigahertz", Sat("S", "<Uplink>145900-40000001</Uplink>"), "S",
+            lsBadData, Cw, Plan(145900000, 0, 0, 0, "", thInvert), '.',
+            "<Uplink> of S holds \"145900-40000001\", not a range of whole kilohertz from 0 to "
+            "40000000"},
+        PlanCase{"kilohertz_beyond_32_bits", Sat("S", "<Uplink>145900-4294967296</Uplink>"), "S",
                  lsBadData, Cw, Plan(145900000, 0, 0, 0, "", thInvert)},
         // An empty range or range side would tune a radio to 0 Hz or to the edge left standing:
         // bad data, told with the element and what it held.
@@ -294,7 +304,7 @@ TEST(CatalogueSatellites, NoradNumbersWhereGivenAndTheirFaults) {
 TEST(CatalogueSatellites, TheShippedCatalogueGivesEverySatelliteItsNumber) {
     TXMLFile catalogue(QStringLiteral(SHIPPED_DATA "/Satellite.xml"));
     const std::vector<CatalogueSatellite> satellites = CatalogueSatellites(catalogue);
-    ASSERT_EQ(satellites.size(), 15u);
+    ASSERT_EQ(satellites.size(), 16u);
     QList<int> numbers;
     for (const CatalogueSatellite& satellite : satellites) {
         EXPECT_GT(satellite.NoradNumber, 0) << satellite.Name.toStdString();

@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 
 #include "Errors.h"
+#include "HamlibNumber.h"
 #include "Hamlib.h"
 #include "IcomMenuSettings.h"
 #include "MessageRecorder.h"
@@ -45,6 +46,7 @@ TEST(HamlibIcom9700, TunesEachBandAsThePairsRolesSay) {
         holder->Parity = QStringLiteral("None");
         holder->FlowControl = QStringLiteral("None");
         holder->Address = QStringLiteral("A2");
+        LookUpHamlibModel(holder);
         const auto attempt = [&](const char* what, const std::function<void()>& step) {
             try {
                 step();
@@ -93,7 +95,7 @@ TEST(HamlibIcom9700, TunesEachBandAsThePairsRolesSay) {
 
         // The operator turns the uplink dial; the tick reads it and sets the downlink only.
         radio->SetDial(Vfo::Sub, 145960000);
-        uint32_t uplink = 0;
+        int64_t uplink = 0;
         QString mode;
         attempt("uplink read", [&] { pair.GetUpLinkInfo(uplink, mode); });
         EXPECT_EQ(uplink, 145960000u);
@@ -105,7 +107,7 @@ TEST(HamlibIcom9700, TunesEachBandAsThePairsRolesSay) {
         EXPECT_EQ(radio->State().Main.Freq, 435844350u);
         // The downlink stage: the operator turns MAIN, the tick sets SUB only.
         radio->SetDial(Vfo::Main, 435840000);
-        uint32_t downlink = 0;
+        int64_t downlink = 0;
         attempt("downlink read", [&] { pair.GetDownLinkInfo(downlink, mode); });
         EXPECT_EQ(downlink, 435840000u);
         attempt("uplink", [&] { pair.SetUplinkFreq(145970000); });

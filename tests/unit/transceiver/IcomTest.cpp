@@ -79,7 +79,7 @@ TEST(IcomPair, WorkedExampleFramesAtTheRadioWhateverEchoAndTransceive) {
                                               "FE FE A2 E0 07 D1 FD",
                                               "FE FE A2 E0 16 42 00 FD",
                                           }));
-        uint32_t uplink = 0;
+        int64_t uplink = 0;
         QString mode;
         pair.GetUpLinkInfo(uplink, mode);
         EXPECT_EQ(uplink, 145950000u);

@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 
 #include "Errors.h"
+#include "HamlibNumber.h"
 #include "Hamlib.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
@@ -45,6 +46,7 @@ void Configure(TSatTransceiverSub* holder, const QString& model, const QString& 
     holder->Parity = QStringLiteral("None");
     holder->FlowControl = QStringLiteral("None");
     holder->Enable = false;
+    LookUpHamlibModel(holder);
 }
 
 // What rigctl, Hamlib's own client, reads from a rigctld started with --vfo.

@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "Ft847.h"
 #include "Guarded.h"
+#include "HamlibNumber.h"
 #include "Hamlib.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
@@ -47,6 +48,7 @@ void Configure(TSatTransceiverSub* holder, const QString& model, const QString& 
     holder->Parity = QStringLiteral("None");
     holder->FlowControl = QStringLiteral("None");
     holder->Enable = enable;
+    LookUpHamlibModel(holder);
 }
 
 RIG* RigOf(TTransceiver* driver) {
@@ -116,7 +118,7 @@ TEST_F(SatTransceiverHamlibTest, OneHamlibRadioWorksBothSidesInSatelliteMode) {
     EXPECT_EQ(PttOf(rig), RIG_PTT_ON);
 
     ASSERT_EQ(rig_set_freq(rig, RIG_VFO_SUB, 145950000), RIG_OK); // the operator's dial
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode;
     pair.GetUpLinkInfo(freq, mode);
     EXPECT_EQ(freq, 145950000u);
@@ -156,7 +158,7 @@ TEST_F(SatTransceiverHamlibTest, TwoHamlibRadiosTakeTheUplinkToTheSecondsMain) {
     EXPECT_EQ(PttOf(second), RIG_PTT_ON);
     EXPECT_EQ(PttOf(first), RIG_PTT_OFF);
 
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode;
     pair.GetUpLinkInfo(freq, mode);
     EXPECT_EQ(freq, 145952189u);
@@ -281,7 +283,7 @@ TEST_F(SatTransceiverHamlibTest, ARigctldWithoutVfosLeavesTheDownlinkAloneAndRai
     pair.SetDownlinkFreq(435854350);
     EXPECT_THROW(pair.SetUplinkFreq(145952189), RadioNotice);
     EXPECT_THROW(pair.SetUplinkFreq(145952189), RadioNotice);
-    uint32_t freq = 1;
+    int64_t freq = 1;
     QString mode;
     EXPECT_THROW(pair.GetUpLinkInfo(freq, mode), RadioNotice);
     EXPECT_EQ(freq, 0u);
@@ -314,7 +316,7 @@ TEST_F(SatTransceiverHamlibTest, ARadioLostMidPassIsReportedOnceAndCatOffStillCl
         QElapsedTimer clock;
         clock.start();
         for (int tick = 0; tick < 3; ++tick) {
-            uint32_t freq = 1;
+            int64_t freq = 1;
             QString mode;
             pair.GetUpLinkInfo(freq, mode);
             EXPECT_EQ(freq, 0u);

@@ -107,7 +107,7 @@ TEST_F(SatTransceiverTest, OneFt847WorksBothSidesInSatelliteMode) {
 
     first->SetDial(Vfo::SatRx, 145950000);
     first->SetDial(Vfo::SatTx, 435850000);
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode;
     pair.GetDownLinkInfo(freq, mode);
     EXPECT_EQ(freq, 145950000u);
@@ -157,7 +157,7 @@ TEST_F(SatTransceiverTest, TwoFt847sTakeTheUplinkToTheSecondInNormalMode) {
                 });
 
     second->SetDial(Vfo::Main, 435800000);
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode;
     pair.GetUpLinkInfo(freq, mode);
     EXPECT_EQ(freq, 435800000u);
@@ -197,7 +197,7 @@ TEST_F(SatTransceiverTest, AnFt2000AsTheSecondTakesTheUplink) {
         });
 
     second->SetDial(Vfo::Main, 21300000);
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode = QStringLiteral("USB");
     pair.GetUpLinkInfo(freq, mode);
     EXPECT_EQ(freq, 21300000u);
@@ -289,7 +289,7 @@ TEST_F(SatTransceiverTest, AFailingTransceiverIsReportedAndLeavesNothingHalfOpen
 }
 
 TEST_F(SatTransceiverTest, OperationsWithoutTheirDriverSendNothingAndKeepTheirArguments) {
-    uint32_t freq = 7000000;
+    int64_t freq = 7000000;
     QString mode = QStringLiteral("CW");
     // Closed pair.
     pair.SetDownlinkFreq(145800000);
@@ -348,7 +348,7 @@ TEST_F(SatTransceiverTest, AUsbRadioPluggedInAgainIsReopenedAndRetunedUnderItsNa
             EXPECT_EQ(e.Message().left(e.Message().indexOf(QLatin1Char(':'))),
                       QStringLiteral("Transceiver 1 (FT-847 on %1) does not answer").arg(device));
         }
-        uint32_t freq = 1;
+        int64_t freq = 1;
         QString mode = QStringLiteral("USB");
         pair.GetDownLinkInfo(freq, mode);
         EXPECT_EQ(freq, 0u);

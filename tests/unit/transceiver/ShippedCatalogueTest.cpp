@@ -53,8 +53,9 @@ TEST(ShippedCatalogue, EveryHamlibNumberNamesItsMakersModel) {
             EXPECT_TRUE(model->Id().startsWith(QString::fromUtf8(caps->model_name)))
                 << caps->model_name;
             const auto rates = model->BaudRateS();
-            if (caps->port_type == RIG_PORT_SERIAL)
+            if (caps->port_type == RIG_PORT_SERIAL) {
                 EXPECT_GT(rates->Count(), 0);
+            }
             for (int r = 0; r < rates->Count(); ++r) {
                 const int rate = rates->BaudRate(r).toInt();
                 EXPECT_GE(rate, caps->serial_rate_min) << rate;

@@ -82,7 +82,11 @@ TEST_F(FrameTest, EnableGovernsTheBoxesAndOnlyIcomGetsAnAddress) {
         for (QWidget* box :
              {static_cast<QWidget*>(Frame->edtModelName()),
               static_cast<QWidget*>(Frame->cmbMaker()), static_cast<QWidget*>(Frame->cmbModel()),
-              static_cast<QWidget*>(Frame->cmbPort()), static_cast<QWidget*>(Frame->cmbBaudRate())})
+              static_cast<QWidget*>(Frame->cmbPort()), static_cast<QWidget*>(Frame->cmbBaudRate()),
+              static_cast<QWidget*>(Frame->edtRxConverter()),
+              static_cast<QWidget*>(Frame->cmbRxConverterSide()),
+              static_cast<QWidget*>(Frame->edtTxConverter()),
+              static_cast<QWidget*>(Frame->cmbTxConverterSide())})
             EXPECT_EQ(box->isEnabled(), c.Checked) << box->objectName().toStdString();
         EXPECT_EQ(Frame->cmbAddress()->isEnabled(), c.Address);
     }

@@ -29,6 +29,9 @@ const QString Section2 = QStringLiteral("/Transceiver/Transceiver2");
 const QStringList ThirteenKeys = {"Enable",   "Maker",       "Model",    "Address",  "Port",
                                   "BaudRate", "ModelName",   "Command",  "DataSize", "Parity",
                                   "StopBit",  "FlowControl", "Delimiter"};
+// Stored after them: the receive and transmit converters.
+const QStringList ConverterKeys = {"RxConverter", "RxConverterSide", "TxConverter",
+                                   "TxConverterSide"};
 
 class OptionsTest : public ConfigFixture {
 protected:
@@ -102,7 +105,8 @@ TEST_F(OptionsTest, FirstOpeningCentresAndStoresEverythingOnClose) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     for (const QString& section : {Section1, Section2}) {
         SCOPED_TRACE(section.toStdString());
-        EXPECT_EQ(KeysOf(section), ThirteenKeys);
+        EXPECT_EQ(KeysOf(section), ThirteenKeys + ConverterKeys);
+        EXPECT_EQ(Read(section, "RxConverter"), "0");
         EXPECT_EQ(Read(section, "Enable"), "0");
         EXPECT_EQ(Read(section, "Maker"), "");
         EXPECT_EQ(Read(section, "Delimiter"), "");
@@ -188,7 +192,7 @@ TEST_F(OptionsTest, ChoosingFt847AndOkStoresTheThirteenKeys) {
     Click(dialog, "btnOk");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(KeysOf(Section1), ThirteenKeys);
+    EXPECT_EQ(KeysOf(Section1), ThirteenKeys + ConverterKeys);
     const QStringList expected = {"-1",    "YAESU",      "FT-847", "",  "/dev/ttyUSB0",
                                   "57600", "Uplink rig", "CAT",    "8", "None",
                                   "2",     "None",       ""};
@@ -233,6 +237,49 @@ TEST_F(OptionsTest, ChoosingHamlibRadiosStoresThemAsTheOthers) {
     EXPECT_EQ(Read(Section2, "Model"), "NET rigctl");
     EXPECT_EQ(Read(Section2, "Port"), "shack-pi:4532");
     EXPECT_TRUE(Messages.Messages().isEmpty()) << Messages.Texts().join('\n').toStdString();
+}
+
+// QO-100's LNB and upconverter: shown as stored, stored as typed; an LO that is not megahertz
+// is said and the stored converter kept, the other settings stored all the same.
+TEST_F(OptionsTest, ConvertersAreShownAndStoredAndABadLoIsSaidAndKept) {
+    Store(Section1, {{"RxConverter", "9750"}, {"TxConverter", "2545.5"}});
+    {
+        TXMLIniFile store(SettingsFileName());
+        store.OpenNode(Section1, true);
+        store.WriteInteger("TxConverterSide", 1);
+        store.UpdateFile();
+    }
+    TOptions dialog;
+    ShowActive(&dialog);
+    TfrmTrcv* frame = dialog.FrmTrcv1();
+    EXPECT_EQ(frame->edtRxConverter()->text(), "9750");
+    EXPECT_EQ(frame->cmbRxConverterSide()->currentIndex(), 0);
+    EXPECT_EQ(frame->edtTxConverter()->text(), "2545.5");
+    EXPECT_EQ(frame->cmbTxConverterSide()->currentIndex(), 1);
+    EXPECT_EQ(dialog.FrmTrcv2()->edtRxConverter()->text(), "");
+
+    frame->edtRxConverter()->setText(" 9749.99950 ");
+    frame->edtTxConverter()->setText("2,256");
+    frame->cmbTxConverterSide()->setCurrentIndex(0);
+    dialog.FrmTrcv2()->edtTxConverter()->setText("2256");
+    Click(dialog, "btnOk");
+    // Not megahertz: said, and the dialog stays open with what the operator typed.
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(Messages.Texts().size(), 1) << Messages.Texts().join('\n').toStdString();
+    EXPECT_TRUE(Messages.Texts().at(0).contains(
+        "Transceiver 1: the converter's LO \"2,256\" is not a frequency in MHz"))
+        << Messages.Texts().at(0).toStdString();
+    EXPECT_EQ(Read(Section1, "RxConverter"), "9749.9995");
+    EXPECT_EQ(Read(Section1, "RxConverterSide"), "0");
+    EXPECT_EQ(Read(Section1, "TxConverter"), "2545.5");
+    EXPECT_EQ(Read(Section1, "TxConverterSide"), "1");
+    EXPECT_EQ(Read(Section2, "TxConverter"), "2256");
+    EXPECT_EQ(Read(Section2, "TxConverterSide"), "0");
+    frame->edtTxConverter()->setText("");
+    Click(dialog, "btnOk");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Read(Section1, "TxConverter"), "0");
+    EXPECT_EQ(Read(Section1, "TxConverterSide"), "0");
 }
 
 TEST_F(OptionsTest, CancelStillStoresTheFramesAsShown) {

@@ -56,8 +56,9 @@ void ExpectNothingClipped(TfrmTrcv* frame) {
         const QSize needs = control->sizeHint();
         EXPECT_GE(control->height(), needs.height()) << Describe(control).toStdString();
         // Boxes are as wide as designed; captions and the check box as wide as their text.
-        if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control))
+        if (qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control)) {
             EXPECT_GE(control->width(), needs.width()) << Describe(control).toStdString();
+        }
         for (QWidget* other : shown)
             if (other != control && other->geometry().intersects(control->geometry()))
                 ADD_FAILURE() << Describe(control).toStdString() << " overlaps "

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A copy of the program in its own folder (its settings file lands beside it), with its own
@@ -137,6 +139,53 @@ TEST(SingleStart, HelpAndVersionPrintAndEndWithoutDisplayWhileAnotherInstanceRun
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
     Stop(first);
+}
+
+// Without a display the toolkit cannot start; the start says so plainly and ends with code 1
+// instead of aborting, and a second start says that Velmora already runs.
+TEST(SingleStart, AStartWithoutADisplaySaysWhyAndEndsWithExitCodeOne) {
+    ProgramCopy program;
+    // QT_QPA_PLATFORM unset takes the desktop's default platform, xcb here.
+    const char* platforms[] = {nullptr, "xcb"};
+    const auto startWithoutDisplay = [&](const char* platform) {
+        QProcessEnvironment environment = program.WithoutDisplay();
+        if (platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        auto run = std::make_unique<QProcess>();
+        program.Start(*run, {}, environment);
+        EXPECT_TRUE(run->waitForFinished(30000));
+        return run;
+    };
+    for (const char* platform : platforms) {
+        SCOPED_TRACE(platform ? platform : "QT_QPA_PLATFORM unset");
+        const auto first = startWithoutDisplay(platform);
+        EXPECT_EQ(first->exitStatus(), QProcess::NormalExit) << "not Qt's abort";
+        EXPECT_EQ(first->exitCode(), 1);
+        const QByteArray said = first->readAllStandardError();
+        EXPECT_TRUE(said.contains("velmora: no display could be opened (DISPLAY is not set, "
+                                  "WAYLAND_DISPLAY is not set)"))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains("Reinstalling")) << "not Qt's advice";
+        EXPECT_FALSE(program.Folder.Exists(QStringLiteral("velmora.xml"))) << "no window";
+    }
+
+    QProcess running;
+    program.Start(running);
+    ASSERT_TRUE(program.WaitForSettingsFile());
+    const QByteArray settings = program.Folder.Read(QStringLiteral("velmora.xml"));
+    for (const char* platform : platforms) {
+        SCOPED_TRACE(platform ? platform : "QT_QPA_PLATFORM unset");
+        const auto second = startWithoutDisplay(platform);
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 1);
+        const QByteArray said = second->readAllStandardError();
+        EXPECT_TRUE(said.contains("velmora: Velmora is already running for this user; this "
+                                  "start ends"))
+            << said.toStdString();
+        EXPECT_EQ(running.state(), QProcess::Running);
+    }
+    EXPECT_EQ(program.Folder.Read(QStringLiteral("velmora.xml")), settings);
+    Stop(running);
 }
 
 // The running instance is this test's own: it holds the lock, listens, and sees the real second

@@ -131,10 +131,12 @@ TEST_F(StationDialogTest, ABadValueIsSaidAndNothingIsLost) {
         EXPECT_TRUE(said.startsWith(QLatin1String("Not saved: "))) << said.toStdString();
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.Said))) << said.toStdString();
         // What was typed stays for the operator to mend.
-        if (c.Locator)
+        if (c.Locator) {
             EXPECT_EQ(Edit(dialog, "edtLocator")->text(), QString::fromLatin1(c.Locator));
-        if (c.Latitude && *c.Latitude)
+        }
+        if (c.Latitude && *c.Latitude) {
             EXPECT_EQ(Edit(dialog, "edtLatitude")->text(), QString::fromLatin1(c.Latitude));
+        }
         EXPECT_EQ(SavedFile(), before);
     }
 }

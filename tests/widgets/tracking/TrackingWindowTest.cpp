@@ -358,7 +358,8 @@ TEST_F(TrackingWindowTest, ImportedSatellitesAreListedMarkedAndFollowedUnderTheL
     EXPECT_EQ(planOf("FO-29"), QStringLiteral("Satellite.xml"));
     EXPECT_EQ(planOf("RS-44"), QStringLiteral("Satellite.xml"));
     EXPECT_EQ(names.count(QStringLiteral("FO-29")), 1);
-    EXPECT_EQ(planOf("QO-100"), QStringLiteral("<not listed>"));
+    // ES'HAIL 2 by its number, its downlink above 4.29 GHz held whole.
+    EXPECT_EQ(planOf("QO-100"), QStringLiteral("SatNOGS DB"));
     EXPECT_EQ(planOf("NOT IN CATALOGUE"), QStringLiteral("<not listed>"));
 
     auto* table = window->findChild<QTableWidget*>(QStringLiteral("tblPasses"));

@@ -190,19 +190,30 @@ TEST_F(ImportedPlanTest, TheLinkFindsImportedSatellitesUnderEveryNameAndNumber) 
     link.Close();
 }
 
-TEST_F(ImportedPlanTest, APlanAboveWhatTheRecordsHoldIsSaidNotTunableYetInWholeNumbers) {
-    UseShippedCatalogue();
-    DownloadSatnogs();
-    SimulatedRadio radio(Model::Ft847);
-    UseRadio(QStringLiteral("1"), radio);
-    auto main = MakeMain();
-    Track(*main, QStringLiteral("QO-100"), QStringLiteral("0"));
-    EXPECT_TRUE(main->Link()->PlanName().isEmpty());
-    EXPECT_EQ(main->Link()->Transponder().DownlinkFreq1, 0u); // never cut short to 32 bits
-    const QString problem = main->Link()->LoadProblem();
-    EXPECT_TRUE(problem.contains(QStringLiteral("QO-100 is not tunable yet"))) << problem;
-    EXPECT_TRUE(problem.contains(QStringLiteral("beacon at 10489.500 MHz"))) << problem;
-    EXPECT_FALSE(Button(*main, "btnCatOn")->isEnabled());
+// QO-100's downlink lies above 4.29 GHz: the plan holds it whole, from the import as from the
+// shipped catalogue, and the satellite can be tuned.
+TEST_F(ImportedPlanTest, APlanAbove32BitsIsHeldWholeFromEitherSource) {
+    for (const bool imported : {true, false}) {
+        SCOPED_TRACE(imported ? "imported" : "shipped");
+        UseShippedCatalogue(imported ? QStringLiteral("QO-100") : QString());
+        DownloadSatnogs();
+        SimulatedRadio radio(Model::Ft847);
+        UseRadio(QStringLiteral("1"), radio);
+        auto main = MakeMain();
+        Track(*main, QStringLiteral("QO-100"), QStringLiteral("0"));
+        EXPECT_EQ(main->Link()->PlanName(), QStringLiteral("QO-100"));
+        EXPECT_EQ(main->Link()->PlanFrom().startsWith(QStringLiteral("SatNOGS DB")), imported)
+            << main->Link()->PlanFrom().toStdString();
+        const TTransPonder& plan = main->Link()->Transponder();
+        EXPECT_EQ(plan.UplinkFreq1, 2400000000);
+        EXPECT_EQ(plan.UplinkFreq2, 2400500000);
+        EXPECT_EQ(plan.DownlinkFreq1, 10489500000);
+        EXPECT_EQ(plan.DownlinkFreq2, 10490000000);
+        EXPECT_EQ(plan.Heterodyne, thNonInvert);
+        EXPECT_EQ(main->Link()->Beacon().Frequency, 10489500000);
+        EXPECT_TRUE(main->Link()->LoadProblem().isEmpty());
+        EXPECT_TRUE(Button(*main, "btnCatOn")->isEnabled());
+    }
 }
 
 TEST_F(ImportedPlanTest, WithoutTheDownloadedFilesAnUnlistedNameIsAnErrorAsBefore) {

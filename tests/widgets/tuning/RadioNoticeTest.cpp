@@ -13,7 +13,7 @@ namespace {
 // What the downlink side of the radio is tuned to, read through the pair while no exchange
 // is queued.
 QPair<uint32_t, QString> DownlinkOnTheRadio(const TMain& main) {
-    uint32_t freq = 0;
+    int64_t freq = 0;
     QString mode;
     main.Transceivers()->GetDownLinkInfo(freq, mode);
     return {freq, mode};

@@ -7,6 +7,7 @@
 #include "RegionalSettings.h"
 #include "SimulatedRadio.h"
 #include "TempFolder.h"
+#include "TransceiverSettings.h"
 #include "XMLInifile.h"
 #include "uMain.h"
 
@@ -135,15 +136,16 @@ protected:
     }
     void UsePort(const QString& number, const QString& port,
                  const QString& model = QStringLiteral("FT-847")) {
-        WriteSettings(QStringLiteral("/Transceiver/Transceiver") + number,
-                      {{QStringLiteral("Model"), model},
-                       {QStringLiteral("Enable"), QStringLiteral("-1")},
-                       {QStringLiteral("Port"), port},
-                       {QStringLiteral("BaudRate"), QStringLiteral("9600")},
-                       {QStringLiteral("DataSize"), QStringLiteral("8")},
-                       {QStringLiteral("Parity"), QStringLiteral("None")},
-                       {QStringLiteral("StopBit"), QStringLiteral("2")},
-                       {QStringLiteral("FlowControl"), QStringLiteral("None")}});
+        TransceiverSettings radio;
+        radio.Model = model;
+        radio.Enable = true;
+        radio.Port = port;
+        radio.BaudRate = QStringLiteral("9600");
+        radio.DataSize = QStringLiteral("8");
+        radio.Parity = QStringLiteral("None");
+        radio.StopBit = QStringLiteral("2");
+        radio.FlowControl = QStringLiteral("None");
+        radio.Save(Folder.SettingsFile(), number.toInt());
     }
 
     QByteArray SettingsBytes() const { return Folder.Read(QStringLiteral("velmora.xml")); }

@@ -24,22 +24,27 @@ public:
     virtual QString BaudRate(int Index) const = 0;
 };
 
-class IXMLModelType {
+// What a maker and a model both carry, read from the same items of either element.
+class IXMLEntryType {
 public:
-    virtual ~IXMLModelType() = default;
+    virtual ~IXMLEntryType() = default;
     virtual QString Id() const = 0;
-    virtual QString Address() const = 0;
     virtual QString BaudRate() const = 0;
     virtual QString DataBit() const = 0;
     virtual QString Parity() const = 0;
     virtual QString SrartBit() const = 0;
     virtual QString StopBit() const = 0;
     virtual QString FlowControl() const = 0;
+    virtual QString Command() const = 0;
+    virtual QString Comment() const = 0;
+};
+
+class IXMLModelType : public IXMLEntryType {
+public:
+    virtual QString Address() const = 0;
     virtual QString Delimiter() const = 0;
     // Empty (Count() 0) when the model has no BaudRateS element.
     virtual std::shared_ptr<IXMLBaudRateSType> BaudRateS() const = 0;
-    virtual QString Comment() const = 0;
-    virtual QString Command() const = 0;
     // The Hamlib model number (rigctl -l) of a radio driven through Hamlib; empty for the
     // radios Velmora drives itself.
     virtual QString Hamlib() const = 0;
@@ -52,19 +57,9 @@ public:
     virtual std::shared_ptr<IXMLModelType> Items(int Index) const = 0;
 };
 
-class IXMLMakerType {
+class IXMLMakerType : public IXMLEntryType {
 public:
-    virtual ~IXMLMakerType() = default;
-    virtual QString Id() const = 0;
-    virtual QString BaudRate() const = 0;
-    virtual QString DataBit() const = 0;
-    virtual QString Parity() const = 0;
-    virtual QString SrartBit() const = 0;
-    virtual QString StopBit() const = 0;
-    virtual QString FlowControl() const = 0;
     virtual std::shared_ptr<IXMLModelTypeList> Model() const = 0;
-    virtual QString Command() const = 0;
-    virtual QString Comment() const = 0;
 };
 
 class IXMLTransceiversType {

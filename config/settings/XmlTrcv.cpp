@@ -34,29 +34,35 @@ private:
     SharedXmlNode FElement;
 };
 
-class TXMLModelType : public IXMLModelType {
+// The items of a maker or a model element, each found by its name.
+template <class Interface> class TXMLEntryView : public Interface {
 public:
-    explicit TXMLModelType(SharedXmlNode element) : FElement(std::move(element)) {}
+    explicit TXMLEntryView(SharedXmlNode element) : FElement(std::move(element)) {}
     QString Id() const override { return AttributeText(FElement.get(), "Id"); }
-    QString Address() const override { return Text("Address"); }
     QString BaudRate() const override { return Text("BaudRate"); }
     QString DataBit() const override { return Text("DataBit"); }
     QString Parity() const override { return Text("Parity"); }
     QString SrartBit() const override { return Text("SrartBit"); }
     QString StopBit() const override { return Text("StopBit"); }
     QString FlowControl() const override { return Text("FlowControl"); }
+    QString Command() const override { return Text("Command"); }
+    QString Comment() const override { return Text("Comment"); }
+
+protected:
+    QString Text(const char* name) const { return ChildElementText(FElement.get(), name); }
+    SharedXmlNode FElement;
+};
+
+class TXMLModelType : public TXMLEntryView<IXMLModelType> {
+public:
+    using TXMLEntryView::TXMLEntryView;
+    QString Address() const override { return Text("Address"); }
     QString Delimiter() const override { return Text("Delimiter"); }
     std::shared_ptr<IXMLBaudRateSType> BaudRateS() const override {
         return std::make_shared<TXMLBaudRateSType>(
             SharedXmlNode(FElement, FirstChildElement(FElement.get(), "BaudRateS")));
     }
-    QString Comment() const override { return Text("Comment"); }
-    QString Command() const override { return Text("Command"); }
     QString Hamlib() const override { return Text("Hamlib"); }
-
-private:
-    QString Text(const char* name) const { return ChildElementText(FElement.get(), name); }
-    SharedXmlNode FElement;
 };
 
 class TXMLModelTypeList : public IXMLModelTypeList {
@@ -71,25 +77,12 @@ private:
     SharedXmlNode FMaker;
 };
 
-class TXMLMakerType : public IXMLMakerType {
+class TXMLMakerType : public TXMLEntryView<IXMLMakerType> {
 public:
-    explicit TXMLMakerType(SharedXmlNode element) : FElement(std::move(element)) {}
-    QString Id() const override { return AttributeText(FElement.get(), "Id"); }
-    QString BaudRate() const override { return Text("BaudRate"); }
-    QString DataBit() const override { return Text("DataBit"); }
-    QString Parity() const override { return Text("Parity"); }
-    QString SrartBit() const override { return Text("SrartBit"); }
-    QString StopBit() const override { return Text("StopBit"); }
-    QString FlowControl() const override { return Text("FlowControl"); }
+    using TXMLEntryView::TXMLEntryView;
     std::shared_ptr<IXMLModelTypeList> Model() const override {
         return std::make_shared<TXMLModelTypeList>(FElement);
     }
-    QString Command() const override { return Text("Command"); }
-    QString Comment() const override { return Text("Comment"); }
-
-private:
-    QString Text(const char* name) const { return ChildElementText(FElement.get(), name); }
-    SharedXmlNode FElement;
 };
 
 class TXMLTransceiversType : public IXMLTransceiversType {

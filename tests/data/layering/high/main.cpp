@@ -1,0 +1,3 @@
+#include "High.h"
+
+int main() { return High(); }

@@ -1,0 +1,5 @@
+#include "Low.h"
+
+#include <QString>
+
+int Low() { return 1; }

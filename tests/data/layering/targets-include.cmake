@@ -1,0 +1,15 @@
+# The build of the tree under tests/data/layering/ as cmake/Layering.cmake writes it; FIXTURE
+# is the tree's folder.
+set(VELMORA_LAYERING_TARGETS "velmora_low;velmora_high;velmora-high")
+set(velmora_low_FOLDER "low")
+set(velmora_low_TYPE "STATIC_LIBRARY")
+set(velmora_low_LINKS "")
+set(velmora_low_SOURCES "${FIXTURE}/low/Low.cpp;${FIXTURE}/low/Low.h;${FIXTURE}/elsewhere/LowUp.cpp")
+set(velmora_high_FOLDER "high")
+set(velmora_high_TYPE "STATIC_LIBRARY")
+set(velmora_high_LINKS "velmora_low")
+set(velmora_high_SOURCES "${FIXTURE}/high/High.cpp;${FIXTURE}/high/High.h")
+set(velmora-high_FOLDER "high")
+set(velmora-high_TYPE "EXECUTABLE")
+set(velmora-high_LINKS "velmora_high")
+set(velmora-high_SOURCES "${FIXTURE}/high/main.cpp")
