@@ -110,14 +110,14 @@ void TMain::CatOpened(uint64_t session, const RadioWorker::Outcome& outcome,
         SendToRadios(Engine.ModesAndToneAtStart());
         BeginTick();
         if (backAfterOptions)
-            SayNotice(QStringLiteral("CAT is on again after Option: %1.").arg(radios),
+            SayNotice(tr("CAT is on again after Option: %1.").arg(radios),
                       MsgIcon::Information);
     } else if (current && backAfterOptions) {
         // Nobody pressed CAT On: a connection that did not come back is off, not half on.
         StopCat();
-        SayNotice(QStringLiteral("CAT did not come back on after Option: %1 did not open. "
+        SayNotice(tr("CAT did not come back on after Option: %1 did not open. "
                                  "Check the settings and press CAT On.")
-                      .arg(FRadiosInSettings.isEmpty() ? QStringLiteral("the transceiver")
+                      .arg(FRadiosInSettings.isEmpty() ? tr("the transceiver")
                                                        : FRadiosInSettings),
                   MsgIcon::Warning);
     }
@@ -238,16 +238,16 @@ void TMain::CatOnAfterOptions(bool tuning, uint64_t session, const QString& sate
     FAutomaticDuringOptions.clear();
     if (!bCatAllowed || (!same && !automatic) || Engine.Running()) {
         if (!Engine.Running())
-            SayNotice(QStringLiteral("CAT stays off: the satellite changed while Option was "
+            SayNotice(tr("CAT stays off: the satellite changed while Option was "
                                      "open. Press CAT On to tune %1.")
-                          .arg(FSatellite.isEmpty() ? QStringLiteral("the next one") : FSatellite),
+                          .arg(FSatellite.isEmpty() ? tr("the next one") : FSatellite),
                       MsgIcon::Information);
         return;
     }
     if (same && tuning && !changed) {
         SetRunning(true);
         BeginTick();
-        SayNotice(QStringLiteral("CAT is on again after Option: %1.").arg(FRadiosOpen),
+        SayNotice(tr("CAT is on again after Option: %1.").arg(FRadiosOpen),
                   MsgIcon::Information);
         return;
     }

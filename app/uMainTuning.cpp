@@ -144,7 +144,7 @@ QString RadioDialTip(const TSatTransceiver* pair, bool uplink, int64_t satellite
     if (!pair || pair->Converter(uplink).None())
         return QString();
     const FrequencyConverter& converter = pair->Converter(uplink);
-    return QStringLiteral("On the radio: %1 Hz (%2 converter, %3)")
+    return TMain::tr("On the radio: %1 Hz (%2 converter, %3)")
         .arg(FormatFreq(converter.RadioOf(satelliteHz)),
              uplink ? QStringLiteral("transmit") : QStringLiteral("receive"), converter.Text());
 }
@@ -189,7 +189,7 @@ void TMain::ShowNotice(const TuningEffects& effects) {
     const bool news = !(FFailingSides & side);
     FFailingSides |= side;
     if (news)
-        SayNotice(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
+        SayNotice(tr("The %1 radio does not answer. Check that it is switched on, "
                                  "its cable and its CAT settings; Velmora keeps trying.")
                       .arg(effects.SilentRadio),
                   MsgIcon::Warning);

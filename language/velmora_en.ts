@@ -111,6 +111,49 @@ Publish them there with Velmora&apos;s own Tracking window (menu Tracking, Ctrl+
     </message>
 </context>
 <context>
+    <name>StatusLine</name>
+    <message>
+        <source>no transceiver set up in Option</source>
+        <translation>no transceiver set up in Option</translation>
+    </message>
+    <message>
+        <source>CAT off: </source>
+        <translation>CAT off: </translation>
+    </message>
+    <message>
+        <source>CAT switching on: </source>
+        <translation>CAT switching on: </translation>
+    </message>
+    <message>
+        <source>CAT switching off: </source>
+        <translation>CAT switching off: </translation>
+    </message>
+    <message>
+        <source>CAT paused while Option is open: </source>
+        <translation>CAT paused while Option is open: </translation>
+    </message>
+    <message>
+        <source>CAT on: </source>
+        <translation>CAT on: </translation>
+    </message>
+    <message>
+        <source>CAT on, not tuning: %1 did not open</source>
+        <translation>CAT on, not tuning: %1 did not open</translation>
+    </message>
+    <message>
+        <source>No satellite published</source>
+        <translation>No satellite published</translation>
+    </message>
+    <message>
+        <source>another program</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>Range rate </source>
+        <translation>Range rate </translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>Version</source>
@@ -145,6 +188,29 @@ Publish them there with Velmora&apos;s own Tracking window (menu Tracking, Ctrl+
 Settings: %2</source>
         <translation>Contact log: %1
 Settings: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TCustomTransceiver</name>
+    <message>
+        <source>Comm Port ---- Open ERROR </source>
+        <translation>Comm Port ---- Open ERROR </translation>
+    </message>
+    <message>
+        <source>%1 has no CTCSS tone of %2 Hz: it sends without a tone.</source>
+        <translation>%1 has no CTCSS tone of %2 Hz: it sends without a tone.</translation>
+    </message>
+    <message>
+        <source>%1 cannot send the activation tone of %2 Hz, so the transmitter is not keyed.</source>
+        <translation>%1 cannot send the activation tone of %2 Hz, so the transmitter is not keyed.</translation>
+    </message>
+    <message>
+        <source>Addressは、2桁以内で指定してください</source>
+        <translation>Enter the address in two digits at most.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid address: give one or two hexadecimal digits</source>
+        <translation>&apos;%1&apos; is not a valid address: give one or two hexadecimal digits</translation>
     </message>
 </context>
 <context>
@@ -191,10 +257,69 @@ Settings: %2</translation>
     </message>
 </context>
 <context>
+    <name>TFt847</name>
+    <message>
+        <source>The FT-847 cannot tune %1: nothing is sent.</source>
+        <translation>The FT-847 cannot tune %1: nothing is sent.</translation>
+    </message>
+</context>
+<context>
+    <name>THamlib</name>
+    <message>
+        <source>Comm Port ---- Open ERROR 
+%1 on %2: %3</source>
+        <translation>Comm Port ---- Open ERROR 
+%1 on %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 on %2 serves the current VFO only, so the uplink cannot be set or read: start rigctld with --vfo (-o) for one radio working both sides, or use the Satellite stage, where the downlink is still tuned.</source>
+        <translation>%1 on %2 serves the current VFO only, so the uplink cannot be set or read: start rigctld with --vfo (-o) for one radio working both sides, or use the Satellite stage, where the downlink is still tuned.</translation>
+    </message>
+    <message>
+        <source>%1 on %2: reopening failed: %3</source>
+        <translation>%1 on %2: reopening failed: %3</translation>
+    </message>
+    <message>
+        <source>%1 on %2 answers again and its transmitter is unkeyed: tuning goes on.</source>
+        <translation>%1 on %2 answers again and its transmitter is unkeyed: tuning goes on.</translation>
+    </message>
+    <message>
+        <source>%1 on %2 answers again: tuning goes on.</source>
+        <translation>%1 on %2 answers again: tuning goes on.</translation>
+    </message>
+    <message>
+        <source> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</source>
+        <translation> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</translation>
+    </message>
+    <message>
+        <source>%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again every %5 s and says when it answers.</source>
+        <translation>%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again every %5 s and says when it answers.</translation>
+    </message>
+    <message>
+        <source>%1 on %2: %3 failed: %4</source>
+        <translation>%1 on %2: %3 failed: %4</translation>
+    </message>
+    <message>
+        <source>%1 on %2: reading the frequency failed: %3</source>
+        <translation>%1 on %2: reading the frequency failed: %3</translation>
+    </message>
+</context>
+<context>
     <name>THelpWindow</name>
     <message>
         <source>Velmora Help</source>
         <translation>Velmora Help</translation>
+    </message>
+</context>
+<context>
+    <name>TIcom</name>
+    <message>
+        <source>%1 refused &quot;%2&quot; (%3): it answered NG.</source>
+        <translation>%1 refused &quot;%2&quot; (%3): it answered NG.</translation>
+    </message>
+    <message>
+        <source>%1 has no CTCSS tone of %2 Hz: it sends without a tone.</source>
+        <translation>%1 has no CTCSS tone of %2 Hz: it sends without a tone.</translation>
     </message>
 </context>
 <context>
@@ -314,6 +439,66 @@ Settings: %2</translation>
     <message>
         <source>Ctrl+V</source>
         <translation>Ctrl+V</translation>
+    </message>
+    <message>
+        <source>CAT is on again after Option: %1.</source>
+        <translation>CAT is on again after Option: %1.</translation>
+    </message>
+    <message>
+        <source>CAT did not come back on after Option: %1 did not open. Check the settings and press CAT On.</source>
+        <translation>CAT did not come back on after Option: %1 did not open. Check the settings and press CAT On.</translation>
+    </message>
+    <message>
+        <source>the transceiver</source>
+        <translation>the transceiver</translation>
+    </message>
+    <message>
+        <source>CAT stays off: the satellite changed while Option was open. Press CAT On to tune %1.</source>
+        <translation>CAT stays off: the satellite changed while Option was open. Press CAT On to tune %1.</translation>
+    </message>
+    <message>
+        <source>the next one</source>
+        <translation>the next one</translation>
+    </message>
+    <message>
+        <source>The contact log &quot;%1&quot; cannot be read: %2.
+Contacts logged now are kept and saved when the program closes; that file is not replaced.</source>
+        <translation>The contact log &quot;%1&quot; cannot be read: %2.
+Contacts logged now are kept and saved when the program closes; that file is not replaced.</translation>
+    </message>
+    <message>
+        <source>The contact &quot;%1&quot; went to &quot;%2&quot; without a call sign: its first word &quot;%3&quot; does not read as one (letters and digits, at least one of each, with an optional &quot;/&quot; part, such as JA1ABC or JA1ABC/P). Type the call sign first: LoTW and the logging programs need it in the record. This is said once.</source>
+        <translation>The contact &quot;%1&quot; went to &quot;%2&quot; without a call sign: its first word &quot;%3&quot; does not read as one (letters and digits, at least one of each, with an optional &quot;/&quot; part, such as JA1ABC or JA1ABC/P). Type the call sign first: LoTW and the logging programs need it in the record. This is said once.</translation>
+    </message>
+    <message>
+        <source>The contact waits and is written with the next one</source>
+        <translation>The contact waits and is written with the next one</translation>
+    </message>
+    <message>
+        <source>The %1 contacts not yet in it wait and are written with the next one</source>
+        <translation>The %1 contacts not yet in it wait and are written with the next one</translation>
+    </message>
+    <message>
+        <source>%1.
+%2; every contact is in the day&apos;s log as well, which &quot;velmora-tracker adif&quot; turns into ADIF.</source>
+        <translation>%1.
+%2; every contact is in the day&apos;s log as well, which &quot;velmora-tracker adif&quot; turns into ADIF.</translation>
+    </message>
+    <message>
+        <source>The contact log &quot;%1&quot; could not be read, so the contacts of this run were saved to &quot;%2&quot;.</source>
+        <translation>The contact log &quot;%1&quot; could not be read, so the contacts of this run were saved to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source> information is invalid</source>
+        <translation> information is invalid</translation>
+    </message>
+    <message>
+        <source>On the radio: %1 Hz (%2 converter, %3)</source>
+        <translation>On the radio: %1 Hz (%2 converter, %3)</translation>
+    </message>
+    <message>
+        <source>The %1 radio does not answer. Check that it is switched on, its cable and its CAT settings; Velmora keeps trying.</source>
+        <translation>The %1 radio does not answer. Check that it is switched on, its cable and its CAT settings; Velmora keeps trying.</translation>
     </message>
 </context>
 <context>
@@ -460,6 +645,53 @@ Settings: %2</translation>
     <message>
         <source> (shown only: Follow points the antennas)</source>
         <translation> (shown only: Follow points the antennas)</translation>
+    </message>
+</context>
+<context>
+    <name>TSatTransceiver</name>
+    <message>
+        <source>%1: unknown model &quot;%2&quot;. Choose a model listed in Option.</source>
+        <translation>%1: unknown model &quot;%2&quot;. Choose a model listed in Option.</translation>
+    </message>
+    <message>
+        <source>CAT is off while %1 does not answer: its transmitter may still be keyed, and Velmora can no longer unkey it. Unkey it at the radio.</source>
+        <translation>CAT is off while %1 does not answer: its transmitter may still be keyed, and Velmora can no longer unkey it. Unkey it at the radio.</translation>
+    </message>
+    <message>
+        <source> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</source>
+        <translation> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</translation>
+    </message>
+    <message>
+        <source>%1 does not answer: %2.%4 Velmora opens it again every %3 s and says when it answers.</source>
+        <translation>%1 does not answer: %2.%4 Velmora opens it again every %3 s and says when it answers.</translation>
+    </message>
+    <message>
+        <source>%1 answers again and its transmitter is unkeyed: tuning goes on.</source>
+        <translation>%1 answers again and its transmitter is unkeyed: tuning goes on.</translation>
+    </message>
+    <message>
+        <source>%1 answers again: tuning goes on.</source>
+        <translation>%1 answers again: tuning goes on.</translation>
+    </message>
+    <message>
+        <source> (%1 through its %2 converter, %3)</source>
+        <translation> (%1 through its %2 converter, %3)</translation>
+    </message>
+    <message>
+        <source>%1 cannot transmit on %2, so Velmora does not send it that uplink; the downlink goes on being tuned.</source>
+        <translation>%1 cannot transmit on %2, so Velmora does not send it that uplink; the downlink goes on being tuned.</translation>
+    </message>
+    <message>
+        <source>%1 cannot receive %2, so Velmora does not send it that downlink; the uplink goes on being tuned.</source>
+        <translation>%1 cannot receive %2, so Velmora does not send it that downlink; the uplink goes on being tuned.</translation>
+    </message>
+    <message>
+        <source> Set the upconverter it transmits through as its transmit converter in Option.</source>
+        <translation> Set the upconverter it transmits through as its transmit converter in Option.</translation>
+    </message>
+    <message>
+        <source> Set the LNB or downconverter it receives through as its receive converter in Option.</source>
+        <translation> Set the LNB or downconverter it receives through as its receive converter in Option.</translation>
     </message>
 </context>
 <context>
@@ -871,6 +1103,33 @@ Settings: %2</translation>
     <message>
         <source>TX radio tunes</source>
         <translation>TX radio tunes</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingAge</name>
+    <message>
+        <source>No tracking values read yet</source>
+        <translation>No tracking values read yet</translation>
+    </message>
+    <message>
+        <source>published %1 ago</source>
+        <translation>published %1 ago</translation>
+    </message>
+    <message>
+        <source>published %1, %2 ago: nothing publishes now</source>
+        <translation>published %1, %2 ago: nothing publishes now</translation>
+    </message>
+    <message>
+        <source>Fresh tracking values again (published %1): tuning follows them.</source>
+        <translation>Fresh tracking values again (published %1): tuning follows them.</translation>
+    </message>
+    <message>
+        <source>The tracking values were published %1, %2 ago, before Velmora started: nothing publishes now. Tuning goes on with them until fresh ones come.</source>
+        <translation>The tracking values were published %1, %2 ago, before Velmora started: nothing publishes now. Tuning goes on with them until fresh ones come.</translation>
+    </message>
+    <message>
+        <source>No new tracking values since %1 (%2 ago): nothing publishes now. Tuning goes on with the last range rate until fresh values come.</source>
+        <translation>No new tracking values since %1 (%2 ago): nothing publishes now. Tuning goes on with the last range rate until fresh values come.</translation>
     </message>
 </context>
 <context>

@@ -191,7 +191,7 @@ void THamlib::Open() {
     }
     if (!failure.isEmpty()) {
         FLastError = failure;
-        ShowMessage(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
+        ShowMessage(tr("Comm Port ---- Open ERROR \n%1 on %2: %3")
                         .arg(HamlibName(), Port(), failure),
                     MsgIcon::Error, MsgButton::Yes);
         throw SilentAbort();
@@ -228,7 +228,7 @@ void THamlib::NoteSubUnreachable() {
     if (!FSubUnreachable)
         return;
     const QString message =
-        QStringLiteral("%1 on %2 serves the current VFO only, so the uplink cannot be set or "
+        tr("%1 on %2 serves the current VFO only, so the uplink cannot be set or "
                        "read: start rigctld with --vfo (-o) for one radio working both sides, or "
                        "use the Satellite stage, where the downlink is still tuned.")
             .arg(HamlibName(), Port());
@@ -274,7 +274,7 @@ bool THamlib::Reopen() {
     const QString failure = OpenRig();
     if (!failure.isEmpty()) {
         FLastError =
-            QStringLiteral("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
+            tr("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
         FNextReopenMs = MonotonicMs() + kReopenIntervalMs;
         return false;
     }
@@ -321,10 +321,10 @@ void THamlib::Answered() {
     FBackUnsaid = false;
     ShowMessage(
         FUnkeyed
-            ? QStringLiteral("%1 on %2 answers again and its transmitter is unkeyed: "
+            ? tr("%1 on %2 answers again and its transmitter is unkeyed: "
                              "tuning goes on.")
                   .arg(HamlibName(), Port())
-            : QStringLiteral("%1 on %2 answers again: tuning goes on.").arg(HamlibName(), Port()),
+            : tr("%1 on %2 answers again: tuning goes on.").arg(HamlibName(), Port()),
         MsgIcon::Information, MsgButton::Ok);
     FUnkeyed = false;
 }
@@ -332,10 +332,10 @@ void THamlib::Answered() {
 QString THamlib::LostMessage(int result, const char* what) const {
     const QString keyed =
         FMayBeKeyed
-            ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
+            ? tr(" Its transmitter may still be keyed: unkey it at the radio if "
                              "it is; Velmora unkeys it first when it answers again.")
             : QString();
-    return QStringLiteral("%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again "
+    return tr("%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again "
                           "every %5 s and says when it answers.")
         .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result))
         .arg(kReopenIntervalMs / 1000)
@@ -367,7 +367,7 @@ void THamlib::Check(int result, const char* what) {
         FLostReported = true;
         throw RadioLost(FLastError);
     }
-    FLastError = QStringLiteral("%1 on %2: %3 failed: %4")
+    FLastError = tr("%1 on %2: %3 failed: %4")
                      .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result));
     if (FLastError == FLastReported)
         return;
@@ -383,7 +383,7 @@ void THamlib::ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode) {
     freq_t freq = 0;
     int result = rig_get_freq(FRig, vfo, &freq);
     if (result != RIG_OK) {
-        FLastError = QStringLiteral("%1 on %2: reading the frequency failed: %3")
+        FLastError = tr("%1 on %2: reading the frequency failed: %3")
                          .arg(HamlibName(), Port(), HamlibMessage(result));
         if (MeansLost(result)) {
             FLostMessage = LostMessage(result, "reading the frequency");

@@ -207,7 +207,7 @@ std::optional<QByteArray> TIcom::Exchange(const CivCommand& command, const QByte
             if (reply.Command == kOk)
                 continue;
             if (reply.Command == kNg)
-                throw Error(QStringLiteral("%1 refused \"%2\" (%3): it answered NG.")
+                throw Error(tr("%1 refused \"%2\" (%3): it answered NG.")
                                 .arg(RadioName(), QLatin1String(command.Name), HexText(frame)));
             const bool sameSub = command.Sub == kNoSub ||
                                  (!reply.Data.isEmpty() && uchar(reply.Data[0]) == command.Sub);
@@ -289,7 +289,7 @@ void TIcom::SendTone(Band band, double Tone) {
         if (Tone == FReportedTone)
             return;
         FReportedTone = Tone;
-        throw Error(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
+        throw Error(tr("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
                         .arg(RadioName(), FormatTone(Tone)));
     }
     // The tone first, so the encoder never starts on the previous one.

@@ -36,7 +36,7 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     if (!driver && holder->HamlibModel)
         driver = std::make_unique<THamlib>(holder->HamlibModel, nullptr);
     if (!driver) {
-        ShowMessage(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
+        ShowMessage(tr("%1: unknown model \"%2\". Choose a model listed in Option.")
                         .arg(caption, holder->Model),
                     MsgIcon::Error, MsgButton::Ok);
         throw SilentAbort();
@@ -103,7 +103,7 @@ void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure)
             failure = std::current_exception();
     }
     if (driver->MayBeKeyed())
-        ShowMessage(QStringLiteral("CAT is off while %1 does not answer: its transmitter may still "
+        ShowMessage(tr("CAT is off while %1 does not answer: its transmitter may still "
                                    "be keyed, and Velmora can no longer unkey it. Unkey it at the "
                                    "radio.")
                         .arg(name),
@@ -213,10 +213,10 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
         loss.Reported = true;
         const QString keyed =
             driver->MayBeKeyed()
-                ? QStringLiteral(" Its transmitter may still be keyed: unkey it at the radio if "
+                ? tr(" Its transmitter may still be keyed: unkey it at the radio if "
                                  "it is; Velmora unkeys it first when it answers again.")
                 : QString();
-        throw RadioLost(QStringLiteral("%1 does not answer: %2.%4 Velmora opens it again every "
+        throw RadioLost(tr("%1 does not answer: %2.%4 Velmora opens it again every "
                                        "%3 s and says when it answers.")
                             .arg(Describe(driver), e.Message())
                             .arg(kReopenIntervalMs / 1000)
@@ -226,10 +226,10 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
         loss.BackUnsaid = false;
         loss.Reported = false;
         ShowMessage(loss.Unkeyed
-                        ? QStringLiteral("%1 answers again and its transmitter is "
+                        ? tr("%1 answers again and its transmitter is "
                                          "unkeyed: tuning goes on.")
                               .arg(Describe(driver))
-                        : QStringLiteral("%1 answers again: tuning goes on.").arg(Describe(driver)),
+                        : tr("%1 answers again: tuning goes on.").arg(Describe(driver)),
                     MsgIcon::Information, MsgButton::Ok);
         loss.Unkeyed = false;
     }
@@ -268,21 +268,21 @@ bool TSatTransceiver::Tunable(TTransceiver* driver, int64_t Freq, bool uplink,
     // was reached: the setting to check in Option.
     QString what = FreqText(Freq);
     if (!converter.None())
-        what += QStringLiteral(" (%1 through its %2 converter, %3)")
+        what += tr(" (%1 through its %2 converter, %3)")
                     .arg(FreqText(radio),
                          uplink ? QStringLiteral("transmit") : QStringLiteral("receive"),
                          converter.Text());
     QString text =
-        uplink ? QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it that "
+        uplink ? tr("%1 cannot transmit on %2, so Velmora does not send it that "
                                 "uplink; the downlink goes on being tuned.")
                      .arg(Describe(driver), what)
-               : QStringLiteral("%1 cannot receive %2, so Velmora does not send it that "
+               : tr("%1 cannot receive %2, so Velmora does not send it that "
                                 "downlink; the uplink goes on being tuned.")
                      .arg(Describe(driver), what);
     if (converter.None() && !fits)
-        text += uplink ? QStringLiteral(" Set the upconverter it transmits through as its "
+        text += uplink ? tr(" Set the upconverter it transmits through as its "
                                         "transmit converter in Option.")
-                       : QStringLiteral(" Set the LNB or downconverter it receives through as "
+                       : tr(" Set the LNB or downconverter it receives through as "
                                         "its receive converter in Option.");
     throw RadioNotice(text);
 }

@@ -43,7 +43,7 @@ void TCustomTransceiver::Open() {
     try {
         FComPort->Open();
     } catch (const Error&) {
-        ShowMessage(QStringLiteral("Comm Port ---- Open ERROR "), MsgIcon::Error, MsgButton::Yes);
+        ShowMessage(tr("Comm Port ---- Open ERROR "), MsgIcon::Error, MsgButton::Yes);
         throw SilentAbort();
     }
     FActive = true;
@@ -80,7 +80,7 @@ void TCustomTransceiver::ReportMissingTone(const QString& radio, double Tone) {
     if (Tone == 0 || Tone == FReportedTone)
         return;
     FReportedTone = Tone;
-    throw RadioNotice(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
+    throw RadioNotice(tr("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
                           .arg(radio, FormatTone(Tone)));
 }
 
@@ -90,7 +90,7 @@ bool TCustomTransceiver::KeyingRefused(TPtt Ptt, const QString& radio) {
     if (FMissingTone == FRefusedPttTone)
         return true;
     FRefusedPttTone = FMissingTone;
-    throw RadioNotice(QStringLiteral("%1 cannot send the activation tone of %2 Hz, so the "
+    throw RadioNotice(tr("%1 cannot send the activation tone of %2 Hz, so the "
                                      "transmitter is not keyed.")
                           .arg(radio, FormatTone(FMissingTone)));
 }
@@ -118,7 +118,7 @@ QString TCustomTransceiver::Address() const {
 
 void TCustomTransceiver::SetAddress(const QString& value) {
     if (value.size() > 2) {
-        ShowMessage(QStringLiteral("Addressは、2桁以内で指定してください"), MsgIcon::None,
+        ShowMessage(tr("Addressは、2桁以内で指定してください"), MsgIcon::None,
                     MsgButton::Ok);
         return;
     }
@@ -133,7 +133,7 @@ void TCustomTransceiver::SetAddress(const QString& value) {
     }
     if (value.isEmpty() || address < 0)
         throw ConvertError(
-            QStringLiteral("'%1' is not a valid address: give one or two hexadecimal digits")
+            tr("'%1' is not a valid address: give one or two hexadecimal digits")
                 .arg(value));
     FAddress = uint8_t(address);
 }
