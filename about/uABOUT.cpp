@@ -59,7 +59,7 @@ void TAboutBox::ShowFilesInUse() {
         shown = QStringLiteral("~") + QDir::separator() + shown.mid(home.size());
     QLabel* label = ui->lblFiles;
     label->setText(QFontMetrics(label->font()).elidedText(shown, Qt::ElideMiddle, label->width()));
-    label->setToolTip(QStringLiteral("Contact log: %1\nSettings: %2").arg(log, settings));
+    label->setToolTip(tr("Contact log: %1\nSettings: %2").arg(log, settings));
 }
 
 TAboutBox::~TAboutBox() = default;

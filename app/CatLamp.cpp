@@ -13,22 +13,22 @@ void CatLamp::SetState(CatState state) {
     QString words;
     switch (state) {
     case CatState::Off:
-        words = QStringLiteral("CAT is off");
+        words = tr("CAT is off");
         break;
     case CatState::PausedOptions:
-        words = QStringLiteral("CAT is off while Option is open; it comes back on after it");
+        words = tr("CAT is off while Option is open; it comes back on after it");
         break;
     case CatState::Opening:
-        words = QStringLiteral("CAT is switching on");
+        words = tr("CAT is switching on");
         break;
     case CatState::Closing:
-        words = QStringLiteral("CAT is switching off");
+        words = tr("CAT is switching off");
         break;
     case CatState::On:
-        words = QStringLiteral("CAT is on: Velmora tunes the radios");
+        words = tr("CAT is on: Velmora tunes the radios");
         break;
     case CatState::NotTuning:
-        words = QStringLiteral("CAT is on but not tuning: the radios did not open");
+        words = tr("CAT is on but not tuning: the radios did not open");
         break;
     }
     setToolTip(words);

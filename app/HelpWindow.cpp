@@ -12,7 +12,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QTextBrowser(parent) {
     setObjectName(QStringLiteral("HelpWindow"));
     // A window of its own, on top of the main window, closed with it.
     setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Velmora Help"));
+    setWindowTitle(tr("Velmora Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setOpenExternalLinks(true);
     resize(620, 640);

@@ -41,13 +41,13 @@ QString ListeningNotice::Text(const QString& trackingKey) {
                                      "--qth LAT,LON,HEIGHT");
     if (trackingKey != DefaultTrackingKey())
         example += QStringLiteral(" --key \"%1\"").arg(trackingKey);
-    return QStringLiteral("No satellite or range rate has been read from the tracking program "
-                          "yet.\n\n"
-                          "Velmora reads \"Satellite\" and \"RangeRate\" from the key %1 (Option, "
-                          "page Tracking), kept on this system in the file %2.\n\n"
-                          "Publish them there with Velmora's own Tracking window (menu "
-                          "Tracking, Ctrl+T): pick the satellite and press Follow. Or run "
-                          "velmora-tracker in a terminal, for example:\n%3")
+    return tr("No satellite or range rate has been read from the tracking program "
+              "yet.\n\n"
+              "Velmora reads \"Satellite\" and \"RangeRate\" from the key %1 (Option, "
+              "page Tracking), kept on this system in the file %2.\n\n"
+              "Publish them there with Velmora's own Tracking window (menu "
+              "Tracking, Ctrl+T): pick the satellite and press Follow. Or run "
+              "velmora-tracker in a terminal, for example:\n%3")
         .arg(TrackingKeyDisplayName(trackingKey), QDir::toNativeSeparators(RegistryFileName()),
              example);
 }

@@ -39,7 +39,7 @@ NoticeLine::NoticeLine(QWidget* parent)
     btnDismissNotice->setObjectName(QStringLiteral("btnDismissNotice"));
     btnDismissNotice->setAutoRaise(true);
     btnDismissNotice->setText(QStringLiteral("×"));
-    btnDismissNotice->setToolTip(QStringLiteral("Dismiss this notice"));
+    btnDismissNotice->setToolTip(tr("Dismiss this notice"));
     btnDismissNotice->setFocusPolicy(Qt::NoFocus);
     mnuNotices->setObjectName(QStringLiteral("mnuNotices"));
     mnuNotices->setToolTipsVisible(true);

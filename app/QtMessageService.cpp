@@ -1,5 +1,6 @@
 #include "QtMessageService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -28,6 +29,10 @@ void QtMessageService::Show(const MessageRequest& request) {
     if (!parent)
         parent = QApplication::activeWindow();
     QMessageBox box(icon, FTitle, request.Text, button, parent);
+    // The caption from Velmora's own catalogue, never from the toolkit's translations.
+    box.button(button)->setText(button == QMessageBox::Yes
+                                    ? QCoreApplication::translate("QtMessageService", "&Yes")
+                                    : QCoreApplication::translate("QtMessageService", "OK"));
     box.setDefaultButton(button);
     box.setEscapeButton(button);
     box.exec();

@@ -1,6 +1,8 @@
 // Velmora: keeps CAT-controlled transceivers tuned through a satellite pass.
 #include "CatTrace.h"
 #include "CommandLine.h"
+#include "FileLocations.h"
+#include "Language.h"
 #include "NoDisplayExit.h"
 #include "QtMessageService.h"
 #include "SingleInstance.h"
@@ -37,6 +39,16 @@ QString TraceFileOf(const QStringList& arguments) {
     return OptionValue(arguments, QStringLiteral("--trace"));
 }
 
+// The operator's choice of language; a settings file that cannot be read leaves it to the
+// system's (the main window reports the file itself).
+Language ChosenLanguage() {
+    try {
+        return ReadLanguage(SettingsFileName());
+    } catch (const std::exception&) {
+        return Language::System;
+    }
+}
+
 // "--start UTC": the Tracking window's clock starts at that moment, for a demonstration or a
 // test that replays a known pass; tuning and the seconds' pace stay with the system clock.
 std::optional<double> TrackingStartOf(const QStringList& arguments) {
@@ -46,7 +58,8 @@ std::optional<double> TrackingStartOf(const QStringList& arguments) {
     const std::optional<double> start = UtcInstantOf(text);
     if (!start)
         ShowMessage(UtcInstantUsage(text) +
-                        QStringLiteral(". The Tracking window runs on the system clock."),
+                        QCoreApplication::translate(
+                            "main", ". The Tracking window runs on the system clock."),
                     MsgIcon::Warning, MsgButton::Ok);
     return start;
 }
@@ -80,13 +93,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    ApplyLanguage(ChosenLanguage());
     QtMessageService messages(QStringLiteral("Velmora"));
     SetMessageService(&messages);
     const QString traceFile = TraceFileOf(QCoreApplication::arguments());
     QString reason;
     if (!traceFile.isEmpty() && !StartCatTrace(traceFile, reason))
-        ShowMessage(QStringLiteral("The trace file \"%1\" cannot be written: %2. Velmora runs "
-                                   "without a trace.")
+        ShowMessage(QCoreApplication::translate("main", "The trace file \"%1\" cannot be written: "
+                                                        "%2. Velmora runs without a trace.")
                         .arg(traceFile, reason),
                     MsgIcon::Warning, MsgButton::Ok);
     const std::optional<double> trackingStart = TrackingStartOf(QCoreApplication::arguments());

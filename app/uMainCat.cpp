@@ -45,15 +45,13 @@ void TMain::CatOpened(bool current, bool opened, const QString& radios) {
     const bool backAfterOptions = std::exchange(bCatBackAfterOptions, false);
     if (opened) {
         if (backAfterOptions)
-            SayNotice(QStringLiteral("CAT is on again after Option: %1.").arg(radios),
-                      MsgIcon::Information);
+            SayNotice(tr("CAT is on again after Option: %1.").arg(radios), MsgIcon::Information);
     } else if (current && backAfterOptions) {
         // Nobody pressed CAT On: a connection that did not come back is off, not half on.
         StopCat();
-        SayNotice(QStringLiteral("CAT did not come back on after Option: %1 did not open. "
-                                 "Check the settings and press CAT On.")
-                      .arg(FRadiosInSettings.isEmpty() ? QStringLiteral("the transceiver")
-                                                       : FRadiosInSettings),
+        SayNotice(tr("CAT did not come back on after Option: %1 did not open. "
+                     "Check the settings and press CAT On.")
+                      .arg(FRadiosInSettings.isEmpty() ? tr("the transceiver") : FRadiosInSettings),
                   MsgIcon::Warning);
     }
 }
@@ -96,15 +94,15 @@ void TMain::CatOnAfterOptions(bool tuning, uint64_t session, const QString& sate
     FAutomaticDuringOptions.clear();
     if (!bCatAllowed || (!same && !automatic) || Engine().Running()) {
         if (!Engine().Running())
-            SayNotice(QStringLiteral("CAT stays off: the satellite changed while Option was "
-                                     "open. Press CAT On to tune %1.")
-                          .arg(FSatellite.isEmpty() ? QStringLiteral("the next one") : FSatellite),
+            SayNotice(tr("CAT stays off: the satellite changed while Option was "
+                         "open. Press CAT On to tune %1.")
+                          .arg(FSatellite.isEmpty() ? tr("the next one") : FSatellite),
                       MsgIcon::Information);
         return;
     }
     if (same && tuning && !changed) {
         Session->Resume();
-        SayNotice(QStringLiteral("CAT is on again after Option: %1.").arg(Session->RadiosOpen()),
+        SayNotice(tr("CAT is on again after Option: %1.").arg(Session->RadiosOpen()),
                   MsgIcon::Information);
         return;
     }

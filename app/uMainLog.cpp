@@ -35,7 +35,7 @@ void TMain::PrepareLog() {
         return;
     LogFile.clear();
     bLogUnreadable = true;
-    ShowMessage(QStringLiteral("The contact log \"%1\" cannot be read: %2.\n"
+    ShowMessage(tr("The contact log \"%1\" cannot be read: %2.\n"
                                "Contacts logged now are kept and saved when the program closes; "
                                "that file is not replaced.")
                     .arg(QDir::toNativeSeparators(LogFileName), reason),
@@ -60,7 +60,7 @@ void TMain::WriteLog() {
     SaveLog();
     if (parsed.Call.isEmpty() && !bCallSignHintGiven) {
         bCallSignHintGiven = true;
-        SayNotice(QStringLiteral("The contact \"%1\" went to \"%2\" without a call sign: its "
+        SayNotice(tr("The contact \"%1\" went to \"%2\" without a call sign: its "
                                  "first word \"%3\" does not read as one (letters and digits, "
                                  "at least one of each, with an optional \"/\" part, such as "
                                  "JA1ABC or JA1ABC/P). Type the call sign first: LoTW and the "
@@ -120,11 +120,11 @@ QString TMain::SaveAdif() {
         bAdifFailureTold = true;
         const QString waiting =
             contacts == 1
-                ? QStringLiteral("The contact waits and is written with the next one")
-                : QStringLiteral("The %1 contacts not yet in it wait and are written with the "
+                ? tr("The contact waits and is written with the next one")
+                : tr("The %1 contacts not yet in it wait and are written with the "
                                  "next one")
                       .arg(contacts);
-        return QStringLiteral("%1.\n%2; every contact is in the day's log as well, which "
+        return tr("%1.\n%2; every contact is in the day's log as well, which "
                               "\"velmora-tracker adif\" turns into ADIF.")
             .arg(e.Message(), waiting);
     }
@@ -164,7 +164,7 @@ void TMain::SaveTextLog() {
     const QString unreadable = LogFileName;
     LogFileName = spare;
     bLogUnreadable = false;
-    ShowMessage(QStringLiteral("The contact log \"%1\" could not be read, so the contacts of this "
+    ShowMessage(tr("The contact log \"%1\" could not be read, so the contacts of this "
                                "run were saved to \"%2\".")
                     .arg(QDir::toNativeSeparators(unreadable), QDir::toNativeSeparators(spare)),
                 MsgIcon::Information, MsgButton::Ok);

@@ -205,7 +205,7 @@ void TMain::ErrorSatellite(QObject* Sender, const QString& Satellite, int Error)
     // Bad data: which element held what goes to the notice line, the box keeps its own words.
     if (Error == 2 && !Calsat32->LoadProblem().isEmpty())
         SayNotice(Calsat32->LoadProblem(), MsgIcon::Error);
-    ShowMessage(Satellite + QStringLiteral(" information is invalid"), MsgIcon::Error,
+    ShowMessage(Satellite + tr(" information is invalid"), MsgIcon::Error,
                 MsgButton::Yes);
 }
 

@@ -64,7 +64,7 @@ QString RadioDialTip(const TSatTransceiver* pair, bool uplink, int64_t satellite
     if (!pair || pair->Converter(uplink).None())
         return QString();
     const FrequencyConverter& converter = pair->Converter(uplink);
-    return QStringLiteral("On the radio: %1 Hz (%2 converter, %3)")
+    return TMain::tr("On the radio: %1 Hz (%2 converter, %3)")
         .arg(FormatFreq(converter.RadioOf(satelliteHz)),
              uplink ? QStringLiteral("transmit") : QStringLiteral("receive"), converter.Text());
 }

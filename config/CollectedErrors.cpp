@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "Guarded.h"
 
+#include <QCoreApplication>
+
 void CollectedErrors::RunStep(void (*thunk)(void*), void* step) {
     QString message;
     try {
@@ -15,7 +17,7 @@ void CollectedErrors::RunStep(void (*thunk)(void*), void* step) {
     } catch (const std::exception& e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        message = QStringLiteral("Unknown error");
+        message = QCoreApplication::translate("CollectedErrors", "Unknown error");
     }
     if (!FMessages.contains(message))
         FMessages << message;

@@ -13,7 +13,7 @@ TSharePage::TSharePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tabShare"));
     auto* page = new QVBoxLayout(this);
 
-    FShare = new QCheckBox(QStringLiteral("Share the radios with other programs"), this);
+    FShare = new QCheckBox(tr("Share the radios with other programs"), this);
     FShare->setObjectName(QStringLiteral("cbxShare"));
     page->addWidget(FShare);
     auto* where = new QHBoxLayout;
@@ -24,24 +24,24 @@ TSharePage::TSharePage(QWidget* parent) : QWidget(parent) {
     FPort->setObjectName(QStringLiteral("spnSharePort"));
     FPort->setRange(1, 65535);
     FPort->setValue(4532);
-    auto* addressLabel = new QLabel(QStringLiteral("&Address"), this);
+    auto* addressLabel = new QLabel(tr("&Address"), this);
     addressLabel->setBuddy(FAddress);
-    auto* portLabel = new QLabel(QStringLiteral("&Port"), this);
+    auto* portLabel = new QLabel(tr("&Port"), this);
     portLabel->setBuddy(FPort);
     where->addWidget(addressLabel);
     where->addWidget(FAddress, 1);
     where->addWidget(portLabel);
     where->addWidget(FPort);
     page->addLayout(where);
-    auto* shareNote = new QLabel(
-        QStringLiteral("A logger set up for Hamlib's NET rigctl (model 2) at this address reads "
-                       "the downlink, and the uplink as split; it cannot tune the radios. An "
-                       "empty address is this machine only."),
-        this);
+    auto* shareNote =
+        new QLabel(tr("A logger set up for Hamlib's NET rigctl (model 2) at this address reads "
+                      "the downlink, and the uplink as split; it cannot tune the radios. An "
+                      "empty address is this machine only."),
+                   this);
     shareNote->setWordWrap(true);
     page->addWidget(shareNote);
 
-    auto* site = new QGroupBox(QStringLiteral("Wavelog / Cloudlog"), this);
+    auto* site = new QGroupBox(tr("Wavelog / Cloudlog"), this);
     auto* form = new QFormLayout(site);
     FUrl = new QLineEdit(site);
     FUrl->setObjectName(QStringLiteral("edtWavelogUrl"));
@@ -53,11 +53,11 @@ TSharePage::TSharePage(QWidget* parent) : QWidget(parent) {
     FRadio = new QLineEdit(site);
     FRadio->setObjectName(QStringLiteral("edtWavelogRadio"));
     FRadio->setPlaceholderText(QStringLiteral("Velmora"));
-    form->addRow(QStringLiteral("Site's a&ddress"), FUrl);
-    form->addRow(QStringLiteral("API &key"), FKey);
-    form->addRow(QStringLiteral("&Radio name"), FRadio);
-    auto* siteNote = new QLabel(QStringLiteral("While CAT is on, the site's radio list shows the "
-                                               "frequencies and modes tuned. Empty address: off."),
+    form->addRow(tr("Site's a&ddress"), FUrl);
+    form->addRow(tr("API &key"), FKey);
+    form->addRow(tr("&Radio name"), FRadio);
+    auto* siteNote = new QLabel(tr("While CAT is on, the site's radio list shows the "
+                                   "frequencies and modes tuned. Empty address: off."),
                                 site);
     siteNote->setWordWrap(true);
     form->addRow(siteNote);

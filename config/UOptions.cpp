@@ -6,6 +6,7 @@
 #include "FileLocations.h"
 #include "FrequencyConverter.h"
 #include "Guarded.h"
+#include "Language.h"
 #include "RegionalSettings.h"
 #include "RegistryKey.h"
 #include "SharePage.h"
@@ -17,9 +18,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,11 +46,12 @@ TOptions::TOptions(QWidget* AOwner) : QDialog(AOwner), ui(std::make_unique<Ui::T
     setFont(smallFont);
     PlaceFrames();
     FSharePage = new TSharePage(this);
-    ui->PageControlOptions->addTab(FSharePage, QStringLiteral("Share"));
+    ui->PageControlOptions->addTab(FSharePage, tr("Share"));
 
-    ui->FrmTrcv1->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 1"));
-    ui->FrmTrcv2->gbxTransceiver()->setTitle(QStringLiteral("Transceiver 2"));
+    ui->FrmTrcv1->gbxTransceiver()->setTitle(tr("Transceiver 1"));
+    ui->FrmTrcv2->gbxTransceiver()->setTitle(tr("Transceiver 2"));
     BindFrameEvents();
+    PlaceButtons();
 
     connect(ui->btnSave, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnSaveClick(ui->btnSave); }); });
@@ -74,6 +78,21 @@ void TOptions::PlaceFrames() {
     ui->tabTansceiver->setMinimumSize(Left + Width, two->geometry().bottom() + 1 + Gap);
     const QSize needed = layout()->totalMinimumSize();
     setFixedSize(qMax(533, needed.width()), qMax(333, needed.height()));
+}
+
+void TOptions::PlaceButtons() {
+    // The desktop's order for saving, accepting and cancelling; the captions stay the dialog's
+    // own, translated by Velmora's catalogue, not the toolkit's standard ones.
+    auto* buttons = new QDialogButtonBox(ui->Panel1);
+    buttons->setObjectName(QStringLiteral("bbxOptions"));
+    buttons->addButton(ui->btnSave, QDialogButtonBox::ApplyRole);
+    buttons->addButton(ui->btnOk, QDialogButtonBox::AcceptRole);
+    buttons->addButton(ui->btnCancel, QDialogButtonBox::RejectRole);
+    for (QPushButton* button : {ui->btnSave, ui->btnOk, ui->btnCancel})
+        button->setMinimumWidth(62);
+    auto* row = new QHBoxLayout(ui->Panel1);
+    row->setContentsMargins(8, 3, 8, 3);
+    row->addWidget(buttons);
 }
 
 TOptions::~TOptions() {
@@ -153,6 +172,7 @@ void TOptions::FormCreate(QObject*) {
     PlaceInWorkArea(top, left);
     LoadTransceiverFrames(errors);
     errors.Run([this] { LoadLookAhead(); });
+    errors.Run([this] { LoadLanguage(); });
     errors.Run([this] { LoadTrackingKey(); });
     errors.Run([this] { FSharePage->Load(XmlIniFileName); });
     errors.Report();
@@ -190,6 +210,9 @@ void TOptions::PlaceInWorkArea(int Top, int Left) {
 
 void TOptions::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The button box, shown just before, makes OK the default button; Return in a box (the
+    // address's check) must not close the dialog.
+    ui->btnOk->setDefault(false);
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
 }
@@ -265,11 +288,26 @@ void TOptions::SaveLookAhead() {
     FTuningStored = options;
 }
 
+void TOptions::LoadLanguage() {
+    // The list holds the choices in the order of Language: System, English, 日本語.
+    FLanguageStored = ReadLanguage(XmlIniFileName);
+    ui->cmbLanguage->setCurrentIndex(static_cast<int>(FLanguageStored));
+}
+
+void TOptions::SaveLanguage() {
+    // Stored once the operator has chosen: until then the system's language holds without a key.
+    const auto shown = static_cast<Language>(ui->cmbLanguage->currentIndex());
+    if (shown == FLanguageStored)
+        return;
+    WriteLanguage(XmlIniFileName, shown);
+    FLanguageStored = shown;
+}
+
 void TOptions::LoadTrackingKey() {
     ui->lblRegKeyNote->setText(
-        QStringLiteral("CALSAT32 and velmora-tracker (set, pass, track, wine) publish the "
-                       "satellite and its range rate under %1 unless told another key; on this "
-                       "system the registry is the file %2.")
+        tr("CALSAT32 and velmora-tracker (set, pass, track, wine) publish the "
+           "satellite and its range rate under %1 unless told another key; on this "
+           "system the registry is the file %2.")
             .arg(DefaultTrackingKey(), QDir::toNativeSeparators(RegistryFileName())));
     FTrackingKeyStored = ReadTrackingKey(XmlIniFileName);
     ui->edtRegKey->setText(FTrackingKeyStored);
@@ -344,6 +382,7 @@ void TOptions::btnSaveClick(QObject*) {
     SaveTransceiverFrames(errors);
     errors.Run([this] { SaveLookAhead(); });
     errors.Run([this] { SaveTrackingKey(); });
+    errors.Run([this] { SaveLanguage(); });
     errors.Run([this] { FSharePage->Save(XmlIniFileName); });
     errors.Report();
 }
@@ -353,6 +392,7 @@ void TOptions::btnOkClick(QObject*) {
     SaveTransceiverFrames(errors);
     errors.Run([this] { SaveLookAhead(); });
     errors.Run([this] { SaveTrackingKey(); });
+    errors.Run([this] { SaveLanguage(); });
     errors.Run([this] { FSharePage->Save(XmlIniFileName); });
     // A failed save keeps the dialog open, with the operator's entries, after the report.
     if (!errors.Empty()) {

@@ -9,7 +9,9 @@
 // then), so construct it inside the guarded menu handler. Settings-store errors while opening are
 // reported and the dialog opens all the same.
 
+#include "Language.h"
 #include "TransceiverSettings.h"
+
 #include <QDialog>
 
 #include <QString>
@@ -63,6 +65,7 @@ protected:
 private:
     TSharePage* FSharePage = nullptr;
     void PlaceFrames();
+    void PlaceButtons();
     void BindFrameEvents();
     void LoadOptionsPosition(int& Top, int& Left);
     void PlaceInWorkArea(int Top, int Left);
@@ -74,6 +77,10 @@ private:
     // The tuning options (TuningOptions), stored once the operator has changed them.
     void LoadLookAhead();
     void SaveLookAhead();
+    // "/Options" "Language" ("system", "en" or "ja"): which texts the windows show from the next
+    // start on.
+    void LoadLanguage();
+    void SaveLanguage();
     // "/App" "RegKey": where the tracking program publishes. Stored by "保存" and OK only,
     // since the link follows it at once; 取消し leaves the stored key as it was.
     void LoadTrackingKey();
@@ -88,5 +95,6 @@ private:
     int FStoredLeft = -1;
     bool bPlaceWhenFramed = false;
     TuningOptions FTuningStored;
+    Language FLanguageStored = Language::System;
     QString FTrackingKeyStored;
 };

@@ -21,8 +21,6 @@ namespace {
 const QString MakerIcom = QStringLiteral("ICOM");
 const QString MakerQuorvane = QStringLiteral("Quorvane");
 
-const QString AddressMessage = QStringLiteral(u"アドレスは、2桁の16進数で入力してください");
-
 bool IsHexDigit(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
@@ -403,8 +401,8 @@ void TfrmTrcv::ShowComment() {
         ui->memComment->appendPlainText(modelComment);
     // One pass over the format, so a value holding "%1" is shown as it stands.
     ui->memComment->appendPlainText(
-        QStringLiteral("DataSize=%1, Parity=%2, StopBit=%3, FlowControle=%4, Command=%5, "
-                       "Delimiter=%6")
+        tr("DataSize=%1, Parity=%2, StopBit=%3, FlowControle=%4, Command=%5, "
+           "Delimiter=%6")
             .arg(ui->lblDataBit->text(), ui->lblParity->text(), ui->lblStopBit->text(),
                  ui->lblFlowControl->text(), ui->lblCommand->text(), ui->lblDelimiter->text()));
     // Read from the first line (appending scrolls to the last).
@@ -421,7 +419,8 @@ void TfrmTrcv::cmbAddressExit(QObject*) {
         box->lineEdit()->setCursorPosition(cursor);
     }
     if (!IsAddress(address)) {
-        ShowMessage(AddressMessage, MsgIcon::Error, MsgButton::Yes);
+        ShowMessage(tr("アドレスは、2桁の16進数で入力してください"), MsgIcon::Error,
+                    MsgButton::Yes);
         box->setFocus(Qt::OtherFocusReason);
     }
 }

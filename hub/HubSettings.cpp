@@ -3,6 +3,8 @@
 #include "HamlibNetProbe.h"
 #include "XMLInifile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kShareSection = QStringLiteral("/Share");
@@ -102,10 +104,11 @@ QString OwnRadioConflict(const ShareSettings& share, const QList<OwnRadio>& radi
                           (ours.isLoopback() && IsThisMachine(where.Host)) ||
                           (!theirs.isNull() && theirs.isEqual(ours));
         if (same)
-            return QStringLiteral("Velmora does not share the radios with other programs on "
-                                  "port %1: one of the station's radios is NET rigctl at %2, "
-                                  "and Velmora would talk to itself. Choose another port in "
-                                  "Option, page Share, for example %3.")
+            return QCoreApplication::translate(
+                       "HubSettings", "Velmora does not share the radios with other programs on "
+                                      "port %1: one of the station's radios is NET rigctl at %2, "
+                                      "and Velmora would talk to itself. Choose another port in "
+                                      "Option, page Share, for example %3.")
                 .arg(share.Port)
                 .arg(where.Host + QLatin1Char(':') + where.Port)
                 .arg(share.Port == 4534 ? 4536 : 4534);

@@ -24,9 +24,9 @@ bool RigctlServer::Listen(const QHostAddress& address, quint16 port) {
         const QString where = address.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QStringLiteral("[%1]:%2").arg(address.toString()).arg(port)
                                   : QStringLiteral("%1:%2").arg(address.toString()).arg(port);
-        emit Notice(QStringLiteral("Velmora does not share the radios with other programs: "
-                                   "port %1 (%2) cannot be used: %3. Choose another port in "
-                                   "Option, page Share, for example %4.")
+        emit Notice(tr("Velmora does not share the radios with other programs: "
+                       "port %1 (%2) cannot be used: %3. Choose another port in "
+                       "Option, page Share, for example %4.")
                         .arg(port)
                         .arg(where, reason)
                         .arg(port == 4534 ? 4536 : 4534));

@@ -54,10 +54,10 @@ void StationHub::Configure(const ShareSettings& share, const WavelogSettings& wa
         const QHostAddress address = ShareAddress(share.Address);
         const int port = share.Port;
         if (listen && (address.isNull() || port <= 0 || port > 65535)) {
-            emit Notice(QStringLiteral("Velmora does not share the radios with other programs: "
-                                       "\"%1\" port %2 is no address to listen on. Choose "
-                                       "another in Option, page Share, for example 127.0.0.1 "
-                                       "port 4534.")
+            emit Notice(tr("Velmora does not share the radios with other programs: "
+                           "\"%1\" port %2 is no address to listen on. Choose "
+                           "another in Option, page Share, for example 127.0.0.1 "
+                           "port 4534.")
                             .arg(share.Address)
                             .arg(port));
             listen = false;

@@ -2,6 +2,7 @@
 
 #include "MonotonicClock.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -52,16 +53,16 @@ void WavelogPoster::Configure(const WavelogSettings& settings) {
         return;
     FUrl = WavelogRadioUrl(settings.Url);
     if (!FUrl.isValid()) {
-        emit Notice(QStringLiteral("Wavelog: \"%1\" is not an http:// or https:// address; "
-                                   "the station's radio is not posted. Give the site's address "
-                                   "in Option, page Share.")
+        emit Notice(tr("Wavelog: \"%1\" is not an http:// or https:// address; "
+                       "the station's radio is not posted. Give the site's address "
+                       "in Option, page Share.")
                         .arg(settings.Url.trimmed()));
         return;
     }
     if (FUrl.scheme().toLower() == QLatin1String("http") && !IsThisMachine(FUrl.host()))
-        emit Notice(QStringLiteral("Wavelog: %1 is an http:// address on another machine: the "
-                                   "API key goes to it unencrypted. Use its https:// address "
-                                   "if it has one.")
+        emit Notice(tr("Wavelog: %1 is an http:// address on another machine: the "
+                       "API key goes to it unencrypted. Use its https:// address "
+                       "if it has one.")
                         .arg(Where()));
     FClock->start();
     Consider();
@@ -112,16 +113,23 @@ QString RefusalOf(QNetworkReply* reply, int timeoutMs) {
     const QString reason = answer.value(QStringLiteral("reason")).toString().left(200);
     if (reply->error() == QNetworkReply::OperationCanceledError ||
         reply->error() == QNetworkReply::TimeoutError)
-        return QStringLiteral("no answer within %1 s").arg(timeoutMs / 1000.0);
+        return QCoreApplication::translate("WavelogPoster", "no answer within %1 s")
+            .arg(timeoutMs / 1000.0);
     if (status == 0)
         return reply->errorString();
     if (status < 200 || status >= 300)
-        return reason.isEmpty() ? QStringLiteral("it answered HTTP %1").arg(status)
-                                : QStringLiteral("it answered HTTP %1: %2").arg(status).arg(reason);
+        return reason.isEmpty()
+                   ? QCoreApplication::translate("WavelogPoster", "it answered HTTP %1").arg(status)
+                   : QCoreApplication::translate("WavelogPoster", "it answered HTTP %1: %2")
+                         .arg(status)
+                         .arg(reason);
     if (answer.value(QStringLiteral("status")).toString() != QLatin1String("success"))
-        return reason.isEmpty() ? QStringLiteral("its answer is not that of Wavelog's radio API "
+        return reason.isEmpty()
+                   ? QCoreApplication::translate("WavelogPoster",
+                                                 "its answer is not that of Wavelog's radio API "
                                                  "(is the address the site's own?)")
-                                : QStringLiteral("it refused the post: %1").arg(reason);
+                   : QCoreApplication::translate("WavelogPoster", "it refused the post: %1")
+                         .arg(reason);
     return QString();
 }
 
@@ -140,16 +148,15 @@ void WavelogPoster::Finish(QNetworkReply* reply, const StationState& state) {
     if (refusal.isEmpty()) {
         FSchedule.Posted(state, now);
         if (bFailureSaid)
-            emit Notice(
-                QStringLiteral("Wavelog: %1 takes the station's radio again.").arg(Where()));
+            emit Notice(tr("Wavelog: %1 takes the station's radio again.").arg(Where()));
         bFailureSaid = false;
         emit Answered(true);
         return;
     }
     FSchedule.Failed(now);
     if (!bFailureSaid)
-        emit Notice(QStringLiteral("Wavelog: the station's radio could not be posted to %1: %2. "
-                                   "Velmora tries again every %3 s; tuning goes on.")
+        emit Notice(tr("Wavelog: the station's radio could not be posted to %1: %2. "
+                       "Velmora tries again every %3 s; tuning goes on.")
                         .arg(Where(), refusal)
                         .arg(WavelogSchedule::kRetryMs / 1000));
     bFailureSaid = true;

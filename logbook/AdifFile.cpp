@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "Errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +20,8 @@ namespace {
 constexpr qint64 LongestTornEnd = 256 * 1024;
 
 [[noreturn]] void CannotAppend(const QString& path, const QString& reason) {
-    throw FileError(
-        QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    throw FileError(QCoreApplication::translate("ContactLog", "Cannot write \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(path), reason));
 }
 
 // Where the last "<EOR>" or "<EOH>" in `bytes` ends; -1 when there is none.
@@ -142,7 +143,7 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
     AdifAppend result;
     const QFileInfo info(path);
     if (info.isDir())
-        CannotAppend(path, QStringLiteral("it is a folder"));
+        CannotAppend(path, QCoreApplication::translate("ContactLog", "it is a folder"));
     if (!info.exists() || info.size() == 0) {
         WriteFileAtomically(path, header + records);
         result.Created = true;
@@ -183,9 +184,10 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
         return result;
     }
     if (markEnd < 0 || (lineStart == 0 && tailStart > 0))
-        CannotAppend(path, QStringLiteral("it does not end as an ADIF file does (no <EOH> or "
-                                          "<EOR> near its end); rename it, and Velmora starts "
-                                          "a new one"));
+        CannotAppend(path, QCoreApplication::translate(
+                               "ContactLog", "it does not end as an ADIF file does (no <EOH> or "
+                                             "<EOR> near its end); rename it, and Velmora starts "
+                                             "a new one"));
 
     qint64 end = size;
     // The last line follows the end of a record (or is the file's first line).

@@ -1,5 +1,6 @@
 #include "ContactLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -89,7 +90,7 @@ QByteArray EncodeLogText(const QStringList& lines) {
 
 bool ReadLogFile(const QString& path, QStringList& lines, QString& reason) {
     if (QFileInfo(path).isDir()) {
-        reason = QStringLiteral("it is a folder");
+        reason = QCoreApplication::translate("ContactLog", "it is a folder");
         return false;
     }
     QFile file(path);
@@ -103,7 +104,7 @@ bool ReadLogFile(const QString& path, QStringList& lines, QString& reason) {
         return false;
     }
     if (!DecodeLogText(bytes, lines)) {
-        reason = QStringLiteral("its text is not valid in its encoding");
+        reason = QCoreApplication::translate("ContactLog", "its text is not valid in its encoding");
         return false;
     }
     return true;

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config ccache
   qt6-base-dev qt6-serialport-dev libxml2-dev libxml2-utils
+  # Qt Linguist: lrelease compiles the English catalogue, lupdate gathers its texts
+  qt6-tools-dev qt6-l10n-tools
   libhamlib-dev libhamlib-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -2,6 +2,7 @@
 
 #include "OrbitInput.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <cmath>
 
@@ -16,17 +17,18 @@ QString MinutesSeconds(double seconds) {
 
 QString AosText(const ComingPass& pass, double nowUnix, const QTimeZone& zone) {
     if (pass.Presence == SkyPresence::AlwaysVisible)
-        return QStringLiteral("always in sight");
+        return QCoreApplication::translate("TTrackingWindow", "always in sight");
     const QDateTime aos =
         QDateTime::fromMSecsSinceEpoch(qint64(std::floor(pass.Pass.AosUnix)) * 1000, zone);
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(nowUnix)) * 1000, zone);
     QString text = aos.toString(aos.date() == now.date() ? QStringLiteral("HH:mm:ss")
                                                          : QStringLiteral("ddd HH:mm:ss"));
     if (pass.Underway(nowUnix))
-        return text + QStringLiteral(" (up)");
+        return text + QCoreApplication::translate("TTrackingWindow", " (up)");
     const double wait = pass.Pass.AosUnix - nowUnix;
     if (wait < 3600)
-        text += QStringLiteral(" (in %1)").arg(MinutesSeconds(wait));
+        text +=
+            QCoreApplication::translate("TTrackingWindow", " (in %1)").arg(MinutesSeconds(wait));
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include "TMessageArea.h"
 #include "TrackerSettings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -17,22 +18,24 @@ namespace {
 
 QString Bytes(qint64 bytes) {
     if (bytes < 10 * 1024)
-        return QStringLiteral("%1 bytes").arg(bytes);
-    return QStringLiteral("%1 kB").arg((bytes + 512) / 1024);
+        return QCoreApplication::translate("TElementUpdateBar", "%1 bytes").arg(bytes);
+    return QCoreApplication::translate("TElementUpdateBar", "%1 kB").arg((bytes + 512) / 1024);
 }
 
 QString ProgressText(const UpdateProgress& progress) {
     QStringList sources;
     for (const UpdateProgress::Source& source : progress.Sources) {
         if (source.Finished)
-            sources << QStringLiteral("%1 done (%2)").arg(source.Name, Bytes(source.Received));
+            sources << QCoreApplication::translate("TElementUpdateBar", "%1 done (%2)")
+                           .arg(source.Name, Bytes(source.Received));
         else if (source.Total > 0)
-            sources << QStringLiteral("%1 %2 of %3")
+            sources << QCoreApplication::translate("TElementUpdateBar", "%1 %2 of %3")
                            .arg(source.Name, Bytes(source.Received), Bytes(source.Total));
         else
             sources << QStringLiteral("%1 %2").arg(source.Name, Bytes(source.Received));
     }
-    return QStringLiteral("Updating elements, %1 of %2 sources done: %3")
+    return QCoreApplication::translate("TElementUpdateBar",
+                                       "Updating elements, %1 of %2 sources done: %3")
         .arg(progress.Finished())
         .arg(progress.Sources.size())
         .arg(sources.join(QStringLiteral(", ")));
@@ -45,10 +48,10 @@ TElementUpdateBar::TElementUpdateBar(TrackingSources sources, QWidget* parent,
     : QWidget(parent), FSources(std::move(sources)),
       FClock(clock ? std::move(clock) : TrackingClock(SystemTrackingNow)) {
     setObjectName(QStringLiteral("ElementUpdateBar"));
-    btnUpdateElements = new QPushButton(QStringLiteral("&Update elements"), this);
+    btnUpdateElements = new QPushButton(tr("&Update elements"), this);
     btnUpdateElements->setObjectName(QStringLiteral("btnUpdateElements"));
     btnUpdateElements->setToolTip(
-        QStringLiteral("Downloads the element files as \"velmora-tracker update\" does"));
+        tr("Downloads the element files as \"velmora-tracker update\" does"));
     // One line per source, each of which may quote a server: never more than the area.
     lblUpdate = new TMessageArea(this);
     lblUpdate->setObjectName(QStringLiteral("lblUpdate"));
@@ -88,7 +91,7 @@ void TElementUpdateBar::StartUpdate() {
     if (FThread)
         return;
     btnUpdateElements->setEnabled(false);
-    ShowLine(QStringLiteral("Updating elements…"));
+    ShowLine(tr("Updating elements…"));
     FCancel = std::make_shared<std::atomic_bool>(false);
     const TrackingSources sources = FSources;
     // The bar's clock is read here only: the thread runs on the start time and the real
@@ -109,8 +112,8 @@ void TElementUpdateBar::StartUpdate() {
             TrackerSettings settings(sources.SettingsFile);
             const QList<ElementSource> configured = ConfiguredSources(settings);
             if (configured.isEmpty()) {
-                result = QStringLiteral("No element sources left: add one with "
-                                        "\"velmora-tracker update --source NAME=URL\".");
+                result = tr("No element sources left: add one with "
+                            "\"velmora-tracker update --source NAME=URL\".");
             } else {
                 UpdateOptions options;
                 options.TimeoutMs = timeoutMs;
@@ -144,7 +147,7 @@ void TElementUpdateBar::StartUpdate() {
                 result = lines.join(QLatin1Char('\n'));
             }
         } catch (const Error& e) {
-            result = QStringLiteral("Elements not updated: %1").arg(e.Message());
+            result = tr("Elements not updated: %1").arg(e.Message());
         }
         QMetaObject::invokeMethod(
             this, [this, result] { Finish(result); }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "TMessageArea.h"
 #include "TrackerSettings.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ namespace {
 
 // The compass azimuth the rotator's dial shows, its own degrees beside it where they differ.
 QString Degrees(const RotatorPosition& p) {
-    return QStringLiteral("azimuth %1, elevation %2°")
+    return QCoreApplication::translate("TRotatorLine", "azimuth %1, elevation %2°")
         .arg(DialAzimuthText(p.AzimuthDeg))
         .arg(p.ElevationDeg, 0, 'f', 1);
 }
@@ -37,8 +38,8 @@ TRotatorLine* TRotatorLine::ForSettings(const QString& trackerFile, std::functio
     if (saved)
         line->Start(*saved);
     else
-        line->Note(QStringLiteral("Rotator not used: %1 (velmora-tracker rotator shows and saves "
-                                  "its settings)")
+        line->Note(tr("Rotator not used: %1 (velmora-tracker rotator shows and saves "
+                      "its settings)")
                        .arg(problem));
     return line;
 }
@@ -62,7 +63,7 @@ TRotatorLine::~TRotatorLine() {
 }
 
 void TRotatorLine::BuildControls() {
-    auto* caption = new QLabel(QStringLiteral("Rotator"), this);
+    auto* caption = new QLabel(tr("Rotator"), this);
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
@@ -78,12 +79,11 @@ void TRotatorLine::BuildControls() {
     // Hamlib's words and the settings file's: never more than the area.
     lblRotatorNotice = new TMessageArea(this, 2);
     lblRotatorNotice->setObjectName(QStringLiteral("lblRotatorNotice"));
-    btnRotatorPark = new QPushButton(QStringLiteral("Park"), this);
+    btnRotatorPark = new QPushButton(tr("Park"), this);
     btnRotatorPark->setObjectName(QStringLiteral("btnRotatorPark"));
-    btnRotatorStop = new QPushButton(QStringLiteral("Stop"), this);
+    btnRotatorStop = new QPushButton(tr("Stop"), this);
     btnRotatorStop->setObjectName(QStringLiteral("btnRotatorStop"));
-    btnRotatorStop->setToolTip(
-        QStringLiteral("Stops the rotator and sends it to its park position"));
+    btnRotatorStop->setToolTip(tr("Stops the rotator and sends it to its park position"));
     btnRotatorPark->setEnabled(false);
     btnRotatorStop->setEnabled(false);
 
@@ -107,14 +107,14 @@ void TRotatorLine::BuildControls() {
 }
 
 void TRotatorLine::Start(const RotatorSettings& settings) {
-    lblRotatorPosition->setText(QStringLiteral("opening…"));
+    lblRotatorPosition->setText(tr("opening…"));
     btnRotatorStop->setEnabled(true);
     FCanPark = settings.Park.has_value();
     btnRotatorPark->setEnabled(FCanPark);
-    btnRotatorPark->setToolTip(
-        settings.Park ? QStringLiteral("Sends the rotator to %1").arg(Degrees(*settings.Park))
-                      : QStringLiteral("No park position: the antennas stay (velmora-tracker "
-                                       "rotator --park AZ,EL sets one)"));
+    btnRotatorPark->setToolTip(settings.Park
+                                   ? tr("Sends the rotator to %1").arg(Degrees(*settings.Park))
+                                   : tr("No park position: the antennas stay (velmora-tracker "
+                                        "rotator --park AZ,EL sets one)"));
     FThread = new QThread(this);
     FThread->setObjectName(QStringLiteral("Rotator"));
     FDriver = new RotatorDriver(settings);
@@ -188,23 +188,21 @@ void TRotatorLine::Stop() {
 void TRotatorLine::Show(const RotatorReport& report) {
     FReport = report;
     if (!report.Driving)
-        lblRotatorPosition->setText(QStringLiteral("not driven"));
+        lblRotatorPosition->setText(tr("not driven"));
     else if (!report.Answering)
-        lblRotatorPosition->setText(QStringLiteral("not answering"));
+        lblRotatorPosition->setText(tr("not answering"));
     else if (report.Position)
-        lblRotatorPosition->setText(QStringLiteral("at ") + Degrees(*report.Position));
+        lblRotatorPosition->setText(tr("at ") + Degrees(*report.Position));
     else
-        lblRotatorPosition->setText(QStringLiteral("position unknown"));
-    lblRotatorTarget->setText(report.Target ? QStringLiteral("target ") + Degrees(*report.Target)
-                                            : QStringLiteral("no target"));
+        lblRotatorPosition->setText(tr("position unknown"));
+    lblRotatorTarget->setText(report.Target ? tr("target ") + Degrees(*report.Target)
+                                            : tr("no target"));
     if (report.PlanText.isEmpty())
-        lblRotatorPlan->setText(
-            report.Pointing.isEmpty()
-                ? QStringLiteral("Follow a satellite to point the antennas.")
-                : QStringLiteral("%1: no pass within a day").arg(report.Pointing));
+        lblRotatorPlan->setText(report.Pointing.isEmpty()
+                                    ? tr("Follow a satellite to point the antennas.")
+                                    : tr("%1: no pass within a day").arg(report.Pointing));
     else if (report.Pointing.isEmpty())
-        lblRotatorPlan->setText(report.PlanText +
-                                QStringLiteral(" (shown only: Follow points the antennas)"));
+        lblRotatorPlan->setText(report.PlanText + tr(" (shown only: Follow points the antennas)"));
     else
         lblRotatorPlan->setText(report.Pointing + QStringLiteral(": ") + report.PlanText);
     btnRotatorPark->setEnabled(report.Driving && FCanPark);

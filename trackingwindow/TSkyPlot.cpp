@@ -181,8 +181,8 @@ QList<TSkyPlot::Label> TSkyPlot::TrackLabels() const {
     const auto point = [&](const LookAngles& look) {
         return SkyPoint(centre, radius, look.AzimuthDeg, look.ElevationDeg);
     };
-    place(point(aos.Look), QStringLiteral("AOS %1").arg(TimeOfDay(aos.Unix, FZone)));
-    place(point(los.Look), QStringLiteral("LOS %1").arg(TimeOfDay(los.Unix, FZone)));
+    place(point(aos.Look), tr("AOS %1").arg(TimeOfDay(aos.Unix, FZone)));
+    place(point(los.Look), tr("LOS %1").arg(TimeOfDay(los.Unix, FZone)));
     place(point(FTrack.Highest.Look),
           QStringLiteral("%1°").arg(FTrack.Highest.Look.ElevationDeg, 0, 'f', 0));
     return labels;

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -30,17 +31,17 @@ QString DegreesText(double degrees) {
 TStationDialog::TStationDialog(QString settingsFile, QWidget* parent)
     : QDialog(parent), FSettingsFile(std::move(settingsFile)) {
     setObjectName(QStringLiteral("StationDialog"));
-    setWindowTitle(QStringLiteral("Station"));
+    setWindowTitle(tr("Station"));
     auto makeEdit = [this](const char* name, const QString& hint) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setPlaceholderText(hint);
         return edit;
     };
-    edtLatitude = makeEdit("edtLatitude", QStringLiteral("35.68 (north positive)"));
-    edtLongitude = makeEdit("edtLongitude", QStringLiteral("139.77 (east positive)"));
+    edtLatitude = makeEdit("edtLatitude", tr("35.68 (north positive)"));
+    edtLongitude = makeEdit("edtLongitude", tr("139.77 (east positive)"));
     edtHeight = makeEdit("edtHeight", QStringLiteral("0"));
-    edtLocator = makeEdit("edtLocator", QStringLiteral("PM95vq (instead of the degrees)"));
+    edtLocator = makeEdit("edtLocator", tr("PM95vq (instead of the degrees)"));
     lblProblem = new QLabel(this);
     lblProblem->setObjectName(QStringLiteral("lblProblem"));
     lblProblem->setWordWrap(true);
@@ -48,13 +49,16 @@ TStationDialog::TStationDialog(QString settingsFile, QWidget* parent)
     lblProblem->hide();
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Latitude (°)"), edtLatitude);
-    form->addRow(QStringLiteral("L&ongitude (°)"), edtLongitude);
-    form->addRow(QStringLiteral("Lo&cator"), edtLocator);
-    form->addRow(QStringLiteral("&Height (m)"), edtHeight);
+    form->addRow(tr("&Latitude (°)"), edtLatitude);
+    form->addRow(tr("L&ongitude (°)"), edtLongitude);
+    form->addRow(tr("Lo&cator"), edtLocator);
+    form->addRow(tr("&Height (m)"), edtHeight);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    auto* file = new QLabel(QStringLiteral("Saved in %1, read by the terminal tracker too.")
+    // Velmora's own captions, translated by its catalogue, not the toolkit's.
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancel"));
+    auto* file = new QLabel(tr("Saved in %1, read by the terminal tracker too.")
                                 .arg(QDir::toNativeSeparators(FSettingsFile)),
                             this);
     file->setWordWrap(true);
@@ -74,8 +78,7 @@ void TStationDialog::ShowSaved() {
     try {
         saved = TrackerSettings(FSettingsFile).Station();
     } catch (const Error& e) {
-        lblProblem->setText(
-            QStringLiteral("The saved station could not be read: %1").arg(e.Message()));
+        lblProblem->setText(tr("The saved station could not be read: %1").arg(e.Message()));
         lblProblem->show();
     }
     if (!saved)
@@ -116,7 +119,7 @@ StationPosition TStationDialog::TypedPosition() const {
     const QString latitude = FieldNumber(edtLatitude);
     const QString longitude = FieldNumber(edtLongitude);
     if (latitude.isEmpty() || longitude.isEmpty())
-        throw StationError(QStringLiteral("give the latitude and the longitude, or a locator"));
+        throw StationError(tr("give the latitude and the longitude, or a locator"));
     return ParseStationPosition(latitude + QLatin1Char(',') + longitude + heightPart);
 }
 
@@ -124,7 +127,7 @@ void TStationDialog::accept() {
     try {
         TrackerSettings(FSettingsFile).SetStation(TypedPosition());
     } catch (const Error& e) {
-        lblProblem->setText(QStringLiteral("Not saved: %1").arg(e.Message()));
+        lblProblem->setText(tr("Not saved: %1").arg(e.Message()));
         lblProblem->show();
         return;
     }

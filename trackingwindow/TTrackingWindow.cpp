@@ -89,7 +89,7 @@ TTrackingWindow::TTrackingWindow(TrackingSources sources, QString settingsFile, 
       FElementCache(std::make_shared<ElementFolderCache>()),
       FSearch(search ? std::move(search) : DefaultSearch(FSources.ElementFolder)) {
     setObjectName(QStringLiteral("TrackingWindow"));
-    setWindowTitle(QStringLiteral("Tracking"));
+    setWindowTitle(tr("Tracking"));
     BuildControls();
     RestorePlace();
     RestoreState();
@@ -121,21 +121,21 @@ void TTrackingWindow::BuildControls() {
     spnHours->setObjectName(QStringLiteral("spnHours"));
     spnHours->setRange(1, 168);
     spnHours->setValue(24);
-    spnHours->setSuffix(QStringLiteral(" h"));
-    chkOnlyCatalogue = new QCheckBox(QStringLiteral("Only satellites Velmora can tune"), this);
+    spnHours->setSuffix(tr(" h"));
+    chkOnlyCatalogue = new QCheckBox(tr("Only satellites Velmora can tune"), this);
     chkOnlyCatalogue->setObjectName(QStringLiteral("chkOnlyCatalogue"));
     chkOnlyCatalogue->setToolTip(
-        QStringLiteral("Those Satellite.xml lists and those SatNOGS DB's downloaded plans give"));
+        tr("Those Satellite.xml lists and those SatNOGS DB's downloaded plans give"));
     chkOnlyCatalogue->setChecked(true);
     // One row per pass: the table reads as a timetable of the hours ahead, in AOS order, with the
     // same columns, and a satellite's rows sort among the others' as its passes come.
-    chkLaterPasses = new QCheckBox(QStringLiteral("&Later passes"), this);
+    chkLaterPasses = new QCheckBox(tr("&Later passes"), this);
     chkLaterPasses->setObjectName(QStringLiteral("chkLaterPasses"));
     chkLaterPasses->setToolTip(
-        QStringLiteral("A row for every pass within the hours ahead, not only the next one"));
-    auto* minLabel = new QLabel(QStringLiteral("Minimum &elevation"), this);
+        tr("A row for every pass within the hours ahead, not only the next one"));
+    auto* minLabel = new QLabel(tr("Minimum &elevation"), this);
     minLabel->setBuddy(spnMinElevation);
-    auto* hoursLabel = new QLabel(QStringLiteral("&Hours ahead"), this);
+    auto* hoursLabel = new QLabel(tr("&Hours ahead"), this);
     hoursLabel->setBuddy(spnHours);
     filters->addWidget(minLabel);
     filters->addWidget(spnMinElevation);
@@ -148,15 +148,14 @@ void TTrackingWindow::BuildControls() {
 
     tblPasses = new QTableWidget(0, ColCount, this);
     tblPasses->setObjectName(QStringLiteral("tblPasses"));
-    tblPasses->setHorizontalHeaderLabels(
-        {QStringLiteral("Satellite"), QStringLiteral("AOS"), QStringLiteral("Highest"),
-         QStringLiteral("Duration"), QStringLiteral("AOS az"), QStringLiteral("LOS az"),
-         QStringLiteral("Az"), QStringLiteral("El"), QStringLiteral("Plan")});
-    tblPasses->horizontalHeaderItem(ColHighest)->setToolTip(QStringLiteral("Highest elevation"));
-    tblPasses->horizontalHeaderItem(ColAosAzimuth)->setToolTip(QStringLiteral("Azimuth at AOS"));
-    tblPasses->horizontalHeaderItem(ColLosAzimuth)->setToolTip(QStringLiteral("Azimuth at LOS"));
-    tblPasses->horizontalHeaderItem(ColAzimuth)->setToolTip(QStringLiteral("Azimuth now"));
-    tblPasses->horizontalHeaderItem(ColElevation)->setToolTip(QStringLiteral("Elevation now"));
+    tblPasses->setHorizontalHeaderLabels({tr("Satellite"), tr("AOS"), tr("Highest"), tr("Duration"),
+                                          tr("AOS az"), tr("LOS az"), tr("Az"), tr("El"),
+                                          tr("Plan")});
+    tblPasses->horizontalHeaderItem(ColHighest)->setToolTip(tr("Highest elevation"));
+    tblPasses->horizontalHeaderItem(ColAosAzimuth)->setToolTip(tr("Azimuth at AOS"));
+    tblPasses->horizontalHeaderItem(ColLosAzimuth)->setToolTip(tr("Azimuth at LOS"));
+    tblPasses->horizontalHeaderItem(ColAzimuth)->setToolTip(tr("Azimuth now"));
+    tblPasses->horizontalHeaderItem(ColElevation)->setToolTip(tr("Elevation now"));
     tblPasses->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblPasses->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblPasses->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -195,13 +194,13 @@ void TTrackingWindow::BuildControls() {
     // What is missing or damaged may quote a file or a server: it never grows the window.
     lblProblems = new TMessageArea(this);
     lblProblems->setObjectName(QStringLiteral("lblProblems"));
-    btnFollow = new QPushButton(QStringLiteral("&Follow"), this);
+    btnFollow = new QPushButton(tr("&Follow"), this);
     btnFollow->setObjectName(QStringLiteral("btnFollow"));
-    btnStop = new QPushButton(QStringLiteral("&Stop"), this);
+    btnStop = new QPushButton(tr("&Stop"), this);
     btnStop->setObjectName(QStringLiteral("btnStop"));
-    chkAutomatic = new QCheckBox(QStringLiteral("&Automatic"), this);
+    chkAutomatic = new QCheckBox(tr("&Automatic"), this);
     chkAutomatic->setObjectName(QStringLiteral("chkAutomatic"));
-    chkAutomatic->setToolTip(QStringLiteral("Follows the ticked satellites pass after pass"));
+    chkAutomatic->setToolTip(tr("Follows the ticked satellites pass after pass"));
     lblFollow = new TMessageArea(this, 2);
     lblFollow->setObjectName(QStringLiteral("lblFollow"));
     lblAutomatic = new QLabel(this);
@@ -221,7 +220,7 @@ void TTrackingWindow::BuildControls() {
     status->addWidget(lblElements);
     status->addStretch();
     status->addWidget(lblStation);
-    btnStation = new QPushButton(QStringLiteral("S&tation…"), this);
+    btnStation = new QPushButton(tr("S&tation…"), this);
     btnStation->setObjectName(QStringLiteral("btnStation"));
     status->addWidget(btnStation);
     // Fetches are dated on the system clock, whatever the window's clock replays: the two hours
@@ -384,8 +383,7 @@ void TTrackingWindow::StartSearch() {
         try {
             reading = search(sources, query, cache.get());
         } catch (const std::exception& e) {
-            reading.Problems
-                << QStringLiteral("Passes not searched: %1").arg(QString::fromUtf8(e.what()));
+            reading.Problems << tr("Passes not searched: %1").arg(QString::fromUtf8(e.what()));
         }
         QMetaObject::invokeMethod(
             this, [this, reading = std::move(reading)] { SearchEnded(reading); },
@@ -470,8 +468,8 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
         }
         if (ElementsOld(entry.Elements)) {
             name->setIcon(warning);
-            name->setToolTip(QStringLiteral("Elements %1 old: positions and Doppler drift; "
-                                            "update the elements")
+            name->setToolTip(tr("Elements %1 old: positions and Doppler drift; "
+                                "update the elements")
                                  .arg(AgeText(SystemTrackingNow() - entry.Elements.EpochUnix)));
         }
         QTableWidgetItem* plan = tblPasses->item(row, ColPlan);
@@ -480,7 +478,7 @@ void TTrackingWindow::ShowReading(const ComingPassesReading& reading) {
             plan->setText(QStringLiteral("Satellite.xml"));
         } else if (entry.Imported) {
             plan->setText(QStringLiteral("SatNOGS DB"));
-            plan->setToolTip(QStringLiteral("Plan from %1; an entry in Satellite.xml would win")
+            plan->setToolTip(tr("Plan from %1; an entry in Satellite.xml would win")
                                  .arg(FReading.ImportedFrom.value(entry.Satellite)));
         }
         ComingPass shown;
@@ -615,7 +613,7 @@ void TTrackingWindow::ShowSelectedNow() {
     QList<QLabel*> readouts{lblAzimuth,   lblElevation,     lblRange,
                             lblRangeRate, lblUplinkDoppler, lblDownlinkDoppler};
     if (row < 0) {
-        lblSelected->setText(QStringLiteral("No satellite picked"));
+        lblSelected->setText(tr("No satellite picked"));
         for (QLabel* label : readouts)
             label->clear();
         SkyPlot->SetNow(std::nullopt);
@@ -626,18 +624,18 @@ void TTrackingWindow::ShowSelectedNow() {
     lblSelected->setText(pass.Satellite);
     lblAzimuth->setText(AngleText(look.AzimuthDeg));
     lblElevation->setText(AngleText(look.ElevationDeg));
-    lblRange->setText(QStringLiteral("%1 km").arg(look.RangeKm, 0, 'f', 0));
-    lblRangeRate->setText(QStringLiteral("%1 m/s").arg(look.RangeRateMps, 0, 'f', 1));
+    lblRange->setText(tr("%1 km").arg(look.RangeKm, 0, 'f', 0));
+    lblRangeRate->setText(tr("%1 m/s").arg(look.RangeRateMps, 0, 'f', 1));
     const CentreFrequencies centre = FReading.Frequencies.value(pass.Satellite);
     // The correction tuning applies at the plan's centres, from the engine's own arithmetic;
     // the engine's centre is the midpoint of the edges rounded down to the hertz.
     const auto correction = [&](double hz, int64_t (*applied)(int64_t, double), const char* side) {
         if (!pass.Tunable())
-            return QStringLiteral("no plan to tune");
+            return tr("no plan to tune");
         if (hz <= 0 || hz > double(MaxPlanHz))
-            return QStringLiteral("no %1 in its plan").arg(QLatin1String(side));
+            return tr("no %1 in its plan").arg(QLatin1String(side));
         const auto centreHz = int64_t(std::floor(hz));
-        return QStringLiteral("%1 at %2 MHz")
+        return tr("%1 at %2 MHz")
             .arg(CorrectionKhzText(applied(centreHz, look.RangeRateMps), QChar(0x2212)))
             .arg(centreHz / 1e6, 0, 'f', 3);
     };
@@ -650,10 +648,10 @@ void TTrackingWindow::UpdateFollowButtons() {
     const int row = SelectedRow();
     const bool plan = row >= 0 && FReading.List.Passes[FRows[size_t(row)].Entry].Tunable();
     btnFollow->setEnabled(plan && FReading.Position.has_value());
-    btnFollow->setToolTip(
-        plan || row < 0 ? QString()
-                        : QStringLiteral("No plan to tune: neither Satellite.xml nor SatNOGS DB's "
-                                         "downloaded plans give one"));
+    btnFollow->setToolTip(plan || row < 0
+                              ? QString()
+                              : tr("No plan to tune: neither Satellite.xml nor SatNOGS DB's "
+                                   "downloaded plans give one"));
     btnStop->setEnabled(!FFollowed.isEmpty());
 }
 
@@ -697,15 +695,14 @@ void TTrackingWindow::RunAutomatic() {
             return; // said in the follow line
         if (FResumeAutomatic) {
             FResumeAutomatic = false;
-            FResumeNote =
-                QStringLiteral("Automatic resumed at start: it was on when Velmora closed.");
+            FResumeNote = tr("Automatic resumed at start: it was on when Velmora closed.");
             ShowFollowLine();
             emit FollowResumed(FResumeNote);
         }
         const QString when = QDateTime::fromMSecsSinceEpoch(qint64(Now() * 1000))
                                  .toString(QStringLiteral("HH:mm:ss"));
         QStringList switches = lblAutomatic->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        switches << QStringLiteral("%1 Automatic switched to %2").arg(when, choice);
+        switches << tr("%1 Automatic switched to %2").arg(when, choice);
         lblAutomatic->setText(
             switches.mid(std::max<qsizetype>(0, switches.size() - 3)).join(QLatin1Char('\n')));
         emit AutomaticSwitched(choice);
@@ -722,7 +719,7 @@ void TTrackingWindow::FollowRow(int row) {
         FPublisher = std::make_unique<TrackingPublisher>(ReadTrackingKey(FSettingsFile),
                                                          PublisherName::Follow);
     } catch (const Error& e) {
-        EndFollowing(QStringLiteral("Not following: %1").arg(e.Message()));
+        EndFollowing(tr("Not following: %1").arg(e.Message()));
         return;
     }
     FFollowed = pass.Satellite;
@@ -762,12 +759,11 @@ void TTrackingWindow::ResumeFollow() {
     if (row >= 0)
         FollowRow(int(FRows[size_t(row)].Entry));
     if (FFollowed == satellite) {
-        FResumeNote = QStringLiteral("Follow resumed at start: %1 was followed when Velmora "
-                                     "closed.")
+        FResumeNote = tr("Follow resumed at start: %1 was followed when Velmora "
+                         "closed.")
                           .arg(satellite);
     } else {
-        FResumeNote =
-            QStringLiteral("Follow of %1 not resumed: it is not in the table.").arg(satellite);
+        FResumeNote = tr("Follow of %1 not resumed: it is not in the table.").arg(satellite);
         SaveState();
     }
     ShowFollowLine();
@@ -782,8 +778,7 @@ void TTrackingWindow::ShowFollowLine() {
 void TTrackingWindow::StopFollowing() {
     if (FFollowed.isEmpty())
         return;
-    EndFollowing(
-        QStringLiteral("Stopped following %1; the last values stay in place.").arg(FFollowed));
+    EndFollowing(tr("Stopped following %1; the last values stay in place.").arg(FFollowed));
 }
 
 void TTrackingWindow::EndFollowing(const QString& note) {
@@ -815,17 +810,17 @@ void TTrackingWindow::PublishDue() {
             if (FPublisher->Publish(FFollowed, look.RangeRateMps) ==
                 TrackingPublisher::Result::ForeignWriter) {
                 chkAutomatic->setChecked(false);
-                EndFollowing(QStringLiteral("Another tracking program writes %1: Follow stopped.")
+                EndFollowing(tr("Another tracking program writes %1: Follow stopped.")
                                  .arg(TrackingKeyDisplayName(FPublisher->Key())));
                 return;
             }
             FFollowedLook = look;
         } catch (const Error& e) {
-            EndFollowing(QStringLiteral("Follow stopped: %1").arg(e.Message()));
+            EndFollowing(tr("Follow stopped: %1").arg(e.Message()));
             return;
         }
         FSchedule->Written();
-        FFollowLine = QStringLiteral("Following %1: RangeRate %2 m/s written at %3")
+        FFollowLine = tr("Following %1: RangeRate %2 m/s written at %3")
                           .arg(FFollowed, FPublisher->LastRangeRate(),
                                QDateTime::fromMSecsSinceEpoch(qint64(due * 1000))
                                    .toString(QStringLiteral("HH:mm:ss")));
@@ -848,11 +843,11 @@ void TTrackingWindow::ShowStatusLine() {
     // does not make the elements look fresh or not yet published.
     const double age = SystemTrackingNow() - FReading.OldestEpochUnix;
     if (FReading.OldestEpochUnix > 0)
-        lblElements->setText(QStringLiteral("Elements: %1 sets, the oldest used %2 old")
+        lblElements->setText(tr("Elements: %1 sets, the oldest used %2 old")
                                  .arg(FReading.SetCount)
                                  .arg(AgeText(age)));
     else
-        lblElements->setText(QStringLiteral("Elements: %1 sets").arg(FReading.SetCount));
+        lblElements->setText(tr("Elements: %1 sets").arg(FReading.SetCount));
     // Old elements: a warning sign and the line in the warning colour, and the rows marked.
     const bool old = FReading.OldestEpochUnix > 0 && age > OldElementDays * 86400;
     if (old != lblOldElements->isVisibleTo(this)) {
@@ -861,17 +856,15 @@ void TTrackingWindow::ShowStatusLine() {
         if (old)
             colours.setColor(QPalette::WindowText, QColor(200, 40, 20));
         lblElements->setPalette(colours);
-        const QString tip =
-            old ? QStringLiteral("Elements older than %1 days: positions and Doppler drift. "
-                                 "Update elements fetches fresh ones.")
-                      .arg(OldElementDays, 0, 'f', 0)
-                : QString();
+        const QString tip = old ? tr("Elements older than %1 days: positions and Doppler drift. "
+                                     "Update elements fetches fresh ones.")
+                                      .arg(OldElementDays, 0, 'f', 0)
+                                : QString();
         lblElements->setToolTip(tip);
         lblOldElements->setToolTip(tip);
     }
-    lblStation->setText(FReading.Position
-                            ? QStringLiteral("Station: %1").arg(FReading.Position->Text())
-                            : QStringLiteral("Station: not set"));
+    lblStation->setText(FReading.Position ? tr("Station: %1").arg(FReading.Position->Text())
+                                          : tr("Station: not set"));
 }
 
 void TTrackingWindow::RestorePlace() {

@@ -169,7 +169,7 @@ void TFt847::SendFrequency(uint32_t Freq, uint8_t opcode) {
     // Cut to eight digits, 1,267,350,000 Hz would tune 267.35 MHz.
     if (Freq > kHighestFrameFreq)
         throw RadioNotice(
-            QStringLiteral("The FT-847 cannot tune %1: nothing is sent.").arg(FreqText(Freq)));
+            tr("The FT-847 cannot tune %1: nothing is sent.").arg(FreqText(Freq)));
     // The eight digits ending before the 1 Hz digit: the frequency truncated to 10 Hz. As
     // hexadecimal text the digits are BCD bytes.
     const QString digits = QStringLiteral("00000000") + QString::number(Freq);

@@ -189,8 +189,8 @@ void THamlib::Open() {
     }
     if (!failure.isEmpty()) {
         FLastError = failure;
-        throw RadioOpenError(QStringLiteral("Comm Port ---- Open ERROR \n%1 on %2: %3")
-                                 .arg(HamlibName(), Port(), failure));
+        throw RadioOpenError(
+            tr("Comm Port ---- Open ERROR \n%1 on %2: %3").arg(HamlibName(), Port(), failure));
     }
     ChooseVfos();
     FLastError.clear();
@@ -224,9 +224,9 @@ void THamlib::NoteSubUnreachable() {
     if (!FSubUnreachable)
         return;
     const QString message =
-        QStringLiteral("%1 on %2 serves the current VFO only, so the uplink cannot be set or "
-                       "read: start rigctld with --vfo (-o) for one radio working both sides, or "
-                       "use the Satellite stage, where the downlink is still tuned.")
+        tr("%1 on %2 serves the current VFO only, so the uplink cannot be set or "
+           "read: start rigctld with --vfo (-o) for one radio working both sides, or "
+           "use the Satellite stage, where the downlink is still tuned.")
             .arg(HamlibName(), Port());
     FLastError = message;
     // Raised at every exchange it spoils, so that the side never passes for one that answers
@@ -267,8 +267,7 @@ bool THamlib::Reachable() {
 bool THamlib::Reopen() {
     const QString failure = OpenRig();
     if (!failure.isEmpty()) {
-        FLastError =
-            QStringLiteral("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
+        FLastError = tr("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
         FLoss.WaitToReopen();
         return false;
     }
@@ -350,7 +349,7 @@ void THamlib::Check(int result, const char* what) {
         FLostReported = true;
         throw RadioLost(FLastError);
     }
-    FLastError = QStringLiteral("%1 on %2: %3 failed: %4")
+    FLastError = tr("%1 on %2: %3 failed: %4")
                      .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result));
     if (FLastError == FLastReported)
         return;
@@ -366,7 +365,7 @@ void THamlib::ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode) {
     freq_t freq = 0;
     int result = rig_get_freq(FRig, vfo, &freq);
     if (result != RIG_OK) {
-        FLastError = QStringLiteral("%1 on %2: reading the frequency failed: %3")
+        FLastError = tr("%1 on %2: reading the frequency failed: %3")
                          .arg(HamlibName(), Port(), HamlibMessage(result));
         if (MeansLost(result)) {
             FLostMessage = LostMessage(result, "reading the frequency");

@@ -210,7 +210,7 @@ std::optional<QByteArray> TIcom::Exchange(const CivCommand& command, const QByte
             if (reply.Command == kOk)
                 continue;
             if (reply.Command == kNg)
-                throw Error(QStringLiteral("%1 refused \"%2\" (%3): it answered NG.")
+                throw Error(tr("%1 refused \"%2\" (%3): it answered NG.")
                                 .arg(RadioName(), QLatin1String(command.Name), HexText(frame)));
             const bool sameSub = command.Sub == kNoSub ||
                                  (!reply.Data.isEmpty() && uchar(reply.Data[0]) == command.Sub);

@@ -3,10 +3,13 @@
 // dropped): when it may be opened again, at most every kReopenIntervalMs, and the words for the
 // loss and for its end, the same for the radios of every driver family.
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 
 class LinkLoss {
+    Q_DECLARE_TR_FUNCTIONS(LinkLoss)
+
 public:
     bool Lost() const { return FLost; }
     // The link failed now: lost until it is opened again, its end not yet said, and the first

@@ -35,7 +35,7 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     if (!driver && holder->HamlibModel)
         driver = std::make_unique<THamlib>(holder->HamlibModel, nullptr);
     if (!driver)
-        throw Error(QStringLiteral("%1: unknown model \"%2\". Choose a model listed in Option.")
+        throw Error(tr("%1: unknown model \"%2\". Choose a model listed in Option.")
                         .arg(caption, holder->Model));
     driver->SetPort(holder->Port);
     driver->SetBaudRate(holder->BaudRate);
@@ -108,9 +108,9 @@ void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure)
             failure = std::current_exception();
     }
     if (driver->MayBeKeyed())
-        ShowMessage(QStringLiteral("CAT is off while %1 does not answer: its transmitter may still "
-                                   "be keyed, and Velmora can no longer unkey it. Unkey it at the "
-                                   "radio.")
+        ShowMessage(tr("CAT is off while %1 does not answer: its transmitter may still "
+                       "be keyed, and Velmora can no longer unkey it. Unkey it at the "
+                       "radio.")
                         .arg(name),
                     MsgIcon::Warning, MsgButton::Ok);
 }
@@ -250,22 +250,21 @@ bool TSatTransceiver::Tunable(TTransceiver* driver, int64_t Freq, bool uplink,
     // was reached: the setting to check in Option.
     QString what = FreqText(Freq);
     if (!converter.None())
-        what += QStringLiteral(" (%1 through its %2 converter, %3)")
+        what += tr(" (%1 through its %2 converter, %3)")
                     .arg(FreqText(radio),
                          uplink ? QStringLiteral("transmit") : QStringLiteral("receive"),
                          converter.Text());
-    QString text =
-        uplink ? QStringLiteral("%1 cannot transmit on %2, so Velmora does not send it that "
-                                "uplink; the downlink goes on being tuned.")
-                     .arg(Describe(driver), what)
-               : QStringLiteral("%1 cannot receive %2, so Velmora does not send it that "
-                                "downlink; the uplink goes on being tuned.")
-                     .arg(Describe(driver), what);
+    QString text = uplink ? tr("%1 cannot transmit on %2, so Velmora does not send it that "
+                               "uplink; the downlink goes on being tuned.")
+                                .arg(Describe(driver), what)
+                          : tr("%1 cannot receive %2, so Velmora does not send it that "
+                               "downlink; the uplink goes on being tuned.")
+                                .arg(Describe(driver), what);
     if (converter.None() && !fits)
-        text += uplink ? QStringLiteral(" Set the upconverter it transmits through as its "
-                                        "transmit converter in Option.")
-                       : QStringLiteral(" Set the LNB or downconverter it receives through as "
-                                        "its receive converter in Option.");
+        text += uplink ? tr(" Set the upconverter it transmits through as its "
+                            "transmit converter in Option.")
+                       : tr(" Set the LNB or downconverter it receives through as "
+                            "its receive converter in Option.");
     throw RadioNotice(text);
 }
 

@@ -43,7 +43,7 @@ void TCustomTransceiver::Open() {
     try {
         FComPort->Open();
     } catch (const Error&) {
-        throw RadioOpenError(QStringLiteral("Comm Port ---- Open ERROR "));
+        throw RadioOpenError(tr("Comm Port ---- Open ERROR "));
     }
     FActive = true;
 }
@@ -79,8 +79,8 @@ void TCustomTransceiver::ReportMissingTone(const QString& radio, double Tone) {
     if (Tone == 0 || Tone == FReportedTone)
         return;
     FReportedTone = Tone;
-    throw RadioNotice(QStringLiteral("%1 has no CTCSS tone of %2 Hz: it sends without a tone.")
-                          .arg(radio, FormatTone(Tone)));
+    throw RadioNotice(
+        tr("%1 has no CTCSS tone of %2 Hz: it sends without a tone.").arg(radio, FormatTone(Tone)));
 }
 
 bool TCustomTransceiver::KeyingRefused(TPtt Ptt, const QString& radio) {
@@ -89,8 +89,8 @@ bool TCustomTransceiver::KeyingRefused(TPtt Ptt, const QString& radio) {
     if (FMissingTone == FRefusedPttTone)
         return true;
     FRefusedPttTone = FMissingTone;
-    throw RadioNotice(QStringLiteral("%1 cannot send the activation tone of %2 Hz, so the "
-                                     "transmitter is not keyed.")
+    throw RadioNotice(tr("%1 cannot send the activation tone of %2 Hz, so the "
+                         "transmitter is not keyed.")
                           .arg(radio, FormatTone(FMissingTone)));
 }
 
@@ -117,8 +117,7 @@ QString TCustomTransceiver::Address() const {
 
 void TCustomTransceiver::SetAddress(const QString& value) {
     if (value.size() > 2) {
-        ShowMessage(QStringLiteral("Addressは、2桁以内で指定してください"), MsgIcon::None,
-                    MsgButton::Ok);
+        ShowMessage(tr("Addressは、2桁以内で指定してください"), MsgIcon::None, MsgButton::Ok);
         return;
     }
     int address = 0;
@@ -132,8 +131,7 @@ void TCustomTransceiver::SetAddress(const QString& value) {
     }
     if (value.isEmpty() || address < 0)
         throw ConvertError(
-            QStringLiteral("'%1' is not a valid address: give one or two hexadecimal digits")
-                .arg(value));
+            tr("'%1' is not a valid address: give one or two hexadecimal digits").arg(value));
     FAddress = uint8_t(address);
 }
 

@@ -119,8 +119,8 @@ void CatSession::SaySilent(const TuningEffects& effects) {
     const int side = effects.SilentRadio == QLatin1String("uplink") ? RadioLedger::Uplink
                                                                     : RadioLedger::Downlink;
     if (FLedger.Silent(side))
-        emit Notice(QStringLiteral("The %1 radio does not answer. Check that it is switched on, "
-                                   "its cable and its CAT settings; Velmora keeps trying.")
+        emit Notice(tr("The %1 radio does not answer. Check that it is switched on, "
+                       "its cable and its CAT settings; Velmora keeps trying.")
                         .arg(effects.SilentRadio),
                     MsgIcon::Warning);
 }

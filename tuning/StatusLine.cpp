@@ -2,6 +2,7 @@
 
 #include "DopplerShift.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cmath>
 
@@ -26,20 +27,20 @@ QString Corrections(const StatusFacts& facts) {
 
 QString CatLine(const StatusFacts& facts) {
     const QString radios =
-        facts.Radios.isEmpty() ? QStringLiteral("no transceiver set up in Option") : facts.Radios;
+        facts.Radios.isEmpty() ? QCoreApplication::translate("StatusLine", "no transceiver set up in Option") : facts.Radios;
     switch (facts.Cat) {
     case CatState::Off:
-        return QStringLiteral("CAT off: ") + radios;
+        return QCoreApplication::translate("StatusLine", "CAT off: ") + radios;
     case CatState::Opening:
-        return QStringLiteral("CAT switching on: ") + radios;
+        return QCoreApplication::translate("StatusLine", "CAT switching on: ") + radios;
     case CatState::Closing:
-        return QStringLiteral("CAT switching off: ") + radios;
+        return QCoreApplication::translate("StatusLine", "CAT switching off: ") + radios;
     case CatState::PausedOptions:
-        return QStringLiteral("CAT paused while Option is open: ") + radios;
+        return QCoreApplication::translate("StatusLine", "CAT paused while Option is open: ") + radios;
     case CatState::On:
-        return QStringLiteral("CAT on: ") + radios;
+        return QCoreApplication::translate("StatusLine", "CAT on: ") + radios;
     case CatState::NotTuning:
-        return QStringLiteral("CAT on, not tuning: ") + radios + QStringLiteral(" did not open");
+        return QCoreApplication::translate("StatusLine", "CAT on, not tuning: %1 did not open").arg(radios);
     }
     return QString();
 }
@@ -82,15 +83,15 @@ StatusLines ComposeStatus(const StatusFacts& facts) {
         lines.Satellite = facts.Age;
     } else {
         QStringList parts{
-            facts.Satellite.isEmpty() ? QStringLiteral("No satellite published") : facts.Satellite,
-            facts.Publisher.isEmpty() ? QStringLiteral("another program") : facts.Publisher};
+            facts.Satellite.isEmpty() ? QCoreApplication::translate("StatusLine", "No satellite published") : facts.Satellite,
+            facts.Publisher.isEmpty() ? QCoreApplication::translate("StatusLine", "another program") : facts.Publisher};
         if (facts.AzimuthDeg && facts.ElevationDeg)
             parts << AzimuthElevationText(*facts.AzimuthDeg, *facts.ElevationDeg);
         if (!facts.Age.isEmpty())
             parts << facts.Age;
         lines.Satellite = parts.join(Separator);
 
-        lines.Tuning = QStringLiteral("Range rate ") + RangeRateStatusText(facts.RangeRate);
+        lines.Tuning = QCoreApplication::translate("StatusLine", "Range rate ") + RangeRateStatusText(facts.RangeRate);
         const QString corrections = Corrections(facts);
         if (!corrections.isEmpty())
             lines.Tuning += Separator + corrections;

@@ -2,6 +2,7 @@
 
 #include "RegionalSettings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 
@@ -37,13 +38,13 @@ QString WhenText(int64_t writtenMs, int64_t nowMs) {
 
 QString TrackingAge::StatusText(bool valuesRead, int64_t writtenMs, int64_t nowMs) const {
     if (!valuesRead)
-        return QStringLiteral("No tracking values read yet");
+        return QCoreApplication::translate("TrackingAge", "No tracking values read yet");
     if (writtenMs <= 0)
         return QString();
     // While values come, their age says it all; the time of day matters once they stop.
     if (!IsStale(writtenMs, nowMs))
-        return QStringLiteral("published %1 ago").arg(AgeText(nowMs - writtenMs));
-    return QStringLiteral("published %1, %2 ago: nothing publishes now")
+        return QCoreApplication::translate("TrackingAge", "published %1 ago").arg(AgeText(nowMs - writtenMs));
+    return QCoreApplication::translate("TrackingAge", "published %1, %2 ago: nothing publishes now")
         .arg(WhenText(writtenMs, nowMs), AgeText(nowMs - writtenMs));
 }
 
@@ -59,7 +60,7 @@ QString TrackingAge::Update(bool valuesRead, int64_t writtenMs, int64_t nowMs, b
         FStaleSaid = false;
         if (!catOn)
             return QString();
-        return QStringLiteral("Fresh tracking values again (published %1): tuning follows them.")
+        return QCoreApplication::translate("TrackingAge", "Fresh tracking values again (published %1): tuning follows them.")
             .arg(WhenText(writtenMs, nowMs));
     }
     if (!catOn || FStaleSaid)
@@ -68,11 +69,11 @@ QString TrackingAge::Update(bool valuesRead, int64_t writtenMs, int64_t nowMs, b
     const QString when = WhenText(writtenMs, nowMs);
     const QString age = AgeText(nowMs - writtenMs);
     if (!FWrittenSinceStart)
-        return QStringLiteral("The tracking values were published %1, %2 ago, before Velmora "
+        return QCoreApplication::translate("TrackingAge", "The tracking values were published %1, %2 ago, before Velmora "
                               "started: nothing publishes now. Tuning goes on with them until "
                               "fresh ones come.")
             .arg(when, age);
-    return QStringLiteral("No new tracking values since %1 (%2 ago): nothing publishes now. "
+    return QCoreApplication::translate("TrackingAge", "No new tracking values since %1 (%2 ago): nothing publishes now. "
                           "Tuning goes on with the last range rate until fresh values come.")
         .arg(when, age);
 }

@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "VersionResource.h"
 
+#include <QCoreApplication>
+
 #include <iterator>
 
 namespace {
@@ -35,7 +37,7 @@ void GetVersionInfoValue(const QString& FileName, int Key, QString& Value) {
     if (!resource)
         return;
     if (resource->Translations.isEmpty())
-        throw Error(QStringLiteral(u"情報の取得に失敗しました"));
+        throw Error(QCoreApplication::translate("VersionInfo", "情報の取得に失敗しました"));
     const uint32_t translation = resource->Translations.first();
     const QString path = QString::asprintf("\\StringFileInfo\\%04X%04X\\", translation & 0xFFFFu,
                                            translation >> 16) +

@@ -31,9 +31,11 @@ rm -f "$artefact"
 
 radio="$scratch/ft847"
 make_station "$scratch" "$velmora" "$data" "$radio"
-# The two windows side by side on the 1024 x 768 screen, where the operator left them.
+# The two windows side by side on the 1024 x 768 screen, where the operator left them, in
+# English whatever this machine's language (the screenshot is the README's picture).
 sed -i 's|</root>|	<Main><Left Type="9">8</Left><Top Type="9">40</Top></Main>\
 	<Tracking><Left Type="9">340</Left><Top Type="9">40</Top><Width Type="9">676</Width><Height Type="9">500</Height></Tracking>\
+	<Options><Language Type="10">en</Language></Options>\
 </root>|' "$scratch/velmora.xml"
 
 # The station, saved beside the portable copy as the terminal tracker saves it; the elements

@@ -69,10 +69,15 @@ open_options() {
   options="$(wait_for_framed '^Options$')"
   [ -n "$options" ] || fail "the options dialog did not open"
 }
-close_options() { # 取消し, at 455,3 in the 41-pixel panel at the dialog's foot
-  local height
+# 取消し (Cancel in English): the buttons sit in the desktop's order at the right of the
+# 41-pixel panel at the dialog's foot; under this window manager that is OK, 取消し, 保存, each
+# 80 pixels wide with 6 between them and 8 to the edge, so 取消し's middle is 134 pixels from the
+# right.
+close_options() {
+  local width height
+  width=$(xwininfo -id "$options" | awk '/^  Width/ {print $2}')
   height=$(xwininfo -id "$options" | awk '/^  Height/ {print $2}')
-  xdotool mousemove --window "$options" $((455 + 31)) $((height - 41 + 3 + 15)) click 1
+  xdotool mousemove --window "$options" $((width - 134)) $((height - 20)) click 1
   for _ in $(seq 50); do
     xdotool search --onlyvisible --name '^Options$' >/dev/null 2>&1 || return 0
     sleep 0.1

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "ExecutableFile.h"
+#include "ShownTexts.h"
 #include "TempFolder.h"
 #include "VersionInfo.h"
 #include "VersionResource.h"
@@ -92,6 +93,17 @@ TEST_F(VersionInfoTest, FailureCases) {
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.Message(), QStringLiteral(u"情報の取得に失敗しました"));
+    }
+}
+
+TEST_F(VersionInfoTest, EnglishChosenTheFailureReadsInEnglish) {
+    EnglishChosen english;
+    Resource.Strings.insert("\\StringFileInfo\\041104B0\\ProductName", "unreachable");
+    try {
+        Read(VersionKey::ProductName);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Message(), "The version information could not be read.");
     }
 }
 

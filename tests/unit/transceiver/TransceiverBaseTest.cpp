@@ -7,6 +7,7 @@
 #include "Guarded.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
+#include "ShownTexts.h"
 #include "SimulatedRadio.h"
 #include "uTransceiver.h"
 
@@ -56,6 +57,15 @@ TEST(TransceiverBaseTest, ModeTextFillsBothListsAndIsReplacedWhole) {
 
     trx.SetToneText(QStringLiteral("67.0=3F,69.3=39"));
     EXPECT_EQ(trx.ToneList(), (QStringList{"67.0=3F", "69.3=39"}));
+}
+
+TEST(TransceiverBaseTest, AnAddressTooLongIsRefusedInEnglishWhenEnglishIsChosen) {
+    EnglishChosen english;
+    MessageRecorder messages;
+    TBareTransceiver trx(nullptr);
+    trx.SetAddress(QStringLiteral("123"));
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].Text, "Enter the address in two digits at most.");
 }
 
 TEST(TransceiverBaseTest, AddressRules) {

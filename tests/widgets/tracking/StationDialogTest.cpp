@@ -159,3 +159,10 @@ TEST_F(StationDialogTest, TheWindowShowsTheNewStationOnceSaved) {
 }
 
 } // namespace
+
+TEST_F(StationDialogTest, ItsButtonsCarryVelmorasOwnCaptions) {
+    TStationDialog dialog(Settings.FileName());
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), "OK");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Cancel");
+}
