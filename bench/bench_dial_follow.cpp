@@ -27,6 +27,7 @@
 #include "SimulatedRadio.h"
 #include "TcpProxy.h"
 #include "TempFolder.h"
+#include "TypedKeyProbe.h"
 #include "XMLInifile.h"
 #include "uMain.h"
 
@@ -444,42 +445,6 @@ std::pair<double, double> StillFrames(Station& station) {
     return {(after.first - before.first) * perMinute, (after.second - before.second) * perMinute};
 }
 
-// A key press from outside the window's thread at random moments, about 20 a second; each
-// sample the milliseconds until the contact box shows its character.
-std::vector<double> TypedKeys(TMain& main, int count) {
-    auto* box = main.findChild<QLineEdit*>(QStringLiteral("edtQso"));
-    box->clear();
-    std::vector<double> samples;
-    std::atomic<qint64> postedNs{0};
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(box, &QLineEdit::textChanged, box, [&](const QString& text) {
-        if (!text.isEmpty() && postedNs.load() != 0)
-            samples.push_back(double(clock.nsecsElapsed() - postedNs.exchange(0)) / 1e6);
-    });
-    QInputDevice::primaryKeyboard();
-    std::thread typist([&] {
-        std::mt19937 random(34);
-        std::uniform_int_distribution<int> pause(20, 80);
-        for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-            postedNs = clock.nsecsElapsed();
-            QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
-                                                           Qt::NoModifier, QStringLiteral("a")));
-            while (postedNs.load() != 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    while (samples.size() < size_t(count)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        if (box->text().size() > 20)
-            box->clear();
-    }
-    typist.join();
-    QObject::disconnect(box, nullptr, box, nullptr);
-    return samples;
-}
-
 struct Row {
     const char* What;
     std::function<std::unique_ptr<Station>()> Make;
@@ -539,10 +504,10 @@ int main(int argc, char** argv) {
         std::printf("\n");
 
         if (row.TypedKeys) {
-            const Figures followed = Summarise(TypedKeys(*main, 200));
+            const Figures followed = Summarise(TypedKeys(*main, 200, 34));
             main->findChild<QPushButton*>(QStringLiteral("btnCatOn"))->click();
             Settle(*main);
-            const Figures off = Summarise(TypedKeys(*main, 200));
+            const Figures off = Summarise(TypedKeys(*main, 200, 34));
             const bool met = followed.Median <= off.Median + 10;
             within &= met;
             std::printf("%-40s median %6.2f ms  worst %6.2f ms\n",

@@ -10,6 +10,7 @@
 //     saves).
 // Prints the figures and whether each bounded one is within its bound.
 
+#include "BenchFigures.h"
 #include "Errors.h"
 #include "HamlibNumber.h"
 #include "MessageRecorder.h"
@@ -26,15 +27,6 @@
 #include <vector>
 
 namespace {
-
-struct Figures {
-    double Median, P90, Max;
-};
-
-Figures Summarise(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back()};
-}
 
 // bound < 0: shown only. No samples: the radio could not be driven.
 bool Report(const char* what, const std::vector<double>& samples, double bound) {

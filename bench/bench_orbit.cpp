@@ -15,6 +15,7 @@
 // The element sets are those of tests/data/orbit, spread over the sky by turning their nodes
 // and mean anomalies. Prints the figures and whether each is within its bound.
 
+#include "BenchFigures.h"
 #include "ElementFile.h"
 #include "PassFinder.h"
 #include "Station.h"
@@ -31,15 +32,6 @@
 #include <vector>
 
 namespace {
-
-struct Figures {
-    double Median, P90, Max;
-};
-
-Figures Summarise(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back()};
-}
 
 bool Report(const char* what, const Figures& f, const char* unit, double bound) {
     const bool within = f.Median <= bound;

@@ -6,6 +6,7 @@
 //   - a five-byte read from a silent radio: it should end after 550 ms (+-50 ms).
 // Prints the figures and whether each is within its bound.
 
+#include "BenchFigures.h"
 #include "SimulatedRadio.h"
 #include "TComPort.h"
 
@@ -20,15 +21,6 @@ namespace {
 
 const char kStatusRequest[] = {0, 0, 0, 0, 0x03};
 const char kCatOn[] = {0, 0, 0, 0, 0};
-
-struct Figures {
-    double Median, P90, Max; // ms
-};
-
-Figures Summarise(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back()};
-}
 
 // Request written and the reply read, `count` times; each sample in milliseconds.
 std::vector<double> StatusRoundTrips(TComPort& port, int count, int expectedBytes) {

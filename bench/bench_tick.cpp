@@ -6,6 +6,7 @@
 //     displayed text): the median should stay within 10 us.
 // Prints the figures and whether each is within its bound.
 
+#include "BenchFigures.h"
 #include "Calsat32.h"
 #include "Doppler.h"
 #include "MessageRecorder.h"
@@ -31,15 +32,6 @@
 #include <vector>
 
 namespace {
-
-struct Figures {
-    double Median, P90, Max;
-};
-
-Figures Summarise(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back()};
-}
 
 bool Report(const char* what, const Figures& f, const char* unit, double bound) {
     const bool within = f.Median <= bound;

@@ -10,11 +10,13 @@
 // Prints the figures and whether each is within its bound. Wall-clock times: run it on a quiet
 // machine, or a few times.
 
+#include "BenchFigures.h"
 #include "Locator.h"
 #include "MessageRecorder.h"
 #include "TTrackingWindow.h"
 #include "TempFolder.h"
 #include "TrackerSettings.h"
+#include "TypedKeyProbe.h"
 #include "uMain.h"
 
 #include <QAction>
@@ -39,15 +41,6 @@
 namespace {
 
 constexpr double ClockUnix = 1797292800.0; // 2026-12-15 00:00 UTC, half a day past the epochs
-
-struct Figures {
-    double Median, P90, Max;
-};
-
-Figures Summarise(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return {samples[samples.size() / 2], samples[samples.size() * 9 / 10], samples.back()};
-}
 
 void Print(const char* what, const Figures& f, const char* unit) {
     std::printf("%-46s median %8.3f %s  p90 %8.3f %s  max %8.3f %s", what, f.Median, unit, f.P90,
@@ -127,44 +120,6 @@ std::vector<double> Fills(const TempFolder& folder, bool onlyCatalogue, int coun
     return samples;
 }
 
-// A key press from outside the window's thread at random moments, about 20 a second; each
-// sample the milliseconds until the QSO box shows its character.
-std::vector<double> TypedKeys(TMain& main, int count) {
-    auto* box = main.findChild<QLineEdit*>(QStringLiteral("edtQso"));
-    box->clear();
-    std::vector<double> samples;
-    std::atomic<qint64> postedNs{0};
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(box, &QLineEdit::textChanged, box, [&](const QString& text) {
-        if (!text.isEmpty() && postedNs.load() != 0)
-            samples.push_back(double(clock.nsecsElapsed() - postedNs.exchange(0)) / 1e6);
-    });
-    // Made on this thread before the typist's first key event asks for it.
-    QInputDevice::primaryKeyboard();
-    std::thread typist([&] {
-        std::mt19937 random(25);
-        std::uniform_int_distribution<int> pause(20, 80);
-        for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-            postedNs = clock.nsecsElapsed();
-            QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A,
-                                                           Qt::NoModifier, QStringLiteral("a")));
-            // The next key after this one has shown, as a typist's keys never overtake.
-            while (postedNs.load() != 0)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    });
-    while (samples.size() < size_t(count)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        if (box->text().size() > 20)
-            box->clear();
-    }
-    typist.join();
-    QObject::disconnect(box, nullptr, box, nullptr);
-    return samples;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,7 +138,7 @@ int main(int argc, char** argv) {
 
     TMain main;
     main.show();
-    const Figures closed = Summarise(TypedKeys(main, 200));
+    const Figures closed = Summarise(TypedKeys(main, 200, 25));
     Print("typed key, Tracking window closed", closed, "ms");
     std::printf("\n");
 
@@ -196,7 +151,7 @@ int main(int argc, char** argv) {
     });
     QSignalSpy shown(tracking, &TTrackingWindow::PassesShown);
     shown.wait(60000);
-    const Figures open = Summarise(TypedKeys(main, 200));
+    const Figures open = Summarise(TypedKeys(main, 200, 25));
     std::printf("(the window refilled %d times meanwhile)\n", int(shown.count()));
     within &= Report("typed key, Tracking window open, refilling", open, "ms", closed.Median + 100);
     tracking->close();
