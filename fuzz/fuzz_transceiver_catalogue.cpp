@@ -20,10 +20,14 @@ void Read(const std::function<void()>& read) {
 }
 
 void ReadModel(const IXMLModelType& model) {
-    for (auto item : {&IXMLModelType::Id, &IXMLModelType::Address, &IXMLModelType::BaudRate,
-                      &IXMLModelType::DataBit, &IXMLModelType::Parity, &IXMLModelType::SrartBit,
-                      &IXMLModelType::StopBit, &IXMLModelType::FlowControl,
-                      &IXMLModelType::Delimiter, &IXMLModelType::Comment, &IXMLModelType::Command})
+    using Item = QString (IXMLModelType::*)() const;
+    // What a model shares with its maker is declared in the base; the pointers name the model.
+    const Item items[] = {
+        &IXMLModelType::Id,      &IXMLModelType::Address,     &IXMLModelType::BaudRate,
+        &IXMLModelType::DataBit, &IXMLModelType::Parity,      &IXMLModelType::SrartBit,
+        &IXMLModelType::StopBit, &IXMLModelType::FlowControl, &IXMLModelType::Delimiter,
+        &IXMLModelType::Comment, &IXMLModelType::Command};
+    for (Item item : items)
         Read([&] { (void)(model.*item)(); });
     Read([&] {
         const auto rates = model.BaudRateS();
