@@ -50,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzFinding("joint", QString::fromLatin1(before.toHex()));
     if (!before.startsWith(kept.left(keptSize)))
         FuzzFinding("not a leading part", QString::fromLatin1(before.toHex()));
+    // Zero bytes are where data never reached the disk (a power cut), torn wherever they stand,
+    // even where a lenient reader would take them as part of a tag.
     const AdifRead read = ReadAdif(before);
-    if (read.Problem.isEmpty()) {
+    if (read.Problem.isEmpty() && !before.contains('\0')) {
         const AdifRead again = ReadAdif(after);
         if (done.RemovedBytes != 0 || !again.Problem.isEmpty() ||
             again.Records.size() != read.Records.size() + 1)

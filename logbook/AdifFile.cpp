@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -48,14 +49,17 @@ bool IsMark(const QByteArray& tag) {
 // How much of a line that starts a record is whole records (or the header's fields), read by
 // the lengths of the fields from its start: up to the last <EOR> or <EOH> reached and the
 // blanks after it. A mark inside a value does not count, so a record cut short just after an
-// "<EOR>" typed into its comment is seen as cut short.
+// "<EOR>" typed into its comment is seen as cut short; text between fields is passed over.
 qsizetype WholePartOfRecordLine(const QByteArray& line) {
     qsizetype whole = 0;
     qsizetype i = 0;
     while (true) {
         while (i < line.size() && IsBlankByte(line.at(i)))
             ++i;
-        if (i == line.size() || line.at(i) != '<')
+        // Text between fields is nothing a reader takes, whoever wrote it: the next tag goes on.
+        if (i < line.size() && line.at(i) != '<')
+            i = line.indexOf('<', i);
+        if (i < 0 || i == line.size())
             return whole;
         const qsizetype close = line.indexOf('>', i);
         if (close < 0)
@@ -122,6 +126,46 @@ qsizetype TornStart(const QByteArray& line, bool afterRecord) {
     }
     const QByteArray trimmed = line.trimmed();
     return EndOfLastMark(trimmed) == trimmed.size() ? -1 : tag;
+}
+
+// Where a torn record begins in a file read whole, by its fields' lengths from the start as a
+// reader takes it, so that a mark typed into a value that spans lines is never taken for the
+// end of a record; -1 when nothing is torn, and also when no mark ends the header (the last
+// line is judged alone then). Text and tags without a length between fields are nothing a
+// reader takes, and stay; zero bytes are torn wherever they are.
+std::optional<qsizetype> TornStartOfFile(const QByteArray& bytes) {
+    const qsizetype zero = bytes.indexOf('\0');
+    const QByteArray readable = zero >= 0 ? bytes.left(zero) : bytes;
+    bool marked = false;
+    qsizetype recordStart = -1; // the first tag of the record not yet ended
+    qsizetype i = readable.indexOf('<');
+    while (i >= 0) {
+        const qsizetype close = readable.indexOf('>', i);
+        if (close < 0)
+            return marked ? std::optional<qsizetype>(recordStart >= 0 ? recordStart : i)
+                          : std::nullopt;
+        const QList<QByteArray> parts = readable.mid(i + 1, close - i - 1).split(':');
+        if (parts.size() == 1) {
+            if (IsMark(parts.at(0))) {
+                marked = true;
+                recordStart = -1;
+            }
+            i = readable.indexOf('<', close + 1);
+            continue;
+        }
+        if (recordStart < 0)
+            recordStart = i;
+        bool ok = false;
+        const qint64 length = parts.at(1).toLongLong(&ok);
+        if (!ok || length < 0 || length > readable.size() - (close + 1))
+            return marked ? std::optional<qsizetype>(recordStart) : std::nullopt;
+        i = readable.indexOf('<', close + 1 + length);
+    }
+    if (!marked)
+        return std::nullopt;
+    if (recordStart >= 0)
+        return recordStart;
+    return zero;
 }
 
 bool SyncToDisk(QFile& file) {
@@ -194,9 +238,15 @@ AdifAppend AppendAdifRecords(const QString& path, const QByteArray& header,
     const QByteArray before = tail.left(lineStart).trimmed();
     const bool afterRecord =
         (tailStart == 0 && before.isEmpty()) || EndOfLastMark(before) == before.size();
-    const qsizetype torn = TornStart(tail.mid(lineStart, contentEnd - lineStart), afterRecord);
+    // A file small enough to be in view whole is read as a reader reads it; a longer one by its
+    // last line, which is where a write cut short shows.
+    const std::optional<qsizetype> tornInFile =
+        tailStart == 0 ? TornStartOfFile(tail.left(contentEnd)) : std::nullopt;
+    const qsizetype torn =
+        tornInFile ? *tornInFile
+                   : TornStart(tail.mid(lineStart, contentEnd - lineStart), afterRecord);
     if (torn >= 0) {
-        end = tailStart + lineStart + torn;
+        end = tailStart + (tornInFile ? 0 : lineStart) + torn;
         if (!file.resize(end) || !SyncToDisk(file))
             CannotAppend(path, file.errorString());
         result.RemovedBytes = size - end;

@@ -127,7 +127,10 @@ TEST_F(AdifFileTest, TornEndIsRemovedAndWhatIsNoRecordIsKept) {
     // ... also when the value's next line begins with a "<", even one that reads as a tag.
     for (const QByteArray& angled :
          {Header + "<CALL:6>JR1XYZ <COMMENT:9>one\r\n<two <EOR>\r\n",
-          Header + "<CALL:6>JR1XYZ <COMMENT:14>x\r\n<CALL:9>abc <EOR>\r\n"}) {
+          Header + "<CALL:6>JR1XYZ <COMMENT:14>x\r\n<CALL:9>abc <EOR>\r\n",
+         // ... and when the line before ends in a mark typed into the value, and the last line
+         // holds text between what read as fields.
+         Header + "<CALL:6>JR1XYZ <COMMENT:37>x <EOH>\r\n<CALL:3>JA1 text <QTH:2>ab / <EOR>\r\n"}) {
         Put(angled);
         EXPECT_EQ(AppendAdifRecords(Path, Header, Record("7K1ABC")).RemovedBytes, 0);
         EXPECT_EQ(Bytes(), angled + Record("7K1ABC"));
