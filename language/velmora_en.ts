@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>CatSession</name>
+    <message>
+        <source>The %1 radio does not answer. Check that it is switched on, its cable and its CAT settings; Velmora keeps trying.</source>
+        <translation>The %1 radio does not answer. Check that it is switched on, its cable and its CAT settings; Velmora keeps trying.</translation>
+    </message>
+</context>
+<context>
     <name>CollectedErrors</name>
     <message>
         <source>Unknown error</source>
@@ -59,6 +66,25 @@
     <message>
         <source>Velmora does not share the radios with other programs on port %1: one of the station&apos;s radios is NET rigctl at %2, and Velmora would talk to itself. Choose another port in Option, page Share, for example %3.</source>
         <translation>Velmora does not share the radios with other programs on port %1: one of the station&apos;s radios is NET rigctl at %2, and Velmora would talk to itself. Choose another port in Option, page Share, for example %3.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkLoss</name>
+    <message>
+        <source>%1 answers again and its transmitter is unkeyed: tuning goes on.</source>
+        <translation>%1 answers again and its transmitter is unkeyed: tuning goes on.</translation>
+    </message>
+    <message>
+        <source>%1 answers again: tuning goes on.</source>
+        <translation>%1 answers again: tuning goes on.</translation>
+    </message>
+    <message>
+        <source> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</source>
+        <translation> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</translation>
+    </message>
+    <message>
+        <source>%1 does not answer%2.%4 Velmora opens it again every %3 s and says when it answers.</source>
+        <translation>%1 does not answer%2.%4 Velmora opens it again every %3 s and says when it answers.</translation>
     </message>
 </context>
 <context>
@@ -280,22 +306,6 @@ Settings: %2</translation>
         <translation>%1 on %2: reopening failed: %3</translation>
     </message>
     <message>
-        <source>%1 on %2 answers again and its transmitter is unkeyed: tuning goes on.</source>
-        <translation>%1 on %2 answers again and its transmitter is unkeyed: tuning goes on.</translation>
-    </message>
-    <message>
-        <source>%1 on %2 answers again: tuning goes on.</source>
-        <translation>%1 on %2 answers again: tuning goes on.</translation>
-    </message>
-    <message>
-        <source> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</source>
-        <translation> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</translation>
-    </message>
-    <message>
-        <source>%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again every %5 s and says when it answers.</source>
-        <translation>%1 on %2 does not answer (%3 failed: %4).%6 Velmora opens it again every %5 s and says when it answers.</translation>
-    </message>
-    <message>
         <source>%1 on %2: %3 failed: %4</source>
         <translation>%1 on %2: %3 failed: %4</translation>
     </message>
@@ -316,10 +326,6 @@ Settings: %2</translation>
     <message>
         <source>%1 refused &quot;%2&quot; (%3): it answered NG.</source>
         <translation>%1 refused &quot;%2&quot; (%3): it answered NG.</translation>
-    </message>
-    <message>
-        <source>%1 has no CTCSS tone of %2 Hz: it sends without a tone.</source>
-        <translation>%1 has no CTCSS tone of %2 Hz: it sends without a tone.</translation>
     </message>
 </context>
 <context>
@@ -496,10 +502,6 @@ Contacts logged now are kept and saved when the program closes; that file is not
         <source>On the radio: %1 Hz (%2 converter, %3)</source>
         <translation>On the radio: %1 Hz (%2 converter, %3)</translation>
     </message>
-    <message>
-        <source>The %1 radio does not answer. Check that it is switched on, its cable and its CAT settings; Velmora keeps trying.</source>
-        <translation>The %1 radio does not answer. Check that it is switched on, its cable and its CAT settings; Velmora keeps trying.</translation>
-    </message>
 </context>
 <context>
     <name>TOptions</name>
@@ -656,22 +658,6 @@ Contacts logged now are kept and saved when the program closes; that file is not
     <message>
         <source>CAT is off while %1 does not answer: its transmitter may still be keyed, and Velmora can no longer unkey it. Unkey it at the radio.</source>
         <translation>CAT is off while %1 does not answer: its transmitter may still be keyed, and Velmora can no longer unkey it. Unkey it at the radio.</translation>
-    </message>
-    <message>
-        <source> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</source>
-        <translation> Its transmitter may still be keyed: unkey it at the radio if it is; Velmora unkeys it first when it answers again.</translation>
-    </message>
-    <message>
-        <source>%1 does not answer: %2.%4 Velmora opens it again every %3 s and says when it answers.</source>
-        <translation>%1 does not answer: %2.%4 Velmora opens it again every %3 s and says when it answers.</translation>
-    </message>
-    <message>
-        <source>%1 answers again and its transmitter is unkeyed: tuning goes on.</source>
-        <translation>%1 answers again and its transmitter is unkeyed: tuning goes on.</translation>
-    </message>
-    <message>
-        <source>%1 answers again: tuning goes on.</source>
-        <translation>%1 answers again: tuning goes on.</translation>
     </message>
     <message>
         <source> (%1 through its %2 converter, %3)</source>

@@ -47,6 +47,15 @@ public:
     // abandoning the caller's operation; the caller shows it.
     virtual void Open();
     virtual void Close();
+    // The link alone, for the pair's lost-radio path: opened again after a loss (the driver's
+    // own opening, CAT on where the radio has one, without Open's fresh start), and dropped
+    // when it fails, without the closing commands that could not go out. A failure of the link
+    // itself during an exchange is raised as a SerialPortError (LinkFailed where the driver
+    // words its cause).
+    virtual void OpenLink() { Open(); }
+    virtual void DropLink() { TCustomTransceiver::Close(); }
+    // How a lost radio is named to the operator; empty where the pair names it.
+    virtual QString LinkName() const { return QString(); }
     // Discards both buffers of the serial link.
     void ClearBuffer();
 

@@ -2,13 +2,13 @@
 // its radio was lost (the cable pulled during an activation burst) is unkeyed first when the
 // radio answers again, and CAT Off while it is still lost says it may be keyed; a frequency the
 // radio cannot receive or transmit on is not sent, and said once. Every driver family: the
-// FT-847 and ICOM drivers through the pair's reopen, Hamlib radios through THamlib's.
+// FT-847 and ICOM drivers and Hamlib radios, all through the pair's one reopen.
 
 #include "QtPrinters.h"
 
 #include "Errors.h"
-#include "HamlibNumber.h"
 #include "Hamlib.h"
+#include "HamlibNumber.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
 #include "SatTransceiver.h"
