@@ -45,8 +45,13 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     driver->SetFlowControl(holder->FlowControl);
     // An ICOM radio answers at the CI-V address set on it.
     if ((qobject_cast<THamlib*>(driver.get()) || qobject_cast<TIcom*>(driver.get())) &&
-        !holder->Address.isEmpty())
-        driver->SetAddress(holder->Address);
+        !holder->Address.isEmpty()) {
+        try {
+            driver->SetAddress(holder->Address);
+        } catch (const AddressTooLong& e) {
+            emit Told({e.Message(), MsgIcon::None, MsgButton::Ok});
+        }
+    }
     // A driver whose port does not open is deleted here, on the way out, so that no
     // half-open port is left behind.
     driver->Open();
@@ -106,11 +111,11 @@ void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure)
             failure = std::current_exception();
     }
     if (driver->MayBeKeyed())
-        ShowMessage(tr("CAT is off while %1 does not answer: its transmitter may still "
-                       "be keyed, and Velmora can no longer unkey it. Unkey it at the "
-                       "radio.")
-                        .arg(name),
-                    MsgIcon::Warning, MsgButton::Ok);
+        emit Told({tr("CAT is off while %1 does not answer: its transmitter may still "
+                      "be keyed, and Velmora can no longer unkey it. Unkey it at the "
+                      "radio.")
+                       .arg(name),
+                   MsgIcon::Warning, MsgButton::Ok});
 }
 
 void TSatTransceiver::Close() {

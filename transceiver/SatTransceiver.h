@@ -6,6 +6,7 @@
 
 #include "FrequencyConverter.h"
 #include "LinkLoss.h"
+#include "MessageService.h"
 #include "uTransceiver.h"
 
 #include <QObject>
@@ -83,6 +84,10 @@ public:
     const FrequencyConverter& Converter(bool uplink) const;
 
 signals:
+    // What the operator must be told in a box though nothing is abandoned: a CI-V address too
+    // long for a driver at the open (it keeps the driver's own), a transmitter that may be left
+    // keyed at the close.
+    void Told(const MessageRequest& message);
     // A radio told by itself that the operator turned the uplink's (or downlink's) dial: the
     // satellite's frequency it now tunes, through the side's converter.
     void DialTurned(bool uplink, qint64 freq);
