@@ -171,7 +171,6 @@ void THamlib::Open() {
     if (FActive)
         Close();
     FSatelliteMode = tsOff;
-    FLastReported.clear();
     FReportedTone = 0;
     FMissingTone = 0;
     FRefusedPttTone = 0;
@@ -264,7 +263,6 @@ void THamlib::DropLink() {
 
 void THamlib::Answered() {
     FLastError.clear();
-    FLastReported.clear();
 }
 
 QString THamlib::LostCause(int result, const char* what) const {
@@ -286,9 +284,7 @@ void THamlib::Check(int result, const char* what) {
         ThrowLost(result, what, false);
     FLastError = tr("%1 on %2: %3 failed: %4")
                      .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result));
-    if (FLastError == FLastReported)
-        return;
-    FLastReported = FLastError;
+    // Raised at each refusal; the CAT session says it once.
     throw RadioNotice(FLastError);
 }
 
@@ -364,10 +360,19 @@ void THamlib::SendTone(vfo_t vfo, double Tone) {
         ReportMissingTone(HamlibName(), Tone);
         return;
     }
-    // Encoder on, then the tone: the order the FT-847 driver uses.
-    if (hasSwitch)
-        Check(rig_set_func(FRig, vfo, RIG_FUNC_TONE, 1), "switching the CTCSS encoder on");
+    // Encoder on, then the tone: the order the FT-847 driver uses. A refused switch does not
+    // hold the tone back (the radio may have its encoder on already); it is raised after it.
+    std::exception_ptr refused;
+    if (hasSwitch) {
+        try {
+            Check(rig_set_func(FRig, vfo, RIG_FUNC_TONE, 1), "switching the CTCSS encoder on");
+        } catch (const RadioNotice&) {
+            refused = std::current_exception();
+        }
+    }
     Check(rig_set_ctcss_tone(FRig, vfo, tenths), "setting the CTCSS tone");
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 void THamlib::GetMainInfo(uint32_t& Freq, QString& Mode) {

@@ -15,8 +15,9 @@
 // first resolved and connected to within 3 s, so a wrong or unreachable one fails promptly, and
 // rigctld's exchanges then wait 3 s once each instead of Hamlib's 10 s five times over.
 //
-// Once open, what the radio cannot do is a RadioNotice, said once (a side a rigctld without
-// --vfo cannot reach, a CTCSS tone the radio lacks, a command it refuses); tuning goes on. A
+// Once open, what the radio cannot do is a RadioNotice (a side a rigctld without --vfo cannot
+// reach, a command it refuses: raised at each attempt, said once by the CAT session; a CTCSS
+// tone the radio lacks: raised once per tone); tuning goes on. A
 // radio that stops answering raises LinkFailed with Hamlib's words for what failed; the pair
 // drops the link (the rig closed, so a USB serial device that comes back gets its old name
 // again, and a restarted rigctld is reached on a new connection), says the loss and reopens it
@@ -85,7 +86,8 @@ private:
     // An exchange that went through: no failure stands.
     void Answered();
     void SetConf(const char* name, const QString& value);
-    // Throws the failure of `what` unless it is the one reported last; a success clears it.
+    // Throws the failure of `what`: LinkFailed where the radio no longer answers, RadioNotice
+    // where it refused; a success clears LastError.
     void Check(int result, const char* what);
     void ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode);
     void SendFreq(vfo_t vfo, uint32_t Freq);
@@ -106,5 +108,4 @@ private:
     vfo_t FSubVfo = RIG_VFO_NONE;
     bool FSubUnreachable = false;
     QString FLastError;
-    QString FLastReported;
 };
