@@ -272,7 +272,7 @@ QString THamlib::LostCause(int result, const char* what) const {
 void THamlib::ThrowLost(int result, const char* what, bool foundByRead) {
     const QString cause = LostCause(result, what);
     FLastError = LinkLoss::LostText(LinkName(), cause, MayBeKeyed());
-    throw LinkFailed(cause, foundByRead);
+    throw LinkFailed(FLastError, cause, foundByRead);
 }
 
 void THamlib::Check(int result, const char* what) {

@@ -213,7 +213,7 @@ bool TSatTransceiver::Exchange(TTransceiver* driver,
         loss.SatelliteMode = driver->SatelliteMode();
         const auto* failed = dynamic_cast<const LinkFailed*>(&e);
         const QString text = LinkLoss::LostText(
-            LinkName(driver), failed ? e.Message() : QStringLiteral(": ") + e.Message(),
+            LinkName(driver), failed ? failed->Cause() : QStringLiteral(": ") + e.Message(),
             driver->MayBeKeyed());
         driver->DropLink();
         if (loss.Reported)
