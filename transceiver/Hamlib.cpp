@@ -4,7 +4,6 @@
 #include "Errors.h"
 #include "HamlibModes.h"
 #include "HamlibNetProbe.h"
-#include "MessageService.h"
 
 #include <QThread>
 
@@ -172,13 +171,7 @@ void THamlib::Open() {
     if (FActive)
         Close();
     FSatelliteMode = tsOff;
-    FLastReported.clear();
     FReportedTone = 0;
-    FLoss = LinkLoss();
-    FLostReported = false;
-    FUnkeyed = false;
-    FMainMode.clear();
-    FSubMode.clear();
     FMissingTone = 0;
     FRefusedPttTone = 0;
     QString failure;
@@ -239,11 +232,25 @@ void THamlib::Close() {
     if (FRig && FRigOpen)
         rig_close(FRig);
     FRigOpen = false;
-    FLoss.EndLoss();
     FActive = false;
 }
 
-void THamlib::MarkLost() {
+QString THamlib::LinkName() const {
+    return QStringLiteral("%1 on %2").arg(HamlibName(), Port());
+}
+
+void THamlib::OpenLink() {
+    const QString failure = OpenRig();
+    if (!failure.isEmpty()) {
+        FLastError = tr("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
+        throw Error(FLastError);
+    }
+    // A restarted rigctld may serve VFOs differently.
+    ChooseVfos();
+    FActive = true;
+}
+
+void THamlib::DropLink() {
     // Hamlib says goodbye to rigctld when it closes and waits for the answer: on a connection
     // that has dropped, one more full wait. Shut down, the socket fails that at once.
     if (FRigOpen && FRig->state.rigport.type.rig == RIG_PORT_NETWORK && FRig->state.rigport.fd >= 0)
@@ -251,88 +258,21 @@ void THamlib::MarkLost() {
     if (FRigOpen)
         rig_close(FRig);
     FRigOpen = false;
-    FLoss.Lose();
-}
-
-bool THamlib::Reachable() {
-    if (!FActive)
-        return false;
-    if (!FLoss.Lost())
-        return true;
-    if (!FLoss.ReopenDue())
-        return false;
-    return Reopen();
-}
-
-bool THamlib::Reopen() {
-    const QString failure = OpenRig();
-    if (!failure.isEmpty()) {
-        FLastError = tr("%1 on %2: reopening failed: %3").arg(HamlibName(), Port(), failure);
-        FLoss.WaitToReopen();
-        return false;
-    }
-    FLoss.EndLoss();
-    // A restarted rigctld may serve VFOs differently; a radio switched off and on again has
-    // forgotten satellite mode, and a restarted rigctld's radio all of it.
-    ChooseVfos();
-    try {
-        // A transmitter keyed when the radio was lost (an activation burst whose end could not
-        // go out) stays keyed: CAT PTT latches. Its PTT off comes before anything else.
-        if (MayBeKeyed()) {
-            // Said with the radio's return, which the PTT off's answer brings.
-            FUnkeyed = true;
-            try {
-                SendPtt(ttPttOff);
-            } catch (...) {
-                FUnkeyed = false;
-                throw;
-            }
-            FUnkeyed = false;
-        }
-        if (FSatelliteMode != tsOff)
-            SendSatelliteMode(FSatelliteMode);
-        if (!FMainMode.isEmpty())
-            SendMode(FMainVfo, FMainMode);
-        if (!FSubMode.isEmpty())
-            SendMode(FSubVfo, FSubMode);
-        if (FMainTone != 0)
-            SendTone(FMainVfo, FMainTone);
-        if (FSubTone != 0)
-            SendTone(FSubVfo, FSubTone);
-    } catch (const RadioNotice&) {
-        // Said before the radio was lost.
-    }
-    return !FLoss.Lost();
+    FActive = false;
 }
 
 void THamlib::Answered() {
     FLastError.clear();
-    FLastReported.clear();
-    FLostReported = false;
-    const QString back =
-        FLoss.TakeBack(QStringLiteral("%1 on %2").arg(HamlibName(), Port()), FUnkeyed);
-    if (back.isEmpty())
-        return;
-    ShowMessage(back, MsgIcon::Information, MsgButton::Ok);
-    FUnkeyed = false;
 }
 
-QString THamlib::LostMessage(int result, const char* what) const {
-    return LinkLoss::LostText(
-        QStringLiteral("%1 on %2").arg(HamlibName(), Port()),
-        QStringLiteral(" (%1 failed: %2)").arg(QLatin1String(what), HamlibMessage(result)),
-        MayBeKeyed());
+QString THamlib::LostCause(int result, const char* what) const {
+    return QStringLiteral(" (%1 failed: %2)").arg(QLatin1String(what), HamlibMessage(result));
 }
 
-bool THamlib::ReadyToSend() {
-    if (Reachable())
-        return true;
-    // A loss seen by a status read is reported by the first command that follows it.
-    if (FActive && FLoss.Lost() && !FLostReported) {
-        FLostReported = true;
-        throw RadioLost(FLostMessage);
-    }
-    return false;
+void THamlib::ThrowLost(int result, const char* what, bool foundByRead) {
+    const QString cause = LostCause(result, what);
+    FLastError = LinkLoss::LostText(LinkName(), cause, MayBeKeyed());
+    throw LinkFailed(FLastError, cause, foundByRead);
 }
 
 void THamlib::Check(int result, const char* what) {
@@ -340,37 +280,26 @@ void THamlib::Check(int result, const char* what) {
         Answered();
         return;
     }
-    if (MeansLost(result)) {
-        FLostMessage = LostMessage(result, what);
-        FLastError = FLostMessage;
-        MarkLost();
-        if (FLostReported)
-            return;
-        FLostReported = true;
-        throw RadioLost(FLastError);
-    }
+    if (MeansLost(result))
+        ThrowLost(result, what, false);
     FLastError = tr("%1 on %2: %3 failed: %4")
                      .arg(HamlibName(), Port(), QLatin1String(what), HamlibMessage(result));
-    if (FLastError == FLastReported)
-        return;
-    FLastReported = FLastError;
+    // Raised at each refusal; the CAT session says it once.
     throw RadioNotice(FLastError);
 }
 
 void THamlib::ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode) {
     Freq = 0;
     Mode.clear();
-    if (vfo == RIG_VFO_NONE || !Reachable())
+    if (vfo == RIG_VFO_NONE || !FActive)
         return;
     freq_t freq = 0;
     int result = rig_get_freq(FRig, vfo, &freq);
     if (result != RIG_OK) {
+        if (MeansLost(result))
+            ThrowLost(result, "reading the frequency", true);
         FLastError = tr("%1 on %2: reading the frequency failed: %3")
                          .arg(HamlibName(), Port(), HamlibMessage(result));
-        if (MeansLost(result)) {
-            FLostMessage = LostMessage(result, "reading the frequency");
-            MarkLost();
-        }
         return;
     }
     Answered();
@@ -431,10 +360,19 @@ void THamlib::SendTone(vfo_t vfo, double Tone) {
         ReportMissingTone(HamlibName(), Tone);
         return;
     }
-    // Encoder on, then the tone: the order the FT-847 driver uses.
-    if (hasSwitch)
-        Check(rig_set_func(FRig, vfo, RIG_FUNC_TONE, 1), "switching the CTCSS encoder on");
+    // Encoder on, then the tone: the order the FT-847 driver uses. A refused switch does not
+    // hold the tone back (the radio may have its encoder on already); it is raised after it.
+    std::exception_ptr refused;
+    if (hasSwitch) {
+        try {
+            Check(rig_set_func(FRig, vfo, RIG_FUNC_TONE, 1), "switching the CTCSS encoder on");
+        } catch (const RadioNotice&) {
+            refused = std::current_exception();
+        }
+    }
     Check(rig_set_ctcss_tone(FRig, vfo, tenths), "setting the CTCSS tone");
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 void THamlib::GetMainInfo(uint32_t& Freq, QString& Mode) {
@@ -449,33 +387,31 @@ void THamlib::GetSubInfo(uint32_t& Freq, QString& Mode) {
 }
 
 void THamlib::SetMainFreq(uint32_t Freq) {
-    if (ReadyToSend())
+    if (FActive)
         SendFreq(FMainVfo, Freq);
 }
 
 void THamlib::SetMainMode(const QString& Mode) {
-    FMainMode = Mode;
-    if (ReadyToSend())
+    if (FActive)
         SendMode(FMainVfo, Mode);
 }
 
 void THamlib::SetMainTone(double Tone) {
     FMainTone = Tone;
     FMissingTone = 0;
-    if (ReadyToSend())
+    if (FActive)
         SendTone(FMainVfo, Tone);
 }
 
 void THamlib::SetSubFreq(uint32_t Freq) {
     NoteSubUnreachable();
-    if (ReadyToSend())
+    if (FActive)
         SendFreq(FSubVfo, Freq);
 }
 
 void THamlib::SetSubMode(const QString& Mode) {
     NoteSubUnreachable();
-    FSubMode = Mode;
-    if (ReadyToSend())
+    if (FActive)
         SendMode(FSubVfo, Mode);
 }
 
@@ -483,14 +419,14 @@ void THamlib::SetSubTone(double Tone) {
     FSubTone = Tone;
     FMissingTone = FSubUnreachable ? Tone : 0;
     NoteSubUnreachable();
-    if (ReadyToSend())
+    if (FActive)
         SendTone(FSubVfo, Tone);
 }
 
 void THamlib::SetPtt(TPtt Ptt) {
     if (KeyingRefused(Ptt, HamlibName()))
         return;
-    if (ReadyToSend())
+    if (FActive)
         SendPtt(Ptt);
 }
 
@@ -527,14 +463,7 @@ TFreqRanges THamlib::TransmitRanges() const {
 }
 
 void THamlib::SetSatelliteMode(TSatelliteMode SatelliteMode) {
-    // Switching satellite mode off is the way out: a lost radio is not reopened for it.
     if (!FActive)
-        return;
-    if (FLoss.Lost() && SatelliteMode == tsOff) {
-        FSatelliteMode = tsOff;
-        return;
-    }
-    if (!Reachable())
         return;
     if (SendSatelliteMode(SatelliteMode))
         FSatelliteMode = SatelliteMode;

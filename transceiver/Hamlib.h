@@ -15,16 +15,15 @@
 // first resolved and connected to within 3 s, so a wrong or unreachable one fails promptly, and
 // rigctld's exchanges then wait 3 s once each instead of Hamlib's 10 s five times over.
 //
-// Once open, what the radio cannot do is a RadioNotice, said once (a side a rigctld without
-// --vfo cannot reach, a CTCSS tone the radio lacks, a command it refuses); tuning goes on. A
-// radio that stops answering is a RadioLost, said once: the rig is closed (so a USB serial
-// device that comes back gets its old name again, and a restarted rigctld is reached on a new
-// connection) and reopened at later exchanges, at most every 3 s; the first exchange that
-// succeeds again says so, as a notice. Until then commands are dropped and status reads give
-// Freq 0 and an empty Mode, as a silent serial radio does. Keying the transmitter while the
-// tone asked for last could not be set is refused and said once per tone: an activation burst
-// without its tone would only disturb the satellite. A radio lost while its transmitter may be
-// keyed is said so, and PTT off is the first command after Hamlib's open when it comes back.
+// Once open, what the radio cannot do is a RadioNotice (a side a rigctld without --vfo cannot
+// reach, a command it refuses: raised at each attempt, said once by the CAT session; a CTCSS
+// tone the radio lacks: raised once per tone); tuning goes on. A
+// radio that stops answering raises LinkFailed with Hamlib's words for what failed; the pair
+// drops the link (the rig closed, so a USB serial device that comes back gets its old name
+// again, and a restarted rigctld is reached on a new connection), says the loss and reopens it
+// as it does for every driver (OpenLink: Hamlib's open again, keeping what the driver was
+// told). Keying the transmitter while the tone asked for last could not be set is refused and
+// said once per tone: an activation burst without its tone would only disturb the satellite.
 
 #include "LinkLoss.h"
 #include "uTransceiver.h"
@@ -47,8 +46,6 @@ public:
     int ExchangeBoundMs() const;
     // The Hamlib rig itself, for what the transceiver interface does not cover.
     RIG* HamlibRig() const { return FRig; }
-    // Lost and not yet reopened.
-    bool Lost() const { return FLoss.Lost(); }
 
     // Hamlib's own receive and transmit range lists of the model (for NET rigctl, those
     // rigctld reports for its radio once open); empty where Hamlib lists none.
@@ -58,6 +55,11 @@ public:
     void Open() override;
     // Closes the rig; a radio that no longer answers is closed all the same, without error.
     void Close() override;
+    void OpenLink() override;
+    // Closes the rig at once, a network one without waiting for rigctld's goodbye.
+    void DropLink() override;
+    // "<Hamlib's name> on <port>".
+    QString LinkName() const override;
 
     void GetMainInfo(uint32_t& Freq, QString& Mode) override;
     void GetSubInfo(uint32_t& Freq, QString& Mode) override;
@@ -77,21 +79,15 @@ private:
     QString OpenRig();
     // Main and sub as this radio (and its rigctld) can reach them.
     void ChooseVfos();
-    // Whether an exchange may go to the radio now: open and answering, or reopened just now.
-    bool Reachable();
-    // Reachable() for a command; a loss that only a status read has seen is thrown here.
-    bool ReadyToSend();
-    QString LostMessage(int result, const char* what) const;
-    // Reopens a lost radio and sends it what it is owed (PTT off where the transmitter may
-    // have been left keyed) and again what it was last told (satellite mode, modes, tones);
-    // true when it answers.
-    bool Reopen();
-    // A failure that means the radio no longer answers: closes the rig until a reopen.
-    void MarkLost();
-    // An exchange that went through: says once that a lost radio answers again.
+    // " (<what> failed: <Hamlib's words>)".
+    QString LostCause(int result, const char* what) const;
+    // A failure that means the radio no longer answers: raised as LinkFailed.
+    [[noreturn]] void ThrowLost(int result, const char* what, bool foundByRead);
+    // An exchange that went through: no failure stands.
     void Answered();
     void SetConf(const char* name, const QString& value);
-    // Throws the failure of `what` unless it is the one reported last; a success clears it.
+    // Throws the failure of `what`: LinkFailed where the radio no longer answers, RadioNotice
+    // where it refused; a success clears LastError.
     void Check(int result, const char* what);
     void ReadInfo(vfo_t vfo, uint32_t& Freq, QString& Mode);
     void SendFreq(vfo_t vfo, uint32_t Freq);
@@ -108,17 +104,8 @@ private:
     int FHamlibModel = 0;
     RIG* FRig = nullptr;
     bool FRigOpen = false;
-    LinkLoss FLoss;
-    bool FLostReported = false;
-    // PTT off went out at the reopen, not yet said.
-    bool FUnkeyed = false;
-    QString FLostMessage;
-    // The modes last sent, sent again after a reopen.
-    QString FMainMode;
-    QString FSubMode;
     vfo_t FMainVfo = RIG_VFO_CURR;
     vfo_t FSubVfo = RIG_VFO_NONE;
     bool FSubUnreachable = false;
     QString FLastError;
-    QString FLastReported;
 };

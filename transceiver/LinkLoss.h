@@ -3,9 +3,27 @@
 // dropped): when it may be opened again, at most every kReopenIntervalMs, and the words for the
 // loss and for its end, the same for the radios of every driver family.
 
+#include "Errors.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <cstdint>
+
+// A link that failed during an exchange: the whole loss in words (its message, for whoever
+// catches it outside the pair's lost-radio path, an open's first command), and its cause as
+// LinkLoss::LostText takes it. `FoundByRead`: a status read found it, which reads as a silent
+// radio; the command that follows says the loss.
+class LinkFailed : public SerialPortError {
+public:
+    LinkFailed(const QString& text, const QString& cause, bool foundByRead)
+        : SerialPortError(text), FCause(cause), FFoundByRead(foundByRead) {}
+    const QString& Cause() const { return FCause; }
+    bool FoundByRead() const { return FFoundByRead; }
+
+private:
+    QString FCause;
+    bool FFoundByRead;
+};
 
 class LinkLoss {
     Q_DECLARE_TR_FUNCTIONS(LinkLoss)

@@ -45,8 +45,13 @@ TTransceiver* TSatTransceiver::CreateTransceiver(TSatTransceiverSub* holder,
     driver->SetFlowControl(holder->FlowControl);
     // An ICOM radio answers at the CI-V address set on it.
     if ((qobject_cast<THamlib*>(driver.get()) || qobject_cast<TIcom*>(driver.get())) &&
-        !holder->Address.isEmpty())
-        driver->SetAddress(holder->Address);
+        !holder->Address.isEmpty()) {
+        try {
+            driver->SetAddress(holder->Address);
+        } catch (const AddressTooLong& e) {
+            emit Told({e.Message(), MsgIcon::None, MsgButton::Ok});
+        }
+    }
     // A driver whose port does not open is deleted here, on the way out, so that no
     // half-open port is left behind.
     driver->Open();
@@ -79,8 +84,6 @@ void TSatTransceiver::Open() {
 }
 
 bool TSatTransceiver::Lost(TTransceiver* driver) {
-    if (auto* hamlib = qobject_cast<THamlib*>(driver))
-        return hamlib->Lost();
     return LossOf(driver).Link.Lost();
 }
 
@@ -108,11 +111,11 @@ void TSatTransceiver::Release(TTransceiver* driver, std::exception_ptr& failure)
             failure = std::current_exception();
     }
     if (driver->MayBeKeyed())
-        ShowMessage(tr("CAT is off while %1 does not answer: its transmitter may still "
-                       "be keyed, and Velmora can no longer unkey it. Unkey it at the "
-                       "radio.")
-                        .arg(name),
-                    MsgIcon::Warning, MsgButton::Ok);
+        emit Told({tr("CAT is off while %1 does not answer: its transmitter may still "
+                      "be keyed, and Velmora can no longer unkey it. Unkey it at the "
+                      "radio.")
+                       .arg(name),
+                   MsgIcon::Warning, MsgButton::Ok});
 }
 
 void TSatTransceiver::Close() {
@@ -146,13 +149,18 @@ QString TSatTransceiver::Describe(TTransceiver* driver) const {
         .arg(first ? FMainTransceiver->Model : FSubTransceiver->Model, driver->Port());
 }
 
+QString TSatTransceiver::LinkName(TTransceiver* driver) const {
+    const QString own = driver->LinkName();
+    return own.isEmpty() ? Describe(driver) : own;
+}
+
 bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
     if (!loss.Link.ReopenDue())
         return false;
     loss.Link.WaitToReopen();
     try {
         // The open error belongs to CAT On, not to each attempt.
-        driver->Open();
+        driver->OpenLink();
         // A transmitter keyed when the radio was lost (an activation burst whose end could not
         // go out) stays keyed: CAT PTT latches. PTT off is the first thing the radio is owed.
         if (driver->MayBeKeyed()) {
@@ -161,68 +169,70 @@ bool TSatTransceiver::Reopen(TTransceiver* driver, TPortLoss& loss) {
         }
         if (loss.SatelliteMode != tsOff)
             driver->SetSatelliteMode(loss.SatelliteMode);
-        for (std::function<void(TTransceiver&)>& owed : loss.Owed) {
-            if (!owed)
+        for (const std::function<void(TTransceiver&)>& setting : loss.Settings) {
+            if (!setting)
                 continue;
             try {
-                owed(*driver);
+                setting(*driver);
             } catch (const SerialPortError&) {
                 throw;
             } catch (const Error&) {
-                if (!loss.OwedFailure)
-                    loss.OwedFailure = std::current_exception();
+                if (!loss.RestoreFailure)
+                    loss.RestoreFailure = std::current_exception();
             }
-            owed = nullptr;
         }
     } catch (const std::exception&) {
-        driver->TCustomTransceiver::Close();
+        driver->DropLink();
         return false;
     }
     loss.Link.EndLoss();
+    loss.Unsaid.clear();
     return true;
 }
 
 bool TSatTransceiver::Exchange(TTransceiver* driver,
-                               const std::function<void(TTransceiver&)>& exchange, TOwed owed) {
+                               const std::function<void(TTransceiver&)>& exchange,
+                               TSetting setting) {
     if (!driver)
         return false;
-    if (qobject_cast<THamlib*>(driver)) {
-        exchange(*driver);
-        return true;
-    }
     TPortLoss& loss = LossOf(driver);
-    // This one supersedes what was owed of its kind.
-    if (owed != kNotOwed)
-        loss.Owed[owed] = nullptr;
+    // The last of its kind: what a reopen sends again.
+    if (setting != kNoSetting && setting != kRead)
+        loss.Settings[setting] = exchange;
     if (loss.Link.Lost() && !Reopen(driver, loss)) {
-        if (owed != kNotOwed)
-            loss.Owed[owed] = exchange;
+        if (setting != kRead && !loss.Unsaid.isEmpty()) {
+            loss.Reported = true;
+            throw RadioLost(std::exchange(loss.Unsaid, QString()));
+        }
         return false;
     }
     try {
         exchange(*driver);
     } catch (const SerialPortError& e) {
-        if (owed != kNotOwed)
-            loss.Owed[owed] = exchange;
         loss.Link.Lose();
         loss.SatelliteMode = driver->SatelliteMode();
-        // The base's close releases the port without the driver's closing command, which
-        // could not go out.
-        driver->TCustomTransceiver::Close();
+        const auto* failed = dynamic_cast<const LinkFailed*>(&e);
+        const QString text = LinkLoss::LostText(
+            LinkName(driver), failed ? failed->Cause() : QStringLiteral(": ") + e.Message(),
+            driver->MayBeKeyed());
+        driver->DropLink();
         if (loss.Reported)
             return false;
+        if (failed && failed->FoundByRead()) {
+            loss.Unsaid = text;
+            return false;
+        }
         loss.Reported = true;
-        throw RadioLost(LinkLoss::LostText(Describe(driver), QStringLiteral(": ") + e.Message(),
-                                           driver->MayBeKeyed()));
+        throw RadioLost(text);
     }
-    const QString back = loss.Link.TakeBack(Describe(driver), loss.Unkeyed);
+    const QString back = loss.Link.TakeBack(LinkName(driver), loss.Unkeyed);
     if (!back.isEmpty()) {
         loss.Reported = false;
         ShowMessage(back, MsgIcon::Information, MsgButton::Ok);
         loss.Unkeyed = false;
     }
-    if (loss.OwedFailure)
-        std::rethrow_exception(std::exchange(loss.OwedFailure, nullptr));
+    if (loss.RestoreFailure)
+        std::rethrow_exception(std::exchange(loss.RestoreFailure, nullptr));
     return true;
 }
 
@@ -303,7 +313,7 @@ void TSatTransceiver::SetDownlinkFreq(int64_t Freq) {
 void TSatTransceiver::SetDownlinkMode(const QString& Mode) {
     const QString radioMode = RadioMode(FMainTrcv, Mode, false);
     Exchange(
-        FMainTrcv, [radioMode](TTransceiver& t) { t.SetMainMode(radioMode); }, kOwedMainMode);
+        FMainTrcv, [radioMode](TTransceiver& t) { t.SetMainMode(radioMode); }, kMainMode);
 }
 
 void TSatTransceiver::GetDownLinkInfo(int64_t& Freq, QString& Mode) {
@@ -315,7 +325,8 @@ void TSatTransceiver::GetDownLinkInfo(int64_t& Freq, QString& Mode) {
         Freq = SatelliteReading(Converter(false), radioFreq);
         Mode = Converter(false).SatelliteMode(Mode);
     });
-    if (!Exchange(FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(radioFreq, Mode); })) {
+    if (!Exchange(
+            FMainTrcv, [&](TTransceiver& t) { t.GetMainInfo(radioFreq, Mode); }, kRead)) {
         radioFreq = 0;
         Mode.clear();
     }
@@ -337,7 +348,7 @@ void TSatTransceiver::SetUplinkFreq(int64_t Freq) {
              [&](TTransceiver& t) { onSub ? t.SetSubFreq(radioFreq) : t.SetMainFreq(radioFreq); });
 }
 
-// The settings capture their values: one that cannot go out is kept until the radio is back.
+// The settings capture their values: the last of each kind is sent again at a reopen.
 void TSatTransceiver::SetUplinkMode(const QString& Mode) {
     bool onSub = false;
     TTransceiver* driver = UplinkDriver(onSub);
@@ -347,7 +358,7 @@ void TSatTransceiver::SetUplinkMode(const QString& Mode) {
         [radioMode, onSub](TTransceiver& t) {
             onSub ? t.SetSubMode(radioMode) : t.SetMainMode(radioMode);
         },
-        onSub ? kOwedSubMode : kOwedMainMode);
+        onSub ? kSubMode : kMainMode);
 }
 
 void TSatTransceiver::SetUplinkTone(double Tone) {
@@ -356,7 +367,7 @@ void TSatTransceiver::SetUplinkTone(double Tone) {
     Exchange(
         driver,
         [Tone, onSub](TTransceiver& t) { onSub ? t.SetSubTone(Tone) : t.SetMainTone(Tone); },
-        onSub ? kOwedSubTone : kOwedMainTone);
+        onSub ? kSubTone : kMainTone);
 }
 
 void TSatTransceiver::GetUpLinkInfo(int64_t& Freq, QString& Mode) {
@@ -369,9 +380,12 @@ void TSatTransceiver::GetUpLinkInfo(int64_t& Freq, QString& Mode) {
         Freq = SatelliteReading(Converter(true), radioFreq);
         Mode = Converter(true).SatelliteMode(Mode);
     });
-    if (!Exchange(driver, [&](TTransceiver& t) {
-            onSub ? t.GetSubInfo(radioFreq, Mode) : t.GetMainInfo(radioFreq, Mode);
-        })) {
+    if (!Exchange(
+            driver,
+            [&](TTransceiver& t) {
+                onSub ? t.GetSubInfo(radioFreq, Mode) : t.GetMainInfo(radioFreq, Mode);
+            },
+            kRead)) {
         radioFreq = 0;
         Mode.clear();
     }

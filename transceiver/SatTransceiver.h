@@ -6,6 +6,7 @@
 
 #include "FrequencyConverter.h"
 #include "LinkLoss.h"
+#include "MessageService.h"
 #include "uTransceiver.h"
 
 #include <QObject>
@@ -83,6 +84,10 @@ public:
     const FrequencyConverter& Converter(bool uplink) const;
 
 signals:
+    // What the operator must be told in a box though nothing is abandoned: a CI-V address too
+    // long for a driver at the open (it keeps the driver's own), a transmitter that may be left
+    // keyed at the close.
+    void Told(const MessageRequest& message);
     // A radio told by itself that the operator turned the uplink's (or downlink's) dial: the
     // satellite's frequency it now tunes, through the side's converter.
     void DialTurned(bool uplink, qint64 freq);
@@ -97,31 +102,37 @@ private:
     // Whether the uplink goes to the second radio (the second holder's Enable, at each call).
     bool TwoTransceivers() const;
 
-    // A Velmora serial driver whose port failed (a USB cable pulled) is closed, so that the
-    // device comes back under its name, and reopened at later exchanges, at most every 3 s:
-    // the loss is a RadioLost, said once, and the first exchange that goes through again says
-    // so as a notice. THamlib does the same for the radios Hamlib drives. What the radio is
-    // owed goes out first after the link's own opening (CAT on): PTT off where the
-    // transmitter may have been left keyed, then satellite mode, then the modes and tones
-    // asked for while it was lost (the PL tone an activation burst's end restores), then the
-    // exchange.
+    // A radio whose link failed (a USB cable pulled, rigctld restarted, the network to it
+    // dropped), whichever driver drives it: the link is dropped, so that a device comes back
+    // under its name and a server is reached on a new connection, and opened again at later
+    // exchanges, at most every 3 s. The loss is a RadioLost, said once, and the first exchange
+    // that goes through again says so as a notice. After the link's own opening the radio gets
+    // PTT off where the transmitter may have been left keyed, then satellite mode, then the
+    // last modes and tones asked of it (a radio switched off and on has forgotten them; one
+    // asked for while it was lost is the last of its kind), then the exchange.
     struct TPortLoss {
         LinkLoss Link;
         bool Reported = false;
         bool Unkeyed = false; // PTT off went out at the reopen, not yet said
-        // The settings asked for while the radio was lost, or lost with it, latest of each
-        // kind (indexed by TOwed): sent again at the reopen after satellite mode. What they
-        // raised other than a loss is raised after the exchange that brought the radio back.
-        std::function<void(TTransceiver&)> Owed[4];
-        std::exception_ptr OwedFailure;
+        // A loss a status read found, said by the next command unless the radio is back.
+        QString Unsaid;
+        // The last setting of each kind asked for (indexed by TSetting), sent again at each
+        // reopen after satellite mode. What they raise other than a loss is raised after the
+        // exchange that brought the radio back.
+        std::function<void(TTransceiver&)> Settings[4];
+        std::exception_ptr RestoreFailure;
         TSatelliteMode SatelliteMode = tsOff;
     };
-    enum TOwed { kNotOwed = -1, kOwedMainMode, kOwedSubMode, kOwedMainTone, kOwedSubTone };
-    // Runs one exchange on the driver; false when it was not run (no driver, or its port lost
-    // and not yet back). A setting of kind `owed` that cannot go out is owed to the radio.
+    enum TSetting { kNoSetting = -1, kMainMode, kSubMode, kMainTone, kSubTone, kRead };
+    // Runs one exchange on the driver; false when it was not run (no driver, or its link lost
+    // and not yet back). A setting of kind `setting` is kept for the reopens; kRead marks a
+    // status read.
     bool Exchange(TTransceiver* driver, const std::function<void(TTransceiver&)>& exchange,
-                  TOwed owed = kNotOwed);
+                  TSetting setting = kNoSetting);
     bool Reopen(TTransceiver* driver, TPortLoss& loss);
+    // How the operator is told of the radio: the driver's own name for its link, else the
+    // holder's.
+    QString LinkName(TTransceiver* driver) const;
     // Whether the side's radio can take the frequency (32 bits, and the uplink's transmit, the
     // downlink's receive ranges), and what the driver is sent for it. One it cannot is not
     // sent: a RadioNotice each time (the CAT session says it once, until the side goes through

@@ -3,7 +3,6 @@
 #include "CPortX.h"
 #include "CommaText.h"
 #include "Errors.h"
-#include "MessageService.h"
 
 #include <cmath>
 
@@ -116,10 +115,8 @@ QString TCustomTransceiver::Address() const {
 }
 
 void TCustomTransceiver::SetAddress(const QString& value) {
-    if (value.size() > 2) {
-        ShowMessage(tr("Addressは、2桁以内で指定してください"), MsgIcon::None, MsgButton::Ok);
-        return;
-    }
+    if (value.size() > 2)
+        throw AddressTooLong(tr("Addressは、2桁以内で指定してください"));
     int address = 0;
     for (QChar c : value) {
         const int digit = HexDigit(c);

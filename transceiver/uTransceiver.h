@@ -3,6 +3,8 @@
 // settings through, holds the mode and tone code tables, and declares the ten operations each
 // driver provides. Also the shared types and the hex/BCD conversions of byte-frame protocols.
 
+#include "Errors.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,13 @@
 #include <vector>
 
 class TCPortX;
+
+// An address longer than two digits, refused with the words the operator is shown in a box;
+// the address is kept and whatever was being set up goes on.
+class AddressTooLong : public Error {
+public:
+    using Error::Error;
+};
 
 // A radio lost mid-pass is reopened no more often than this.
 constexpr int kReopenIntervalMs = 3000;
@@ -47,6 +56,15 @@ public:
     // abandoning the caller's operation; the caller shows it.
     virtual void Open();
     virtual void Close();
+    // The link alone, for the pair's lost-radio path: opened again after a loss (the driver's
+    // own opening, CAT on where the radio has one, without Open's fresh start), and dropped
+    // when it fails, without the closing commands that could not go out. A failure of the link
+    // itself during an exchange is raised as a SerialPortError (LinkFailed where the driver
+    // words its cause).
+    virtual void OpenLink() { Open(); }
+    virtual void DropLink() { TCustomTransceiver::Close(); }
+    // How a lost radio is named to the operator; empty where the pair names it.
+    virtual QString LinkName() const { return QString(); }
     // Discards both buffers of the serial link.
     void ClearBuffer();
 
@@ -83,8 +101,8 @@ public:
     double MainTone() const { return FMainTone; }
     double SubTone() const { return FSubTone; }
     TSatelliteMode SatelliteMode() const { return FSatelliteMode; }
-    // Two upper-case hex digits; writing more than two characters shows a message and keeps
-    // the address.
+    // Two upper-case hex digits; writing more than two characters raises AddressTooLong and
+    // keeps the address.
     QString Address() const;
     void SetAddress(const QString& value);
 

@@ -47,6 +47,13 @@ RadioWorker::RadioWorker(QObject* parent) : QObject(parent) {
     // Queued like Finished, so that a dial told during a job comes before that job's outcome.
     const bool dial = connect(FPair, &TSatTransceiver::DialTurned, this, &RadioWorker::DialTurned,
                               Qt::QueuedConnection);
+    // On the worker thread, into the job's messages, in order with the rest.
+    connect(
+        FPair, &TSatTransceiver::Told, FExecutor,
+        [](const MessageRequest& message) {
+            ShowMessage(message.Text, message.Icon, message.Button);
+        },
+        Qt::DirectConnection);
     Q_ASSERT(queued && finished && dial);
     Q_UNUSED(queued);
     Q_UNUSED(finished);

@@ -1,8 +1,8 @@
 // Hamlib's own FT-847 backend (model 1001) and Velmora's FT-847 driver, each driving a
 // simulated FT-847 on a pseudo-terminal: the same operation must put the same bytes on the
 // wire. This checks the simulator and Hamlib against each other. Then radios that stop
-// answering mid-pass (the radio's terminal closed, rigctld killed): reported once, within a
-// bounded time, and closing still works.
+// answering mid-pass (the radio's terminal closed, rigctld killed), through the transceiver
+// pair: reported once, within a bounded time, and closing still works.
 
 #include "QtPrinters.h"
 
@@ -11,6 +11,7 @@
 #include "Hamlib.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
+#include "SatTransceiver.h"
 #include "SimulatedRadio.h"
 
 #include <QElapsedTimer>
@@ -110,9 +111,24 @@ bool EndsWithin(int boundMs, const std::function<void()>& step) {
     return clock.elapsed() < boundMs;
 }
 
+// The pair with one radio Hamlib drives, numbered `model`, on `port`.
+void OpenPair(TSatTransceiver& pair, int model, const QString& port) {
+    TSatTransceiverSub* holder = pair.MainTransceiver();
+    holder->Model = QStringLiteral("Hamlib %1").arg(model);
+    holder->HamlibModel = model;
+    holder->Port = port;
+    holder->BaudRate = QStringLiteral("57600");
+    holder->DataBit = QStringLiteral("8");
+    holder->StopBit = QStringLiteral("2");
+    holder->Parity = QStringLiteral("None");
+    holder->FlowControl = QStringLiteral("None");
+    pair.Open();
+}
+
 struct LostRadio {
     const char* Name;
-    std::function<std::unique_ptr<THamlib>()> Connect;
+    int Model;
+    std::function<QString()> Port;
     std::function<void()> Lose;
 };
 
@@ -122,39 +138,28 @@ TEST(HamlibLostRadio, IsReportedOnceWithinBoundedTimeAndStillCloses) {
     Rigctld server(1, {QStringLiteral("--vfo")});
     ASSERT_TRUE(server.Running());
     const LostRadio cases[] = {
-        {"terminal closed",
-         [&] {
-             auto radio = std::make_unique<THamlib>(kHamlibFt847, nullptr);
-             Connect(*radio, ft847.Path());
-             return radio;
-         },
-         [&] { ft847->Stop(); }},
-        {"rigctld killed",
-         [&] {
-             auto radio = std::make_unique<THamlib>(kNetRigctl, nullptr);
-             radio->SetPort(server.Address());
-             radio->Open();
-             return radio;
-         },
-         [&] { server.Kill(); }},
+        {"terminal closed", kHamlibFt847, [&] { return ft847.Path(); }, [&] { ft847->Stop(); }},
+        {"rigctld killed", kNetRigctl, [&] { return server.Address(); }, [&] { server.Kill(); }},
     };
     for (const LostRadio& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::unique_ptr<THamlib> radio = c.Connect();
-        radio->SetSatelliteMode(tsSatellite);
-        radio->SetMainFreq(435854350);
+        TSatTransceiver pair(nullptr);
+        OpenPair(pair, c.Model, c.Port());
+        auto* radio = qobject_cast<THamlib*>(pair.MainTrcv());
+        ASSERT_NE(radio, nullptr);
+        pair.SetDownlinkFreq(435854350);
         c.Lose();
 
         int reports = 0;
         for (int tick = 0; tick < 3; ++tick) {
             EXPECT_TRUE(EndsWithin(20000, [&] {
-                uint32_t freq = 1;
+                int64_t freq = 1;
                 QString mode;
-                radio->GetMainInfo(freq, mode);
-                EXPECT_EQ(freq, 0u); // as a silent serial radio reads
+                pair.GetDownLinkInfo(freq, mode);
+                EXPECT_EQ(freq, 0); // as a silent serial radio reads
                 try {
-                    radio->SetMainFreq(435854360);
-                    radio->SetSubFreq(145952180);
+                    pair.SetDownlinkFreq(435854360);
+                    pair.SetUplinkFreq(145952180);
                 } catch (const RadioLost& e) {
                     ++reports;
                     EXPECT_TRUE(e.Message().contains(radio->HamlibName())) << e.what();
@@ -166,13 +171,12 @@ TEST(HamlibLostRadio, IsReportedOnceWithinBoundedTimeAndStillCloses) {
         // CAT off: satellite mode off and close, without hanging and without an error box.
         EXPECT_TRUE(EndsWithin(20000, [&] {
             try {
-                radio->SetSatelliteMode(tsOff);
+                pair.Close();
             } catch (const Error&) {
                 ADD_FAILURE() << "reported again";
             }
-            radio->Close();
         }));
-        EXPECT_FALSE(radio->Active());
+        EXPECT_FALSE(pair.Active());
     }
     EXPECT_TRUE(messages.Messages().isEmpty());
 }

@@ -13,6 +13,7 @@
 #include "LocalSockets.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
+#include "SatTransceiver.h"
 #include "SimulatedRadio.h"
 #include "TcpProxy.h"
 #include "TempFolder.h"
@@ -385,16 +386,21 @@ TEST(HamlibLostRadio, ARadioThatComesBackIsReopenedRetunedAndSaidOnce) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.Name);
         MessageRecorder messages;
-        THamlib radio(c.Model, nullptr);
-        radio.SetPort(c.Port);
-        radio.SetBaudRate(QStringLiteral("57600"));
-        radio.SetDataBit(QStringLiteral("8"));
-        radio.SetStopBit(QStringLiteral("2"));
-        radio.SetParity(QStringLiteral("None"));
-        radio.SetFlowControl(QStringLiteral("None"));
-        radio.Open();
-        radio.SetSatelliteMode(tsSatellite);
-        radio.SetMainFreq(435854350);
+        // Lost and reopened through the transceiver pair, as every driver's radio is; the pair
+        // puts it in satellite mode.
+        TSatTransceiver pair(nullptr);
+        TSatTransceiverSub* holder = pair.MainTransceiver();
+        holder->Model = QStringLiteral("Hamlib %1").arg(c.Model);
+        holder->HamlibModel = c.Model;
+        holder->Port = c.Port;
+        holder->BaudRate = QStringLiteral("57600");
+        holder->DataBit = QStringLiteral("8");
+        holder->StopBit = QStringLiteral("2");
+        holder->Parity = QStringLiteral("None");
+        holder->FlowControl = QStringLiteral("None");
+        pair.Open();
+        auto& radio = *qobject_cast<THamlib*>(pair.MainTrcv());
+        pair.SetDownlinkFreq(435854350);
         c.Lose();
 
         // One report, within one wait for the radio; the commands after it are dropped.
@@ -403,7 +409,7 @@ TEST(HamlibLostRadio, ARadioThatComesBackIsReopenedRetunedAndSaidOnce) {
         clock.start();
         for (int tick = 0; tick < 3; ++tick) {
             try {
-                radio.SetMainFreq(435854360);
+                pair.SetDownlinkFreq(435854360);
             } catch (const RadioLost& e) {
                 ++reports;
                 sinceReport.start();
@@ -417,13 +423,13 @@ TEST(HamlibLostRadio, ARadioThatComesBackIsReopenedRetunedAndSaidOnce) {
         }
         EXPECT_LT(clock.elapsed(), 5000) << "ms to find the radio lost: one 3 s wait at most";
         EXPECT_EQ(reports, 1);
-        uint32_t freq = 1;
+        int64_t freq = 1;
         QString mode;
-        radio.GetMainInfo(freq, mode);
-        EXPECT_EQ(freq, 0u);
+        pair.GetDownLinkInfo(freq, mode);
+        EXPECT_EQ(freq, 0);
 
         c.Return();
-        const qint64 backMs = RepeatUntil([&] { radio.SetMainFreq(435854360); },
+        const qint64 backMs = RepeatUntil([&] { pair.SetDownlinkFreq(435854360); },
                                           [&] { return !messages.Messages().isEmpty(); }, 30000);
         EXPECT_GE(backMs, 0) << "never reached again";
         // Reopened no sooner than 3 s after the loss, though the radio was back at once.
@@ -433,12 +439,11 @@ TEST(HamlibLostRadio, ARadioThatComesBackIsReopenedRetunedAndSaidOnce) {
                                   .arg(radio.HamlibName(), c.Port)});
         if (!messages.Messages().isEmpty())
             EXPECT_EQ(messages.Messages()[0].Icon, MsgIcon::Information);
-        radio.GetMainInfo(freq, mode);
-        EXPECT_EQ(freq, 435854360u);
+        pair.GetDownLinkInfo(freq, mode);
+        EXPECT_EQ(freq, 435854360);
         EXPECT_EQ(c.State(), expected[i]);
         EXPECT_EQ(radio.LastError(), QString());
-        radio.SetSatelliteMode(tsOff);
-        radio.Close();
+        pair.Close();
         EXPECT_EQ(messages.Messages().size(), 1);
     }
 }

@@ -2,13 +2,13 @@
 // its radio was lost (the cable pulled during an activation burst) is unkeyed first when the
 // radio answers again, and CAT Off while it is still lost says it may be keyed; a frequency the
 // radio cannot receive or transmit on is not sent, and said once. Every driver family: the
-// FT-847 and ICOM drivers through the pair's reopen, Hamlib radios through THamlib's.
+// FT-847 and ICOM drivers and Hamlib radios, all through the pair's one reopen.
 
 #include "QtPrinters.h"
 
 #include "Errors.h"
-#include "HamlibNumber.h"
 #include "Hamlib.h"
+#include "HamlibNumber.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
 #include "SatTransceiver.h"
@@ -263,22 +263,26 @@ TEST_F(PairOwedTest, CatOffWhileTheRadioIsLostAndKeyedSaysToUnkeyItByHand) {
         Configure(pair.MainTransceiver(), c.Model, c.Port());
         pair.Open();
         KeyAndLose(pair, c);
-        EXPECT_TRUE(messages.Messages().isEmpty());
+        // Told for the window to show in a box; the pair itself shows nothing.
+        QList<MessageRequest> told;
+        QObject::connect(&pair, &TSatTransceiver::Told,
+                         [&](const MessageRequest& message) { told << message; });
         try {
             pair.Close();
         } catch (const std::exception&) {
             // The radio cannot be told to leave satellite mode either.
         }
         EXPECT_FALSE(pair.Active());
-        ASSERT_EQ(messages.Messages().size(), 1);
-        EXPECT_EQ(messages.Messages()[0].Icon, MsgIcon::Warning);
-        EXPECT_TRUE(
-            messages.Texts()[0].startsWith(QStringLiteral("CAT is off while Transceiver 1")))
-            << messages.Texts()[0].toStdString();
-        EXPECT_TRUE(messages.Texts()[0].endsWith(
+        EXPECT_TRUE(messages.Messages().isEmpty());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0].Icon, MsgIcon::Warning);
+        EXPECT_EQ(told[0].Button, MsgButton::Ok);
+        EXPECT_TRUE(told[0].Text.startsWith(QStringLiteral("CAT is off while Transceiver 1")))
+            << told[0].Text.toStdString();
+        EXPECT_TRUE(told[0].Text.endsWith(
             QStringLiteral("does not answer: its transmitter may still be keyed, and Velmora can "
                            "no longer unkey it. Unkey it at the radio.")))
-            << messages.Texts()[0].toStdString();
+            << told[0].Text.toStdString();
         c.Return();
     }
 }

@@ -61,11 +61,13 @@ TEST(TransceiverBaseTest, ModeTextFillsBothListsAndIsReplacedWhole) {
 
 TEST(TransceiverBaseTest, AnAddressTooLongIsRefusedInEnglishWhenEnglishIsChosen) {
     EnglishChosen english;
-    MessageRecorder messages;
     TBareTransceiver trx(nullptr);
-    trx.SetAddress(QStringLiteral("123"));
-    ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_EQ(messages.Messages()[0].Text, "Enter the address in two digits at most.");
+    try {
+        trx.SetAddress(QStringLiteral("123"));
+        ADD_FAILURE() << "taken";
+    } catch (const AddressTooLong& e) {
+        EXPECT_EQ(e.Message(), "Enter the address in two digits at most.");
+    }
 }
 
 TEST(TransceiverBaseTest, AddressRules) {
@@ -80,13 +82,17 @@ TEST(TransceiverBaseTest, AddressRules) {
     }
     EXPECT_TRUE(messages.Messages().isEmpty());
 
+    // Too long: raised for whoever sets it up to say (the window shows it in a box), never
+    // shown by the driver; the address is kept.
     trx.SetAddress(QStringLiteral("5C"));
-    trx.SetAddress(QStringLiteral("123"));
+    try {
+        trx.SetAddress(QStringLiteral("123"));
+        ADD_FAILURE() << "taken";
+    } catch (const AddressTooLong& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Addressは、2桁以内で指定してください"));
+    }
     EXPECT_EQ(trx.Address(), QStringLiteral("5C"));
-    ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_EQ(messages.Messages()[0].Text, QStringLiteral("Addressは、2桁以内で指定してください"));
-    EXPECT_EQ(messages.Messages()[0].Icon, MsgIcon::None);
-    EXPECT_EQ(messages.Messages()[0].Button, MsgButton::Ok);
+    EXPECT_TRUE(messages.Messages().isEmpty());
 
     for (const char* bad : {"", "G", "1 ", "-1"}) {
         SCOPED_TRACE(bad);

@@ -1,8 +1,8 @@
 // An FT-847 whose USB cable is pulled during an activation burst, with the window driving it:
 // the burst's end cannot unkey the transmitter (CAT PTT latches), the loss says it may still be
 // keyed, and when the radio answers again under its device name it is unkeyed right after CAT
-// on, before satellite mode, the PL tone it is owed and the tick's frequencies. CAT Off, or closing
-// Velmora, while it is still lost says the operator must unkey it by hand.
+// on, before satellite mode, its modes, the PL tone it is owed and the tick's frequencies. CAT Off,
+// or closing Velmora, while it is still lost says the operator must unkey it by hand.
 
 #include "Guarded.h"
 #include "TuningFixture.h"
@@ -95,9 +95,11 @@ TEST_F(KeyedRadioLostTest, TheRadioIsUnkeyedRightAfterCatOnWhenItAnswersAgain) {
     EXPECT_EQ(frames.mid(0, 3), (QStringList{"00 00 00 00 00", "00 00 00 00 88", "00 00 00 00 4E"}))
         << frames.join("\n");
     EXPECT_FALSE(frames.contains(QStringLiteral("00 00 00 00 08")));
-    // The PL tone the burst's end restored while the radio was out, in place of the
-    // activation tone it was left with.
-    EXPECT_EQ(frames.mid(3, 2), (QStringList{"4A 00 00 00 2A", "3F 00 00 00 2B"}))
+    // The last modes it was told (FM received, FM transmitted), which a radio switched off and on
+    // has forgotten; then the PL tone the burst's end restored while the radio was out, in
+    // place of the activation tone it was left with.
+    EXPECT_EQ(frames.mid(3, 4),
+              (QStringList{"08 00 00 00 17", "08 00 00 00 27", "4A 00 00 00 2A", "3F 00 00 00 2B"}))
         << frames.join("\n");
     EXPECT_EQ(Radio->Radio().State().SatTx.Tone, QStringLiteral("67.0"));
     ClickCat(*Main);
