@@ -15,7 +15,8 @@
 // then look-ahead on with the follow cycle between the clock's ticks, as the session runs it:
 // a cycle every 100 ms, which sends the downlink only where it differs from the frequency last
 // sent or that one is a second old, and the clock's tick every fifth, which sends it whatever
-// it is (goal: the largest no more than 6 Hz).
+// it is (goal: the largest no more than 6 Hz); last, the follow cycle again with a tracking
+// program that publishes the range rate rounded to whole m/s, as many do.
 
 #include "FlyBy.h"
 #include "TuningEngine.h"
@@ -55,8 +56,8 @@ TTransPonder Plan() {
 }
 
 // Errors in Hz, one per downlink frame, over one pass.
-void RunPass(bool lookAhead, bool stampedWhenPolled, bool following, int64_t pollPhaseMs,
-             int64_t tickPhaseMs, std::vector<double>& errors) {
+void RunPass(bool lookAhead, bool stampedWhenPolled, bool following, bool wholeMetres,
+             int64_t pollPhaseMs, int64_t tickPhaseMs, std::vector<double>& errors) {
     TuningEngine engine;
     engine.ApplyPlan(TBeacon(), Plan());
     engine.SetStage(TStage::tsSatellite);
@@ -77,6 +78,8 @@ void RunPass(bool lookAhead, bool stampedWhenPolled, bool following, int64_t pol
             // The newest value written by then.
             const int64_t written = nextPoll / PublishMs * PublishMs;
             linkValue = TrueRangeRate(written);
+            if (wholeMetres)
+                linkValue = std::round(linkValue);
             linkTime = stampedWhenPolled ? nextPoll : written;
             nextPoll += PollMs;
         }
@@ -103,14 +106,15 @@ struct Figures {
     double P95;
 };
 
-Figures Measure(bool lookAhead, bool stampedWhenPolled = false, bool following = false) {
+Figures Measure(bool lookAhead, bool stampedWhenPolled = false, bool following = false,
+                bool wholeMetres = false) {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int64_t> pollPhase(0, PollMs - 1);
     std::uniform_int_distribution<int64_t> tickPhase(0, TickMs - 1);
     std::vector<double> errors;
     for (int pass = 0; pass < Passes; ++pass)
-        RunPass(lookAhead, stampedWhenPolled, following, pollPhase(random), tickPhase(random),
-                errors);
+        RunPass(lookAhead, stampedWhenPolled, following, wholeMetres, pollPhase(random),
+                tickPhase(random), errors);
     std::sort(errors.begin(), errors.end());
     return {errors.back(), errors[errors.size() * 95 / 100]};
 }
@@ -125,6 +129,7 @@ int main() {
     // Where the registry keeps no write time, a value is taken as of the poll that read it.
     const Figures polled = Measure(true, true);
     const Figures following = Measure(true, false, true);
+    const Figures rounded = Measure(true, false, true, true);
     std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz\n", "look-ahead off", off.Largest, off.P95);
     std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz  (goal: largest under 10 Hz: %s)\n",
                 "look-ahead on", on.Largest, on.P95, on.Largest < 10 ? "met" : "NOT MET");
@@ -133,5 +138,7 @@ int main() {
     std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz  (goal: largest at most 6 Hz: %s)\n",
                 "on, follow cycle", following.Largest, following.P95,
                 following.Largest <= 6.0 ? "met" : "NOT MET");
+    std::printf("%-24s largest %8.1f Hz  p95 %8.1f Hz\n", "follow, whole m/s", rounded.Largest,
+                rounded.P95);
     return 0;
 }

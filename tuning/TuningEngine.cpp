@@ -1,6 +1,7 @@
 #include "TuningEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -18,6 +19,22 @@ int32_t ClampToInt32(int64_t value) {
 template <class T> void TakeLater(std::optional<T>& field, const std::optional<T>& later) {
     if (later)
         field = later;
+}
+
+// A frame computed from a fixed frequency (the beacon, the centres of the satellite stage): the
+// 10 Hz step nearest to whole + rest, halfway going up, where rest (under a hertz either way)
+// is what CalcDoppler's truncation left off the shift. Rounding the truncated value instead
+// steps away from the nearest step when the shift's hertz end in 5: a frame up to 6 Hz from
+// the exact frequency instead of 5. The uplink and downlink stages keep the truncated shift in
+// their frames: each undoes the other exactly because both truncate alike.
+int64_t NearestStep(int64_t whole, double rest) {
+    int64_t step = RoundFreq(whole);
+    const double off = static_cast<double>(whole - step) + rest;
+    if (off >= 5)
+        step += 10;
+    else if (off < -5)
+        step -= 10;
+    return step;
 }
 
 } // namespace
@@ -245,6 +262,13 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
 
     const double rangeRate = RangeRateAt(timeMs);
     auto D = [rangeRate](int64_t f) { return ::CalcDoppler(f, rangeRate); };
+    // The part of a hertz D(f) truncated away, signed as the shift; 0 where D clamped.
+    auto Fraction = [rangeRate](int64_t f, int32_t truncated) {
+        const long double exact =
+            static_cast<long double>(f) * static_cast<long double>(rangeRate) / SpeedOfLight;
+        const double rest = static_cast<double>(exact - truncated);
+        return std::abs(rest) < 1 ? rest : 0.0;
+    };
 
     if (FLoopTest) {
         // The operator listens to their own signal: how far the downlink radio sits from where
@@ -273,7 +297,8 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
     case TStage::tsBeacon:
         effects.Append(SetBeaconFreq(FBeacon.Frequency));
         FDownlinkDoppler = D(FBeaconFreq);
-        effects.Append(SetDownlinkFreq(RoundFreq(FBeaconFreq - FDownlinkDoppler)));
+        effects.Append(SetDownlinkFreq(
+            NearestStep(FBeaconFreq - FDownlinkDoppler, -Fraction(FBeaconFreq, FDownlinkDoppler))));
         effects.Append(SetScaleFreq(FSatelliteFreq2));
         break;
 
@@ -319,9 +344,11 @@ TuningEffects TuningEngine::Tick(const RadioReading& reading, int64_t timeMs) {
         // The uplink shift is taken at the frequency of the previous tick (the uplink centre
         // right after a satellite change): close enough, and it saves a second reading.
         FUplinkDoppler = D(FUpLinkFreq);
-        effects.Append(SetUpLinkFreq(RoundFreq(FSatelliteFreq1 + FUplinkDoppler)));
+        effects.Append(SetUpLinkFreq(
+            NearestStep(FSatelliteFreq1 + FUplinkDoppler, Fraction(FUpLinkFreq, FUplinkDoppler))));
         FDownlinkDoppler = D(FSatelliteFreq2);
-        effects.Append(SetDownlinkFreq(RoundFreq(FSatelliteFreq2 - FDownlinkDoppler)));
+        effects.Append(SetDownlinkFreq(NearestStep(FSatelliteFreq2 - FDownlinkDoppler,
+                                                   -Fraction(FSatelliteFreq2, FDownlinkDoppler))));
         effects.Append(SetScaleFreq(FSatelliteFreq2));
         break;
     }

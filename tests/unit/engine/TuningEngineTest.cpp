@@ -216,6 +216,35 @@ TEST(TuningEngine, SatelliteStageTakesTheUplinkShiftAtThePreviousUplink) {
               (Commands{Up(145947750), Down(435856540)}));
 }
 
+TEST(TuningEngine, FramesFromAFixedFrequencyAreTheStepNearestTheExactShift) {
+    // The shift's hertz end in 5 and a fraction: truncated first, then rounded, the frame
+    // would sit 5.9 Hz away (one step off); the nearest step is 4.1 Hz away.
+    const struct {
+        const char* what;
+        TStage stage;
+        double rangeRate;
+        Commands frames;
+    } cases[] = {
+        // Downlink centre 435,850,000 less 15.9085 Hz: 435,849,984.09.
+        {"satellite stage, receding: the downlink",
+         TStage::tsSatellite,
+         10.95,
+         {Up(145950010), Down(435849980)}},
+        // Uplink centre 145,950,000 less 15.9086 Hz: 145,949,984.09; the downlink +47.5.
+        {"satellite stage, approaching: the uplink",
+         TStage::tsSatellite,
+         -32.7,
+         {Up(145949980), Down(435850050)}},
+        // Beacon 435,795,000 less 15.9065 Hz: 435,794,984.09.
+        {"beacon stage", TStage::tsBeacon, 10.95, {Down(435794980)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Station s(Inverting(), c.rangeRate, c.stage);
+        EXPECT_EQ(s.Tick(std::nullopt, std::nullopt).Commands, c.frames);
+    }
+}
+
 TEST(TuningEngine, UplinkAndDownlinkStagesUndoEachOtherWithAdjust) {
     // With a measured Adjust, tuning either radio gives the same pair of frequencies.
     const struct {
