@@ -218,7 +218,7 @@ private:
     // The frequency last sent to each side (uplink, downlink) in this session, and when
     // (MonotonicMs()).
     struct SentFreq {
-        uint32_t Freq;
+        int64_t Freq; // the satellite's frequency, before any converter
         int64_t AtMs;
     };
     std::optional<SentFreq> FLastSent[2];

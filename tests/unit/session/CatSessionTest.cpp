@@ -52,6 +52,18 @@ public:
         FPlan.DownlinkFreq2 = 145900000;
         FPlan.Heterodyne = thNonInvert;
     }
+    // QO-100's narrowband transponder: non-inverting, uplink 2,400.000-2,400.500 MHz, downlink
+    // 10,489.500-10,490.000 MHz, beyond 32 bits.
+    void Qo100() {
+        FBeacon.Frequency = 10489500000;
+        FBeacon.Mode = QStringLiteral("CW");
+        FPlan.UplinkFreq1 = 2400000000;
+        FPlan.UplinkFreq2 = 2400500000;
+        FPlan.DownlinkFreq1 = 10489500000;
+        FPlan.DownlinkFreq2 = 10490000000;
+        FPlan.Heterodyne = thNonInvert;
+        FRangeRate = 0.35;
+    }
     void SetRangeRate(double value) { FRangeRate = value; }
 
     double RangeRate() const override { return FRangeRate; }
@@ -293,6 +305,26 @@ TEST_F(CatSessionTest, AFollowCycleSendsOnlyWhatChangedAndTheClocksTickEverythin
     // Off, the cycle stops with the clock.
     Session.Stop();
     EXPECT_FALSE(Session.FollowClock()->isActive());
+}
+
+// A satellite frequency beyond 32 bits is remembered whole: with the dial still, a cycle sends
+// nothing again, here through an LNB and an upconverter that bring QO-100 into the FT-847's bands.
+TEST_F(CatSessionTest, AFrequencyBeyond32BitsIsNotSentAgainWithTheDialStill) {
+    FixedSource qo100;
+    qo100.Qo100();
+    CatSession session;
+    SetUp(session, qo100, TStage::tsUplink);
+    TSatTransceiverSub* holder = session.Pair()->MainTransceiver();
+    holder->RxConverter = FrequencyConverter(10050000000, ConverterSide::SatelliteMinusLo);
+    holder->TxConverter = FrequencyConverter(2256000000, ConverterSide::SatelliteMinusLo);
+    SwitchOn(session);
+    Radio.TakeCommands();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        session.Follow();
+        session.WaitForRadios();
+        EXPECT_EQ(Radio.TakeCommands(1), QStringList{ReadSatTx}) << "cycle " << cycle;
+    }
+    session.Release();
 }
 
 } // namespace
