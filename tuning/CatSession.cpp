@@ -604,22 +604,28 @@ void CatSession::FinishTick(uint64_t session, const RadioReading& reading, Cycle
         std::vector<int> sides;
         RadioWorker::Steps steps = CommandSteps(effects.Commands, sides);
         NoteSent(effects.Commands, computedMs);
+        // When the frames were out: the look-ahead of the next tick aims at that, not at the
+        // end of what follows them.
+        auto framesOutMs = std::make_shared<int64_t>(0);
         // The followed side set, the tuned one is attended again, so that a radio that tells
         // of its turned dial by itself tells of the operator's.
         if (cycle == Cycle::Follow && FEngine.ReadsUplink() != FEngine.ReadsDownlink()) {
             const bool uplink = FEngine.ReadsUplink();
+            steps.push_back([framesOutMs](TSatTransceiver&) { *framesOutMs = MonotonicMs(); });
+            sides.push_back(RadioLedger::NoSide);
             steps.push_back([uplink](TSatTransceiver& pair) {
                 uplink ? pair.AttendUplink() : pair.AttendDownlink();
             });
             sides.push_back(uplink ? RadioLedger::Uplink : RadioLedger::Downlink);
         }
         FRadios->Post(std::move(steps),
-                      [this, session, computedMs, sides,
+                      [this, session, computedMs, sides, framesOutMs,
                        commands = effects.Commands](const RadioWorker::Outcome& outcome) {
                           if (session != FNumber)
                               return;
                           // Measured when they did arrive, for the next tick.
-                          FSendDelayMs = std::max<int64_t>(0, outcome.FinishedMs - computedMs);
+                          const int64_t outMs = *framesOutMs ? *framesOutMs : outcome.FinishedMs;
+                          FSendDelayMs = std::max<int64_t>(0, outMs - computedMs);
                           ForgetFailed(commands, outcome);
                           SayOutcome(outcome, sides);
                           EndTick(session);
