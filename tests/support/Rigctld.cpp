@@ -82,3 +82,18 @@ void Rigctld::Kill() {
     FProcess.kill();
     FProcess.waitForFinished(10000);
 }
+
+QStringList AskRigctld(const QString& address, const QStringList& commands,
+                       const QStringList& options) {
+    QProcess rigctl;
+    rigctl.start(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"),
+                                                       QStringLiteral("-r"), address} +
+                                               options + commands);
+    rigctl.waitForFinished(20000);
+    return QString::fromLatin1(rigctl.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList AskRigctld(const Rigctld& server, const QStringList& commands) {
+    return AskRigctld(server.Address(), commands);
+}

@@ -31,3 +31,9 @@ private:
     QStringList FArguments;
     quint16 FPort = 0;
 };
+
+// What rigctl, Hamlib's own client, reads from a rigctld at `address` (with `options` such as
+// "-o" for one started with --vfo): one output line per command.
+QStringList AskRigctld(const QString& address, const QStringList& commands,
+                       const QStringList& options = {});
+QStringList AskRigctld(const Rigctld& server, const QStringList& commands);

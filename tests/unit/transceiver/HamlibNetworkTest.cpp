@@ -151,17 +151,6 @@ private:
     std::thread FThread;
 };
 
-// What rigctl, Hamlib's own client, reads from a rigctld: one output line per command.
-QStringList AskRigctld(const QString& address, const QStringList& commands) {
-    QProcess rigctl;
-    rigctl.start(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"),
-                                                       QStringLiteral("-r"), address} +
-                                               commands);
-    rigctl.waitForFinished(20000);
-    return QString::fromLatin1(rigctl.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QString ConfOf(RIG* rig, const char* name) {
     char value[128] = {};
     EXPECT_EQ(rig_get_conf(rig, rig_token_lookup(rig, name), value), RIG_OK) << name;
@@ -437,8 +426,9 @@ TEST(HamlibLostRadio, ARadioThatComesBackIsReopenedRetunedAndSaidOnce) {
         EXPECT_EQ(messages.Texts(),
                   QStringList{QStringLiteral("%1 on %2 answers again: tuning goes on.")
                                   .arg(radio.HamlibName(), c.Port)});
-        if (!messages.Messages().isEmpty())
+        if (!messages.Messages().isEmpty()) {
             EXPECT_EQ(messages.Messages()[0].Icon, MsgIcon::Information);
+        }
         pair.GetDownLinkInfo(freq, mode);
         EXPECT_EQ(freq, 435854360);
         EXPECT_EQ(c.State(), expected[i]);

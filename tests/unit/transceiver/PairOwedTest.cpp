@@ -49,18 +49,6 @@ void Configure(TSatTransceiverSub* holder, const QString& model, const QString& 
     LookUpHamlibModel(holder);
 }
 
-// What rigctl, Hamlib's own client, reads from a rigctld started with --vfo.
-QStringList AskRigctld(const QString& address, const QStringList& commands) {
-    QProcess rigctl;
-    rigctl.start(QStringLiteral("rigctl"),
-                 QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
-                             address, QStringLiteral("-o")} +
-                     commands);
-    rigctl.waitForFinished(20000);
-    return QString::fromLatin1(rigctl.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // A radio on a serial device name that udev keeps for one USB socket: unplugged, the name goes;
 // plugged in again, the radio comes back under it, keyed as it was left (CAT PTT latches) and,
 // for an FT-847, with CAT off, so that a frame before CAT on would be ignored as the radio
@@ -167,7 +155,7 @@ protected:
              [this] { link->SetForwarding(false); },
              [this] { link->SetForwarding(true); },
              [this] {
-                 return AskRigctld(server->Address(), {"t", "Main"}) == QStringList{"1"};
+                 return AskRigctld(server->Address(), {"t", "Main"}, {"-o"}) == QStringList{"1"};
              },
              nullptr,
              {},
@@ -242,13 +230,15 @@ TEST_F(PairOwedTest, ARadioLostWhileKeyedIsUnkeyedFirstWhenItAnswersAgain) {
             const std::string shown = back.join('\n').toStdString();
             const int unkey = int(back.indexOf(c.PttOff));
             ASSERT_GE(unkey, 0) << shown;
-            if (!c.Opening.isEmpty())
+            if (!c.Opening.isEmpty()) {
                 EXPECT_EQ(back.value(0), c.Opening[0]) << shown;
+            }
             for (int i = 0; i < unkey; ++i)
                 EXPECT_TRUE(c.Opening.contains(back[i]))
                     << back[i].toStdString() << " before PTT off";
-            if (!c.SatelliteOn.isEmpty())
+            if (!c.SatelliteOn.isEmpty()) {
                 EXPECT_EQ(back.value(unkey + 1), c.SatelliteOn) << shown;
+            }
             EXPECT_GT(back.indexOf(c.Retuned), unkey) << shown;
         }
         pair.Close();
@@ -384,8 +374,9 @@ TEST_F(PairOwedTest, AFrequencyTheRadioCannotTakeIsNotSentAndRaisedWhileTheOther
                                        "downlink; the uplink goes on being tuned.")
                             .arg(name, FreqText(c.DownlinkOut)));
         const QStringList held = sent();
-        if (radio)
+        if (radio) {
             EXPECT_EQ(held, QStringList());
+        }
         pair.SetUplinkFreq(c.UplinkIn + 10);
         EXPECT_NE(sent(), radio ? QStringList() : held);
         // Back out of range after a frequency it took: raised as before.

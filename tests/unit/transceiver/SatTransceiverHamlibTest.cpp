@@ -8,8 +8,8 @@
 #include "Errors.h"
 #include "Ft847.h"
 #include "Guarded.h"
-#include "HamlibNumber.h"
 #include "Hamlib.h"
+#include "HamlibNumber.h"
 #include "MessageRecorder.h"
 #include "Rigctld.h"
 #include "SatTransceiver.h"
@@ -240,17 +240,6 @@ TEST_F(SatTransceiverHamlibTest, ModelsTheFactoryCannotDriveAreReportedAndOpenNo
         EXPECT_FALSE(failing.Active());
         EXPECT_TRUE(failing.findChildren<TTransceiver*>().isEmpty());
     }
-}
-
-// What rigctl, Hamlib's own client, reads from a rigctld: one output line per command.
-QStringList AskRigctld(const Rigctld& server, const QStringList& commands) {
-    QProcess rigctl;
-    rigctl.start(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"),
-                                                       QStringLiteral("-r"), server.Address()} +
-                                               commands);
-    rigctl.waitForFinished(20000);
-    return QString::fromLatin1(rigctl.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TEST_F(SatTransceiverHamlibTest, ANetRigctlRadioIsTunedThroughRigctld) {

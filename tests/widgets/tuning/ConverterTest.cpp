@@ -12,17 +12,6 @@ namespace {
 using radiosim::Model;
 using radiosim::Vfo;
 
-// What rigctl, Hamlib's own client, reads from or writes to a rigctld.
-QStringList AskRigctld(const Rigctld& server, const QStringList& commands) {
-    QProcess rigctl;
-    rigctl.start(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"),
-                                                       QStringLiteral("-r"), server.Address()} +
-                                               commands);
-    rigctl.waitForFinished(20000);
-    return QString::fromLatin1(rigctl.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 class ConverterTest : public TuningTest {
 protected:
     ConverterTest() {

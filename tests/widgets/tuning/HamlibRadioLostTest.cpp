@@ -9,17 +9,6 @@
 
 namespace {
 
-// What rigctl, Hamlib's own client, reads from a rigctld: one output line per command.
-QStringList AskRigctld(const Rigctld& server, const QStringList& commands) {
-    QProcess rigctl;
-    rigctl.start(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"),
-                                                       QStringLiteral("-r"), server.Address()} +
-                                               commands);
-    rigctl.waitForFinished(20000);
-    return QString::fromLatin1(rigctl.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 TEST_F(TuningTest, RigctldKilledMidPassIsReportedOnceAndLeavesTheWindowInHand) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SHIPPED_CATALOGUE),
                             Folder.File(QStringLiteral("Transceiver.xml"))));
