@@ -260,7 +260,7 @@ void CatSession::NewSession() {
 void CatSession::Engage(bool on) {
     FEngine.SetRunning(on);
     if (on)
-        FLedger.ForgetSilence();
+        FLedger.Heard();
 }
 
 void CatSession::SetRunning(bool on) {
@@ -538,24 +538,20 @@ void CatSession::BeginTick(Cycle cycle, const RadioReading& told) {
     auto reading = std::make_shared<RadioReading>();
     RadioWorker::Steps steps;
     std::vector<int> sides;
-    if (FEngine.ReadsUplink()) {
-        steps.push_back([reading](TSatTransceiver& pair) {
-            int64_t freq = 0;
-            QString mode; // not used
-            pair.GetUpLinkInfo(freq, mode);
-            reading->Uplink = freq;
-        });
-        sides.push_back(RadioLedger::Uplink);
-    }
-    if (FEngine.ReadsDownlink()) {
-        steps.push_back([reading](TSatTransceiver& pair) {
+    // One read of a side's dial; the mode read with it is not used.
+    const auto read = [&](bool uplink) {
+        steps.push_back([reading, uplink](TSatTransceiver& pair) {
             int64_t freq = 0;
             QString mode;
-            pair.GetDownLinkInfo(freq, mode);
-            reading->Downlink = freq;
+            uplink ? pair.GetUpLinkInfo(freq, mode) : pair.GetDownLinkInfo(freq, mode);
+            (uplink ? reading->Uplink : reading->Downlink) = freq;
         });
-        sides.push_back(RadioLedger::Downlink);
-    }
+        sides.push_back(uplink ? RadioLedger::Uplink : RadioLedger::Downlink);
+    };
+    if (FEngine.ReadsUplink())
+        read(true);
+    if (FEngine.ReadsDownlink())
+        read(false);
     if (steps.empty()) {
         FinishTick(session, RadioReading(), cycle);
         return;

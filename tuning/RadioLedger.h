@@ -25,10 +25,8 @@ public:
     bool Failed(int side, const QString& text);
     // The side's radio did not answer a read; true when that is news.
     bool Silent(int side);
-    // A tick's reads were answered: a silence after this is news again.
+    // A tick's reads were answered, or CAT is (back) on: a silence after this is news again.
     void Heard() { FSilenceSaid = false; }
-    // CAT (back) on: a silence is judged afresh.
-    void ForgetSilence() { FSilenceSaid = false; }
     // The side has failed and not gone through an exchange since.
     bool Failing(int side) const { return (FFailingSides & side) != 0; }
 
